@@ -1,0 +1,59 @@
+// The machine under the program: framebuffer, window, PNG export, keyboard, terminal, clock, bell.
+// Only this folder knows about SDL2, libpng, termios and the system clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// --- framebuffer: 640 x 480 indexed pixels, colours 0..15 of the standard PC palette ---
+uint8_t get_pixel(int column, int row);        // 0 outside the page
+void set_pixel(int column, int row, uint8_t colour);  // ignored outside the page
+void clear(uint8_t colour = 0);
+const uint8_t* pixels();                       // row-major, kWidth * kHeight
+uint32_t palette_rgb(int colour);              // 0xRRGGBB of a palette entry
+
+// --- run options (from the command line) ---
+void set_headless(bool headless);   // never open a window
+void set_png_dir(const std::string& dir);   // empty: no PNG export
+
+// --- window: shown when a display is available and not headless ---
+void window_open();
+void window_close();
+bool window_is_open();
+void window_present(bool force);    // throttled refresh unless force
+// Called by the driver once a map is finished: writes DIR/map-NNN.png when PNG export is on.
+void map_finished();
+bool write_png(const std::string& path);
+
+// --- keyboard: window keys when it has focus, else the terminal (raw mode, escape sequences decoded) ---
+int key_wait();      // blocks; at end of input with no window it ends the program cleanly
+bool key_ready();    // does not consume
+// Decodes a complete terminal key sequence ("\x1b[A", "\x1bOP", ...) to a key code, or -1.
+int decode_escape(std::string_view seq);
+// Test hook: keys are taken from this queue before any device.
+void inject_keys(std::string_view keys);
+void inject_key(int code);
+
+// --- terminal: raw mode while the program runs, restored on every exit path ---
+void terminal_begin();
+void terminal_end();
+// Writes console bytes; characters 128..255 of the PC character set become UTF-8 (248 is the degree sign).
+void console_write(std::string_view bytes);
+// Reads one line (the terminal's own line editing applies); false at end of input.
+bool console_read_line(std::string& line);
+
+// --- clock and sound ---
+int32_t clock_hundredths();           // hundredths of a second since midnight
+void clock_today(int& year, int& month, int& day);
+void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
+void set_clock_source(std::function<int32_t()> source);  // tests: replaces clock_hundredths
+void bell();
+
+}  // namespace platform

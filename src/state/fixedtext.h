@@ -1,0 +1,53 @@
+// Blank-padded fixed-length text, the text type of every record field of the design.
+// Assignment cuts or pads to N characters; comparisons ignore trailing blanks; trimmed() is the text
+// less trailing blanks, the length used for output.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+template <std::size_t N>
+struct FixedText {
+    std::array<char, N> c;
+
+    FixedText() { c.fill(' '); }
+    FixedText(std::string_view s) { assign(s); }
+    FixedText(const char* s) { assign(s); }
+    FixedText(const std::string& s) { assign(s); }
+
+    FixedText& operator=(std::string_view s) { assign(s); return *this; }
+    FixedText& operator=(const char* s) { assign(s); return *this; }
+    FixedText& operator=(const std::string& s) { assign(s); return *this; }
+
+    void assign(std::string_view s) {
+        c.fill(' ');
+        std::size_t n = s.size() < N ? s.size() : N;
+        for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
+    }
+
+    static constexpr std::size_t size() { return N; }
+    char& operator[](std::size_t i) { return c[i]; }
+    char operator[](std::size_t i) const { return c[i]; }
+
+    // The whole field, trailing blanks included.
+    std::string_view view() const { return std::string_view(c.data(), N); }
+    // Length less trailing blanks.
+    std::size_t len_trim() const {
+        std::size_t n = N;
+        while (n > 0 && c[n - 1] == ' ') --n;
+        return n;
+    }
+    std::string_view trimmed() const { return std::string_view(c.data(), len_trim()); }
+    std::string str() const { return std::string(trimmed()); }
+    bool blank() const { return len_trim() == 0; }
+
+    friend bool operator==(const FixedText& a, std::string_view b) {
+        std::size_t n = b.size();
+        while (n > 0 && b[n - 1] == ' ') --n;
+        return a.trimmed() == b.substr(0, n);
+    }
+    template <std::size_t M>
+    friend bool operator==(const FixedText& a, const FixedText<M>& b) { return a.trimmed() == b.trimmed(); }
+};

@@ -1,0 +1,38 @@
+#include "state/numfmt.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string raw_f(double value, int d) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%#.*f", d, value);
+    std::string s = buf;
+    // A value that rounds to zero prints without its sign, as "0.00" rather than "-0.00".
+    bool all_zero = true;
+    for (char ch : s)
+        if (ch >= '1' && ch <= '9') all_zero = false;
+    if (all_zero && !s.empty() && s[0] == '-') s.erase(0, 1);
+    return s;
+}
+
+std::string pad_left(const std::string& s, int w) {
+    if (static_cast<int>(s.size()) > w) return std::string(w > 0 ? w : 0, '*');
+    return std::string(w - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+bool fits_f(double value, int w, int d) {
+    if (!std::isfinite(value)) return false;
+    return static_cast<int>(raw_f(value, d).size()) <= w;
+}
+
+std::string format_f(double value, int w, int d) {
+    if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
+    return pad_left(raw_f(value, d), w);
+}
+
+bool fits_i(long long value, int w) { return static_cast<int>(std::to_string(value).size()) <= w; }
+
+std::string format_i(long long value, int w) { return pad_left(std::to_string(value), w); }

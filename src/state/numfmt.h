@@ -1,0 +1,18 @@
+// Fixed-width number formats shared by the configuration writer, the menus, the plot file and the
+// reports: Fw.d (rounded to d decimals, right-aligned in w characters, always with a decimal point,
+// as in "        186." for F12.0) and Iw (integer right-aligned in w characters). A value that does not
+// fit its field gives w asterisks, as a formatted write does; fits_f()/fits_i() tell beforehand.
+// nint() rounds half away from zero; int truncation is the language's own cast.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+std::string format_f(double value, int w, int d);
+std::string format_i(long long value, int w);
+bool fits_f(double value, int w, int d);
+bool fits_i(long long value, int w);
+
+// Rounds half away from zero, to a 64-bit integer.
+inline long long nint(double x) { return std::llround(x); }
