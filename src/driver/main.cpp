@@ -1,0 +1,2 @@
+// Program entry; the driver fills this in.
+int main() { return 0; }
