@@ -1,8 +1,37 @@
 // Shared records of the config subsystem: one struct per record and one instance living for the whole run.
+// The member initialisers are the defaults of the configuration file; the reader restores them before
+// it reads a file.
 #pragma once
 
 #include <cstdint>
 
 #include "state/fixedtext.h"
 
-// Records are added below this line.
+// Main settings: file names, the observer's site, time zone, catalogue epoch, plot mode, time switches.
+struct SettingsRec {
+    FixedText<30> CfgFile = "VESPRA.CFG";     // configuration file name (read at start, written on save)
+    FixedText<40> StarFile = "MAG6.DAT";      // star catalogue
+    FixedText<40> EphemFile = "TLE212.TXT";   // two-line element file
+    FixedText<40> CityFile = "SITELIST.CTY";  // site list
+    FixedText<40> SiteName;                   // observer's site
+    double Long = 0.0;    // east longitude, degrees
+    double Lat = 100.0;   // geodetic latitude, degrees; the default is out of range on purpose
+    float Alt = 0.0f;     // height above sea level, metres
+    int16_t Zone = 0;     // time zone, hours east of Greenwich
+    FixedText<10> CatEpoch = "J2000";  // catalogue epoch as shown
+    double CatJD = 2451545.0;          // catalogue epoch, Julian date
+    int16_t PlotMode = 0;              // 0 star map, 1 satellites, 2 rocket
+    bool LocalStart = true;            // the map date and time are zone time
+    bool LocalTag = true;              // track time tags are zone time
+};
+inline SettingsRec SETTINGS;
+
+// Drawing switches of the sky rendering.
+struct MapFlagsRec {
+    bool LabelStars = false;
+    bool LabelPlanet = false;
+    bool TrueSize = false;
+    bool HDMS = true;      // angles as degrees, minutes and seconds
+    bool DeepSky = true;   // draw deep-sky objects
+};
+inline MapFlagsRec MAPFLAGS;

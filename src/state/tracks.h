@@ -6,3 +6,60 @@
 #include "state/fixedtext.h"
 
 // Records are added below this line.
+
+// Calendar date and time of day of the map instant.
+struct DateMDY {
+    int16_t Month = 1;
+    int16_t Day = 1;
+    int16_t Year = 2000;  // four digits
+};
+struct TimeHMS {
+    int16_t Hours = 0;
+    int16_t Minutes = 0;
+    int16_t Seconds = 0;
+};
+
+// Map instant (and start of a rocket trajectory), track resolutions and the propagation model.
+struct TrackTimeRec {
+    DateMDY MapDate;
+    TimeHMS MapTime;
+    int16_t TrackRes = 10;  // seconds between track points, positive
+    int16_t TagRes = 30;    // seconds between time tags, 0 = automatic
+    int16_t TickRes = 10;   // seconds between tick marks, 0 = none
+    FixedText<5> Model = "SGP4";  // "SGP", "SGP4" or "HANDE"
+};
+inline TrackTimeRec TRACKTIME;
+
+// Lighting constraints of tracks and passes. Each constraint has an "applies" flag and the two states it
+// accepts; an inactive constraint accepts both. PMOnly and AMOnly restrict the site constraint to zone
+// times 12:00-24:00 or 0:00-12:00.
+struct LightingRec {
+    bool SunCode = false;        // the Sun-on-satellite constraint applies
+    bool SunlitOK = true;
+    bool UmbraOK = true;
+    bool SunAtSite = false;      // the Sun-at-site constraint applies
+    bool DayOK = true;
+    bool NightOK = true;
+    bool MoonCode = false;       // the Moon-on-satellite constraint applies
+    bool MoonlitOK = true;
+    bool MoonEclipsedOK = true;
+    bool PMOnly = false;
+    bool AMOnly = false;
+};
+inline LightingRec LIGHTING;
+
+// Per-slot track windows (index 0 the all-satellite scratch slot, 11 the default of new slots), pass
+// culminations and the pass-search settings.
+struct SatTimesRec {
+    double SatJD[12] = {};     // start of the slot's track, Julian date (UT); 0 = not set
+    double SatDur[12] = {};    // track duration, hours
+    float PeakAz[11] = {};     // slots 1..10: azimuth at the culmination of the accepted pass, degrees
+    float PeakElev[11] = {};   // slots 1..10: elevation there, degrees
+    bool TrackType = true;     // true: tracks fixed among the stars; false: relative to the horizon
+    float SearchDur = 5.0f;    // length of a pass search, days
+    double MinElev = 10.0;     // minimum elevation of a pass, degrees
+    double MaxRate = 0.0;      // angular-rate bound of the current satellite, radians per second
+    double PerigeeRadius = 0.0;  // a(1 - e) of the current satellite, km
+    double MinElevTerm = 0.0;  // EarthRadius * sin(MinElev), km
+};
+inline SatTimesRec SATTIMES;
