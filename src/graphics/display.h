@@ -37,3 +37,6 @@ void HIDECURSOR();
 void DISPLAYREFRESH(bool on);
 // Key repeat at 30 per second after a delay of 250 (delay 0) or 500 ms (delay 1).
 void KEYREPEAT(int16_t delay);
+// Colour register: palette colour 0..15 shown as red, green, blue of 0..63 each (the VGA colour
+// scale); the picture on the screen changes with it. GRAPHON restores the standard palette.
+void SETPALETTE(int16_t colour, int16_t red, int16_t green, int16_t blue);

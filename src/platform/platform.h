@@ -18,6 +18,16 @@ void set_pixel(int column, int row, uint8_t colour);  // ignored outside the pag
 void clear(uint8_t colour = 0);
 const uint8_t* pixels();                       // row-major, kWidth * kHeight
 uint32_t palette_rgb(int colour);              // 0xRRGGBB of a palette entry
+void set_palette_rgb(int colour, uint32_t rgb);  // changes one palette entry (0..15); the picture follows
+void reset_palette();                          // back to the standard PC palette
+// Clamped run of pixels first..last on one row (fast path for fills).
+void fill_span(int row, int first, int last, uint8_t colour);
+
+// --- screen font: 8 x 16 character cells, 80 columns by 30 rows on the page ---
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+// 16 rows of the glyph of a PC character-set code, bit 7 of a row the leftmost pixel.
+const uint8_t* font_glyph(uint8_t code);
 
 // --- run options (from the command line) ---
 void set_headless(bool headless);   // never open a window
@@ -28,12 +38,19 @@ void window_open();
 void window_close();
 bool window_is_open();
 void window_present(bool force);    // throttled refresh unless force
+// Closes the window and releases the video system (run at exit; tests call it before their
+// display server goes away).
+void video_shutdown();
+// Key repeat of the window: 30 per second after delay_ms of holding a key.
+void set_key_repeat(int delay_ms);
 // Called by the driver once a map is finished: writes DIR/map-NNN.png when PNG export is on.
 void map_finished();
 bool write_png(const std::string& path);
 
 // --- keyboard: window keys when it has focus, else the terminal (raw mode, escape sequences decoded) ---
 int key_wait();      // blocks; at end of input with no window it ends the program cleanly
+// What key_wait does at end of input with no window; the default restores the terminal and exits 0.
+void set_end_of_input_handler(std::function<void()> handler);
 bool key_ready();    // does not consume
 // Decodes a complete terminal key sequence ("\x1b[A", "\x1bOP", ...) to a key code, or -1.
 int decode_escape(std::string_view seq);

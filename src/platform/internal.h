@@ -1,0 +1,30 @@
+// Links between the files of the platform layer; nothing outside src/platform/ includes this.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Framebuffer or palette changed: the window needs a refresh.
+void mark_dirty();
+// Takes and clears the changed flag.
+bool take_dirty();
+
+// Window events: keys go to the key queue. Returns at once; waits up to timeout_ms when positive.
+void window_pump(int timeout_ms);
+// A key code for the key queue (from the window or the terminal).
+void push_key(int code);
+// True when keys wait in the queue.
+bool key_queued();
+
+// Terminal input, one byte at a time through a pushback: -1 nothing within timeout_ms
+// (negative: wait without limit), -2 end of input.
+int terminal_read_byte(int timeout_ms);
+void terminal_unread_byte(uint8_t byte);
+bool terminal_at_eof();
+
+// The PC character set: Unicode code point of a code 128..255, and back (-1 when none).
+uint32_t cp437_to_unicode(uint8_t code);
+int unicode_to_cp437(uint32_t codepoint);
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+// The window: the framebuffer shown scaled up in an SDL2 window, and the window's keys.
+// Without a display (or when headless) no window opens and the program runs on unchanged.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kRefreshMs = 30;  // shortest interval between refreshes while drawing
+constexpr uint32_t kRepeatMs = 33;   // key repeat rate: 30 per second
+
+bool g_headless = false;
+bool g_video_tried = false;
+bool g_video_ok = false;
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+SDL_Texture* g_texture = nullptr;
+bool g_dirty = true;
+uint32_t g_last_present = 0;
+int g_close_requests = 0;
+// Key repeat is timed here, not by the display server, so that its delay can be set.
+int g_repeat_delay = 500;
+int g_held_code = -1;
+SDL_Scancode g_held_scancode = SDL_SCANCODE_UNKNOWN;
+uint32_t g_next_repeat = 0;
+
+bool video_available() {
+    if (g_headless) return false;
+    if (!g_video_tried) {
+        g_video_tried = true;
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal's handlers stay in charge
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
+        g_video_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        static bool registered = false;
+        if (g_video_ok && !registered) {
+            registered = true;
+            std::atexit(video_shutdown);
+        }
+    }
+    return g_video_ok;
+}
+
+// Special keys of the window; -1 for keys whose characters arrive as text input.
+int key_code(SDL_Keycode sym, uint16_t mod) {
+    const bool numlock = (mod & KMOD_NUM) != 0;
+    switch (sym) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+        case SDLK_ESCAPE: return 27;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
+        case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
+            return 1059 + static_cast<int>(sym - SDLK_F1);
+        case SDLK_F11: return 1133;
+        case SDLK_F12: return 1134;
+        case SDLK_HOME: return 1071;
+        case SDLK_UP: return 1072;
+        case SDLK_PAGEUP: return 1073;
+        case SDLK_LEFT: return 1075;
+        case SDLK_RIGHT: return 1077;
+        case SDLK_END: return 1079;
+        case SDLK_DOWN: return 1080;
+        case SDLK_PAGEDOWN: return 1081;
+        case SDLK_INSERT: return 1082;
+        case SDLK_DELETE: return 1083;
+        default: break;
+    }
+    if (numlock) return -1;
+    switch (sym) {
+        case SDLK_KP_7: return 1071;
+        case SDLK_KP_8: return 1072;
+        case SDLK_KP_9: return 1073;
+        case SDLK_KP_4: return 1075;
+        case SDLK_KP_5: return 1076;
+        case SDLK_KP_6: return 1077;
+        case SDLK_KP_1: return 1079;
+        case SDLK_KP_2: return 1080;
+        case SDLK_KP_3: return 1081;
+        case SDLK_KP_0: return 1082;
+        case SDLK_KP_PERIOD: return 1083;
+        default: return -1;
+    }
+}
+
+void text_input(const char* text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        uint32_t cp = *s;
+        int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
+        if (extra) cp &= 0x3F >> extra;
+        ++s;
+        for (; extra > 0 && (*s & 0xC0) == 0x80; --extra, ++s) cp = cp << 6 | (*s & 0x3F);
+        if (extra) continue;  // broken sequence
+        const int code = unicode_to_cp437(cp);
+        if (code >= 32 && code != 127) push_key(code);
+    }
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            const int code = key_code(e.key.keysym.sym, e.key.keysym.mod);
+            if (code < 0 || e.key.repeat) break;
+            push_key(code);
+            g_held_code = code;
+            g_held_scancode = e.key.keysym.scancode;
+            g_next_repeat = SDL_GetTicks() + static_cast<uint32_t>(g_repeat_delay);
+            break;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == g_held_scancode) g_held_code = -1;
+            break;
+        case SDL_TEXTINPUT:
+            text_input(e.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    // The first close request is ESC (back to the menu); a second one, before the
+                    // window has gone, ends the program the way the end of input does.
+                    if (++g_close_requests == 1) {
+                        push_key(27);
+                    } else {
+                        window_close();
+                        terminal_end();
+                        std::exit(0);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    g_held_code = -1;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    g_dirty = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void render() {
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_texture, nullptr, &data, &pitch) != 0) return;
+    uint32_t lut[16];
+    for (int c = 0; c < 16; ++c) lut[c] = 0xFF000000u | palette_rgb(c);
+    const uint8_t* src = pixels();
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+        for (int x = 0; x < kWidth; ++x) row[x] = lut[src[y * kWidth + x]];
+    }
+    SDL_UnlockTexture(g_texture);
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    SDL_RenderPresent(g_renderer);
+}
+
+}  // namespace
+
+void mark_dirty() { g_dirty = true; }
+
+bool take_dirty() {
+    const bool d = g_dirty;
+    g_dirty = false;
+    return d;
+}
+
+void set_headless(bool headless) { g_headless = headless; }
+
+void set_key_repeat(int delay_ms) { g_repeat_delay = std::max(delay_ms, 0); }
+
+// Opens at twice the page size when the screen has room (else the largest whole multiple that
+// fits, at least 1); resizable, the picture letterboxed with its aspect kept.
+void window_open() {
+    if (g_window || !video_available()) return;
+    int scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = std::clamp(std::min(usable.w / kWidth, usable.h / kHeight), 1, 2);
+    }
+    g_window = SDL_CreateWindow("Vespra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (g_window) {
+        g_renderer = SDL_CreateRenderer(g_window, -1, 0);
+        if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (g_renderer) {
+        SDL_RenderSetLogicalSize(g_renderer, kWidth, kHeight);
+        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    }
+    if (!g_texture) {
+        std::fprintf(stderr, "vespra: no window (%s); drawing continues without one\n", SDL_GetError());
+        window_close();
+        g_headless = true;  // do not try again for every map
+        return;
+    }
+    SDL_StartTextInput();
+    SDL_RaiseWindow(g_window);
+    g_close_requests = 0;
+    g_held_code = -1;
+    g_dirty = true;
+    window_present(true);
+}
+
+void window_close() {
+    if (g_texture) SDL_DestroyTexture(g_texture);
+    if (g_renderer) SDL_DestroyRenderer(g_renderer);
+    if (g_window) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(g_window);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // no stale keys from the old window
+    }
+    g_texture = nullptr;
+    g_renderer = nullptr;
+    g_window = nullptr;
+    g_held_code = -1;
+}
+
+bool window_is_open() { return g_window != nullptr; }
+
+void window_present(bool force) {
+    if (!g_window) return;
+    const uint32_t now = SDL_GetTicks();
+    if (!force && now - g_last_present < kRefreshMs) return;
+    g_last_present = now;
+    window_pump(0);
+    if (g_window && (take_dirty() || force)) render();
+}
+
+void window_pump(int timeout_ms) {
+    if (!g_window) return;
+    SDL_Event e;
+    if (timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
+    while (g_window && SDL_PollEvent(&e)) handle(e);
+    if (g_held_code >= 0) {
+        const uint32_t now = SDL_GetTicks();
+        if (static_cast<int32_t>(now - g_next_repeat) >= 0) {
+            push_key(g_held_code);
+            g_next_repeat += kRepeatMs;
+            if (static_cast<int32_t>(now - g_next_repeat) > 100) g_next_repeat = now + kRepeatMs;
+        }
+    }
+}
+
+void video_shutdown() {
+    window_close();
+    if (g_video_ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_video_ok = false;
+    g_video_tried = false;
+}
+
+}  // namespace platform
