@@ -1,0 +1,42 @@
+// The map instant.
+#include "astro/setinstant.h"
+
+#include <cmath>
+
+#include "astro/julian.h"
+#include "astro/nutation.h"
+#include "astro/obliquity.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/tracks.h"
+
+// The map time is zone time (UT + Zone hours) when LocalStart is on. u is the UT time of day in
+// degrees and may leave 0..360 when the zone moves the instant into another UT day. Because the
+// sidereal-time polynomial takes T with the time of day, the sum advances 360.98565 degrees per day.
+void SETINSTANT() {
+    const double z = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;
+    const TimeHMS& t = TRACKTIME.MapTime;
+    const double s = std::round(t.Hours * 3600.0 + t.Minutes * 60.0 + t.Seconds);
+    const double u = s / 240.0 - z;
+    const DateMDY& d = TRACKTIME.MapDate;
+    SITETIME.JD = JULIAN(d.Year, d.Month, d.Day) + u / 360.0;
+
+    const double tc = (SITETIME.JD - EPOCHS.J2000) / 36525.0;
+    double lst = std::fmod(36000.77005 * tc, 360.0) + 100.460618 + 0.000388 * tc * tc + SITETIME.SiteLong + u;
+    lst = std::fmod(lst, 360.0);
+    if (lst < 0) lst += 360.0;
+    SITETIME.LST = lst;
+
+    const double catJD = SETTINGS.CatJD;
+    if (!REDUCTIONS.ProperMotion) EPOCHSET.PMEpoch = catJD;
+    else EPOCHSET.PMEpoch = REDUCTIONS.EpOfDate ? SITETIME.JD : MAPATTRIB.EpochJD;
+    EPOCHSET.PMFactor = (EPOCHSET.PMEpoch - catJD) * 7.605141075366948e-7;  // 1 / (365.25 * 3600)
+
+    if (!REDUCTIONS.Precess) EPOCHSET.TargetEquinox = catJD;
+    else EPOCHSET.TargetEquinox = REDUCTIONS.EqOfDate ? SITETIME.JD : MAPATTRIB.EquinoxJD;
+    EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - catJD) / 365.25;
+
+    SETOBLIQUITY();
+    if (REDUCTIONS.Nut) NUTATION();
+}
