@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,3 +39,6 @@ void DELAY(float seconds);
 void SPEAKER(std::string_view name);
 // 1 stops writes to display memory, 0 allows them again.
 void REFRESH(int16_t n);
+
+// Test hook: console bytes go to sink instead of the terminal; an empty function restores the terminal.
+void set_console_sink(std::function<void(std::string_view)> sink);

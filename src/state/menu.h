@@ -20,3 +20,43 @@ struct SatRangeRec {
     int16_t MaxIdx = 1;
 };
 inline SatRangeRec SATRANGE;
+
+// Console colour and erase strings (ESC being character 27) and the PC degree sign (code 248).
+// They are constant for the run, so every subsystem sees them from the start.
+struct AnsiCodesRec {
+    FixedText<5> Red = "\x1b[31m";
+    FixedText<5> Green = "\x1b[32m";
+    FixedText<5> Yellow = "\x1b[33m";
+    FixedText<5> Blue = "\x1b[34m";
+    FixedText<5> Cyan = "\x1b[36m";
+    FixedText<5> White = "\x1b[37m";
+    FixedText<4> EraseEol = "\x1b[0K";
+    FixedText<1> Esc = "\x1b";
+    FixedText<1> Degree = "\xf8";
+};
+inline AnsiCodesRec ANSICODES;
+
+// Codes of the function and cursor keys (1000 + scan code) and of "+" and "-".
+struct KeyCodesRec {
+    int16_t F1 = 1059, F2 = 1060, F3 = 1061, F4 = 1062, F5 = 1063;
+    int16_t F6 = 1064, F7 = 1065, F8 = 1066, F9 = 1067, F10 = 1068;
+    int16_t LeftKey = 1075;
+    int16_t RightKey = 1077;
+    int16_t UpKey = 1072;
+    int16_t DownKey = 1080;
+    int16_t HomeKey = 1071;
+    int16_t PgUpKey = 1073;
+    int16_t EndKey = 1079;
+    int16_t PgDnKey = 1081;
+    int16_t PlusKey = 43;
+    int16_t MinusKey = 45;
+};
+inline const KeyCodesRec KEYCODES{};
+
+// The keystroke script of the configuration and the part of it not yet consumed. While ScriptLeft
+// is not blank, keys and input lines come from it (tokens separated by "@").
+struct KeyScriptRec {
+    FixedText<100> Script;
+    FixedText<100> ScriptLeft;
+};
+inline KeyScriptRec KEYSCRIPT;
