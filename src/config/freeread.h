@@ -1,0 +1,15 @@
+// Free-format reading of the numbers in configuration values and menu replies: the first item of the
+// text is taken, items being separated by blanks or commas; a value that does not read gives false and
+// leaves the output alone.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// First item as a real: leading blanks allowed; "1.5", "-2", ".5", "5.", "1E3" and "1D3" read, anything
+// else in the item (a letter, a second point) fails.
+bool READREAL(std::string_view text, double& value);
+// First item as a 16-bit integer: optional sign and digits only; a value outside -32768..32767 fails.
+bool READINT(std::string_view text, int16_t& value);
+// The first three items as 16-bit integers (dates and times after their separators became commas).
+bool READINT3(std::string_view text, int16_t& a, int16_t& b, int16_t& c);

@@ -1,0 +1,593 @@
+#include "config/getconfig.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "astro/deltat.h"
+#include "astro/julian.h"
+#include "astro/setinstant.h"
+#include "config/freeread.h"
+#include "graphics/display.h"
+#include "menu/console.h"
+#include "config/setsite.h"
+#include "platform/platform.h"
+// INDEXSTAR lands with the star catalogue
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/sky.h"
+#include "state/tracks.h"
+
+namespace {
+
+constexpr std::size_t kLineLength = 120;
+constexpr std::size_t kKeyLength = 15;
+constexpr std::size_t kUpperValueLength = 30;
+
+enum class Key {
+    Unknown,
+    Script, StarFile, CatEpoch, EphemFile, CityFile, SiteName, HPGLFile, LandFiles, Report, MapTitle,
+    CatJD, Lat, Long, Alt, Zone, DelRA, DelDec, MinMag, MaxMag, MinIdx, MaxIdx, MapDate, MapTime,
+    TrackRes, TickRes, TagRes, RA, Dec, Azim, Elev, RFOV, PFOV, SFOV, EpochJD, EquinoxJD, MaxAlt,
+    MaxRange, SearchDur, MinElev, LabelMag, DeepMag,
+    PlotMode, Model, Projection, SunAtSite, TrackType, SunCode, MoonCode,
+    LocalStart, LocalTag, LabelStar, LabelPlanet, Occult, AllSats, DrawLand, ProperMotion, Precess, Nut,
+    NGC, HPGL, TrueSize, HDMS, DeepSky, EqOfDate, EpOfDate, Greek,
+    SatName, SatJD, SatDur, NORAD,
+};
+
+struct Name {
+    const char* text;
+    Key key;
+};
+
+// Names compared on the first 8, 4 and 6 characters of the padded key, in this order.
+constexpr Name kRule8[] = {
+    {"STARFILE", Key::StarFile}, {"CATEPOCH", Key::CatEpoch}, {"CITYFILE", Key::CityFile},
+    {"SITENAME", Key::SiteName}, {"MAPTITLE", Key::MapTitle}, {"MAXRANGE", Key::MaxRange},
+    {"HPGLFILE", Key::HPGLFile}, {"DRAWLAND", Key::DrawLand}, {"LANDFILE", Key::LandFiles},
+    {"LOCALTAG", Key::LocalTag}, {"TRUESIZE", Key::TrueSize}, {"EQOFDATE", Key::EqOfDate},
+    {"EPOFDATE", Key::EpOfDate}, {"TRACKRES", Key::TrackRes}, {"MOONCODE", Key::MoonCode},
+    {"PLOTMODE", Key::PlotMode}, {"EPHEMFIL", Key::EphemFile}, {"EQUINOXJ", Key::EquinoxJD},
+    {"SEARCHDU", Key::SearchDur}, {"LABELSTA", Key::LabelStar}, {"TRACKTYP", Key::TrackType},
+    {"SUNATSIT", Key::SunAtSite}, {"LABELMAG", Key::LabelMag},
+};
+constexpr Name kRule4[] = {
+    {"LONG", Key::Long}, {"ZONE", Key::Zone}, {"AZIM", Key::Azim}, {"ELEV", Key::Elev},
+    {"RFOV", Key::RFOV}, {"PFOV", Key::PFOV}, {"SFOV", Key::SFOV}, {"PROJ", Key::Projection},
+    {"HDMS", Key::HDMS},
+};
+constexpr Name kRule6[] = {
+    {"SCRIPT", Key::Script}, {"REPORT", Key::Report}, {"MAXALT", Key::MaxAlt}, {"OCCULT", Key::Occult},
+    {"TAGRES", Key::TagRes}, {"DELDEC", Key::DelDec}, {"MAXMAG", Key::MaxMag}, {"MINMAG", Key::MinMag},
+    {"MINIDX", Key::MinIdx}, {"MAXIDX", Key::MaxIdx},
+};
+// Compared each by its own length as a prefix (HPGL, handled apart, must be the whole key).
+constexpr Name kPrefixFirst[] = {{"CATJD", Key::CatJD}, {"EPOCHJD", Key::EpochJD}, {"MINELEV", Key::MinElev}};
+constexpr Name kPrefixRest[] = {
+    {"GREEK", Key::Greek}, {"LABELPLANET", Key::LabelPlanet}, {"ALLSATS", Key::AllSats},
+    {"PROPERMOTION", Key::ProperMotion}, {"PRECESS", Key::Precess}, {"NUT", Key::Nut}, {"NGC", Key::NGC},
+    {"LOCALSTART", Key::LocalStart}, {"TICKRES", Key::TickRes}, {"LAT", Key::Lat}, {"ALT", Key::Alt},
+    {"RA", Key::RA}, {"DEC", Key::Dec}, {"DELRA", Key::DelRA}, {"MODEL", Key::Model},
+    {"SUNCODE", Key::SunCode}, {"MAPDATE", Key::MapDate}, {"MAPTIME", Key::MapTime},
+    {"SATNAME", Key::SatName}, {"SATJD", Key::SatJD}, {"SATDUR", Key::SatDur}, {"NORAD", Key::NORAD},
+};
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string_view rtrim(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& ch : u)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return u;
+}
+
+bool contains(std::string_view s, std::string_view word) { return s.find(word) != std::string_view::npos; }
+
+// key: the upper-cased key, blank padded to 15 characters.
+Key recognise(std::string_view key) {
+    for (const Name& n : kRule8)
+        if (key.substr(0, 8) == n.text) return n.key;
+    for (const Name& n : kRule4)
+        if (key.substr(0, 4) == n.text) return n.key;
+    if (key.substr(0, 4) == "DEEP") return key.substr(4, 3) == "MAG" ? Key::DeepMag : Key::DeepSky;
+    for (const Name& n : kRule6)
+        if (key.substr(0, 6) == n.text) return n.key;
+    for (const Name& n : kPrefixFirst)
+        if (starts_with(key, n.text)) return n.key;
+    if (rtrim(key) == "HPGL") return Key::HPGL;
+    for (const Name& n : kPrefixRest)
+        if (starts_with(key, n.text)) return n.key;
+    return Key::Unknown;
+}
+
+// --- messages: 10 blanks, a colour, the text ---
+
+void message(const FixedText<5>& colour, std::string_view text) {
+    std::string record = " " + std::string(10, ' ');
+    record += colour.view();
+    record += text;
+    WRITECON(record);
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string line_no(int line) { return format_i(line, 3); }
+
+struct Reader {
+    int16_t state = 0;  // 0 no problem so far, 1 problems reported, -1 file not found
+    int line = 0;
+    std::string value;        // as in the file, after "="
+    std::string upper_value;  // upper-cased copy of its first 30 characters
+    std::string key;          // upper-cased, cut and padded to 15 characters
+
+    void problem(std::string_view first) {
+        ERRORHEADER(state);
+        message(ANSICODES.Yellow, first);
+    }
+    void problem(std::string_view first, std::string_view second) {
+        problem(first);
+        message(ANSICODES.Green, second);
+    }
+    std::string shown_value() const { return in_quotes(rtrim(value)); }
+    void missing(std::string_view what) {
+        problem("Missing " + std::string(what) + " on line " + line_no(line) + "--line ignored.");
+    }
+    void invalid_numeric() {
+        problem("Invalid numeric " + shown_value() + " on line " + line_no(line) + "--line ignored.");
+    }
+    void unrecognised(std::string_view thing, std::string_view dflt) {
+        problem("Unrecognized " + std::string(thing) + " " + shown_value() + " on line " + line_no(line) + ".",
+                "Default " + std::string(dflt) + " assumed.");
+    }
+};
+
+// A plain number, integer or single; a value that does not read is reported and the field kept.
+void store_real(Reader& r, double& field) {
+    double v;
+    if (READREAL(r.value, v)) field = v;
+    else r.invalid_numeric();
+}
+void store_single(Reader& r, float& field) {
+    double v;
+    if (READREAL(r.value, v)) field = static_cast<float>(v);
+    else r.invalid_numeric();
+}
+void store_int(Reader& r, int16_t& field) {
+    int16_t v;
+    if (READINT(r.value, v)) field = v;
+    else r.invalid_numeric();
+}
+
+// Sets one lighting constraint by the marker words of the value, tested in the order ON, OFF, then for
+// the site only PM and AM. Returns false when no marker word was found: the constraint does not apply.
+bool set_constraint(std::string_view u, bool site, bool& applies, bool& on_ok, bool& off_ok) {
+    bool pm = false, am = false, found = true;
+    if (contains(u, "ON")) on_ok = true, off_ok = false;
+    else if (contains(u, "OFF")) on_ok = false, off_ok = true;
+    else if (site && contains(u, "PM")) on_ok = false, off_ok = true, pm = true;
+    else if (site && contains(u, "AM")) on_ok = false, off_ok = true, am = true;
+    else on_ok = true, off_ok = true, found = false;
+    applies = found;
+    if (site) {
+        LIGHTING.PMOnly = pm;
+        LIGHTING.AMOnly = am;
+    }
+    return found;
+}
+
+void set_today() {
+    GETDATE(TRACKTIME.MapDate.Month, TRACKTIME.MapDate.Day, TRACKTIME.MapDate.Year);
+}
+
+void set_now() {
+    int h, m, s, hundredths;
+    platform::clock_time_of_day(h, m, s, hundredths);
+    TRACKTIME.MapTime.Hours = static_cast<int16_t>(h);
+    TRACKTIME.MapTime.Minutes = static_cast<int16_t>(m);
+    TRACKTIME.MapTime.Seconds = static_cast<int16_t>(s);
+}
+
+void store_date(Reader& r) {
+    std::string text = r.upper_value;
+    for (char& ch : text)
+        if (ch == '/') ch = ',';
+    DateMDY& d = TRACKTIME.MapDate;
+    int16_t month, day, year;
+    if (READINT3(text, month, day, year)) d = {month, day, year};
+    MONTHLEN[2] = static_cast<int16_t>(DAYSIN(d.Year) - 337);
+    if (d.Month < 1 || d.Month > 12 || d.Day < 1 || d.Day > MONTHLEN[d.Month]) {
+        r.problem("Invalid map date on line " + line_no(r.line) + "--changing to current date.");
+        set_today();
+    }
+}
+
+void store_time(Reader& r) {
+    std::string text = r.upper_value;
+    for (char& ch : text)
+        if (ch == ':') ch = ',';
+    TimeHMS& t = TRACKTIME.MapTime;
+    int16_t h, m, s;
+    if (READINT3(text, h, m, s)) t = {h, m, s};
+    if (t.Hours < 0 || t.Hours > 23 || t.Minutes < 0 || t.Minutes > 59 || t.Seconds < 0 || t.Seconds > 59) {
+        r.problem("Invalid map time on line " + line_no(r.line) + "--changing to current time.");
+        set_now();
+    }
+}
+
+void store_indexed(Reader& r, Key k) {
+    std::string_view key = r.key;
+    std::size_t open = key.find('(');
+    if (open == std::string_view::npos) return r.missing("open parenthesis");
+    std::string_view rest = key.substr(open + 1);
+    std::size_t close = rest.find(')');
+    if (close == std::string_view::npos) return r.missing("close parenthesis");
+    int lo = (k == Key::SatName || k == Key::NORAD) ? 1 : 0;
+    int hi = lo == 1 ? 10 : 11;
+    int16_t index;
+    // An index that is no number is out of range like any other.
+    if (!READINT(rest.substr(0, close), index) || index < lo || index > hi) {
+        r.problem("Error on line " + line_no(r.line) + "--index must be from " + format_i(lo, 1) + "-" +
+                      format_i(hi, 2),
+                  "Line " + line_no(r.line) + " ignored.");
+        return;
+    }
+    double v;
+    switch (k) {
+        case Key::SatName:
+            SATLIST.SatName[index] = r.value;
+            break;
+        case Key::NORAD: {
+            int16_t n;
+            if (!READINT(r.value, n) || n < 0) return r.invalid_numeric();
+            SATLIST.NORAD[index] = format_i(n, 5);
+            break;
+        }
+        case Key::SatJD:
+            if (!READREAL(r.value, v)) return r.invalid_numeric();
+            SATTIMES.SatJD[index] = v;
+            break;
+        default:
+            if (!READREAL(r.value, v)) return r.invalid_numeric();
+            SATTIMES.SatDur[index] = v / 60.0;
+            break;
+    }
+}
+
+void store(Reader& r, Key k) {
+    const std::string& v = r.value;
+    const std::string& u = r.upper_value;
+    switch (k) {
+        case Key::Unknown:
+            r.problem("Unrecognized parameter " + in_quotes(rtrim(r.key)) + " on line " + line_no(r.line) +
+                      "--line ignored.");
+            break;
+        case Key::Script: KEYSCRIPT.Script = v; break;
+        case Key::StarFile: SETTINGS.StarFile = v; break;
+        case Key::CatEpoch: SETTINGS.CatEpoch = v; break;
+        case Key::EphemFile: SETTINGS.EphemFile = v; break;
+        case Key::CityFile: SETTINGS.CityFile = v; break;
+        case Key::SiteName: SETTINGS.SiteName = v; break;
+        case Key::HPGLFile: PLOTFILE.HPGLFile = v; break;
+        case Key::LandFiles: LANDOPTS.LandFiles = v; break;
+        case Key::Report: SATLIST.Report = v; break;
+        case Key::MapTitle: MAPATTRIB.MapTitle = v; break;
+        case Key::CatJD: store_real(r, SETTINGS.CatJD); break;
+        case Key::Lat: store_real(r, SETTINGS.Lat); break;
+        case Key::Long: store_real(r, SETTINGS.Long); break;
+        case Key::Alt: store_single(r, SETTINGS.Alt); break;
+        case Key::Zone: store_int(r, SETTINGS.Zone); break;
+        case Key::DelRA: store_real(r, MAPATTRIB.DelRA); break;
+        case Key::DelDec: store_real(r, MAPATTRIB.DelDec); break;
+        case Key::MinMag: store_single(r, STARSTYLE.MinMag); break;
+        case Key::MaxMag: store_single(r, STARSTYLE.MaxMag); break;
+        case Key::MinIdx: store_int(r, SATRANGE.MinIdx); break;
+        case Key::MaxIdx: store_int(r, SATRANGE.MaxIdx); break;
+        case Key::MapDate: store_date(r); break;
+        case Key::MapTime: store_time(r); break;
+        case Key::TrackRes: store_int(r, TRACKTIME.TrackRes); break;
+        case Key::TickRes: store_int(r, TRACKTIME.TickRes); break;
+        case Key::TagRes: store_int(r, TRACKTIME.TagRes); break;
+        case Key::RA: store_real(r, MAPATTRIB.RA); break;
+        case Key::Dec: store_real(r, MAPATTRIB.Dec); break;
+        case Key::Azim: store_real(r, ALTAZVIEW.Azim); break;
+        case Key::Elev: store_real(r, ALTAZVIEW.Elev); break;
+        case Key::RFOV: store_real(r, MAPATTRIB.RFOV); break;
+        case Key::PFOV: store_real(r, MAPATTRIB.PFOV); break;
+        case Key::SFOV: store_real(r, ALTAZVIEW.SFOV); break;
+        case Key::EpochJD: store_real(r, MAPATTRIB.EpochJD); break;
+        case Key::EquinoxJD: store_real(r, MAPATTRIB.EquinoxJD); break;
+        case Key::MaxAlt: store_single(r, SATLIST.MaxAlt); break;
+        case Key::MaxRange: store_single(r, SATLIST.MaxRange); break;
+        case Key::SearchDur: store_single(r, SATTIMES.SearchDur); break;
+        case Key::MinElev: store_real(r, SATTIMES.MinElev); break;
+        case Key::LabelMag: store_single(r, LABELOPTS.LabelMag); break;
+        case Key::DeepMag: store_single(r, LABELOPTS.DeepMag); break;
+        case Key::PlotMode:
+            if (contains(u, "ROCK")) SETTINGS.PlotMode = 2;
+            else if (contains(u, "SAT")) SETTINGS.PlotMode = 1;
+            else {
+                SETTINGS.PlotMode = 0;
+                if (!contains(u, "STAR")) r.unrecognised("plot mode", "star mode");
+            }
+            break;
+        case Key::Model: {
+            std::string_view m = rtrim(u);
+            if (m == "SGP" || m == "SGP4" || m == "HANDE") {
+                TRACKTIME.Model = m;
+            } else {
+                TRACKTIME.Model = "SGP4";
+                r.unrecognised("model", "model SGP4");
+            }
+            break;
+        }
+        case Key::Projection:
+            if (contains(u, "RECT")) MAPATTRIB.Projection = ProjectionKind::Rectangular;
+            else if (contains(u, "POLAR")) MAPATTRIB.Projection = ProjectionKind::Polar;
+            else {
+                MAPATTRIB.Projection = ProjectionKind::Stereographic;
+                if (!contains(u, "STEREO")) r.unrecognised("projection", "stereographic projection");
+            }
+            break;
+        case Key::TrackType:
+            if (contains(u, "HORIZON")) SATTIMES.TrackType = false;
+            else {
+                SATTIMES.TrackType = true;
+                if (!contains(u, "EQUATOR")) r.unrecognised("track type", "equatorial track");
+            }
+            break;
+        case Key::SunAtSite:
+            if (!set_constraint(u, true, LIGHTING.SunAtSite, LIGHTING.DayOK, LIGHTING.NightOK))
+                r.unrecognised("site lighting constraint", "of no site lighting constraint");
+            break;
+        case Key::SunCode: set_constraint(u, false, LIGHTING.SunCode, LIGHTING.SunlitOK, LIGHTING.UmbraOK); break;
+        case Key::MoonCode:
+            set_constraint(u, false, LIGHTING.MoonCode, LIGHTING.MoonlitOK, LIGHTING.MoonEclipsedOK);
+            break;
+        case Key::LocalStart: SETTINGS.LocalStart = ONYESTRUE(u); break;
+        case Key::LocalTag: SETTINGS.LocalTag = ONYESTRUE(u); break;
+        case Key::LabelStar: MAPFLAGS.LabelStars = ONYESTRUE(u); break;
+        case Key::LabelPlanet: MAPFLAGS.LabelPlanet = ONYESTRUE(u); break;
+        case Key::Occult: LANDOPTS.Occult = ONYESTRUE(u); break;
+        case Key::AllSats: SATLIST.AllSats = ONYESTRUE(u); break;
+        case Key::DrawLand: LANDOPTS.DrawLand = ONYESTRUE(u); break;
+        case Key::ProperMotion: REDUCTIONS.ProperMotion = ONYESTRUE(u); break;
+        case Key::Precess: REDUCTIONS.Precess = ONYESTRUE(u); break;
+        case Key::Nut: REDUCTIONS.Nut = ONYESTRUE(u); break;
+        case Key::NGC: LABELOPTS.NGC = ONYESTRUE(u); break;
+        case Key::HPGL: PENSTATE.HPGL = ONYESTRUE(u); break;
+        case Key::TrueSize: MAPFLAGS.TrueSize = ONYESTRUE(u); break;
+        case Key::HDMS: MAPFLAGS.HDMS = ONYESTRUE(u); break;
+        case Key::DeepSky: MAPFLAGS.DeepSky = ONYESTRUE(u); break;
+        case Key::EqOfDate: REDUCTIONS.EqOfDate = ONYESTRUE(u); break;
+        case Key::EpOfDate: REDUCTIONS.EpOfDate = ONYESTRUE(u); break;
+        case Key::Greek: LABELOPTS.Greek = ONYESTRUE(u); break;
+        case Key::SatName:
+        case Key::SatJD:
+        case Key::SatDur:
+        case Key::NORAD: store_indexed(r, k); break;
+    }
+}
+
+void set_defaults() {
+    FixedText<30> cfg = SETTINGS.CfgFile;
+    SETTINGS = SettingsRec{};
+    SETTINGS.CfgFile = cfg;
+    MAPFLAGS = MapFlagsRec{};
+    TRACKTIME = TrackTimeRec{};
+    LIGHTING = LightingRec{};
+    LANDOPTS = LandOptsRec{};
+    SATRANGE = SatRangeRec{};
+
+    KEYSCRIPT.Script = "";
+    PLOTFILE.HPGLFile = "VSP48.PLT";
+    PENSTATE.HPGL = false;
+    MAPATTRIB.MapTitle = "Vespra Version 4.9";
+    MAPATTRIB.DelRA = 10.0;
+    MAPATTRIB.DelDec = 10.0;
+    MAPATTRIB.RA = 5.5;
+    MAPATTRIB.Dec = 0.0;
+    MAPATTRIB.RFOV = 4.4;
+    MAPATTRIB.PFOV = 60.0;
+    MAPATTRIB.EpochJD = 2451545.0;
+    MAPATTRIB.EquinoxJD = 2451545.0;
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    ALTAZVIEW.Azim = 180.0;
+    ALTAZVIEW.Elev = 45.0;
+    ALTAZVIEW.SFOV = 90.0;
+    STARSTYLE.MinMag = -1.0f;
+    STARSTYLE.MaxMag = 6.5f;
+    LABELOPTS.LabelMag = 4.0f;
+    LABELOPTS.DeepMag = 10.0f;
+    LABELOPTS.NGC = true;
+    LABELOPTS.Greek = true;
+    REDUCTIONS.ProperMotion = true;
+    REDUCTIONS.Precess = true;
+    REDUCTIONS.Nut = false;
+    REDUCTIONS.EqOfDate = true;
+    REDUCTIONS.EpOfDate = true;
+
+    SATLIST.Report = "VSP48.REP";
+    SATLIST.MaxAlt = 5000.0f;
+    SATLIST.MaxRange = 10000.0f;
+    SATLIST.AllSats = false;
+    SATLIST.Autopoint = 0;
+    for (int k = 0; k <= 10; ++k) {
+        SATLIST.SatName[k] = "";
+        SATLIST.NORAD[k] = "";
+        SATLIST.SatStatus[k] = 0;
+    }
+    SATTIMES.TrackType = true;
+    SATTIMES.SearchDur = 5.0f;
+    SATTIMES.MinElev = 10.0;
+    for (int k = 0; k <= 11; ++k) {
+        SATTIMES.SatJD[k] = 0.0;
+        SATTIMES.SatDur[k] = 0.0;
+    }
+    SATTIMES.SatDur[0] = 0.5;
+    SATTIMES.SatDur[11] = 0.5;
+
+    set_today();
+    set_now();
+}
+
+// Reads one line, keeping its first 120 characters; false at the end of the file. A carriage return
+// before the line end (a file from another system) is dropped.
+bool read_line(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int ch; (ch = in.get()) != EOF;) {
+        any = true;
+        if (ch == '\n') break;
+        if (line.size() < kLineLength + 1) line.push_back(static_cast<char>(ch));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kLineLength) line.resize(kLineLength);
+    return any;
+}
+
+void read_file(Reader& r, std::istream& in) {
+    std::string line;
+    while (read_line(in, line)) {
+        ++r.line;
+        std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            r.missing("equal sign");
+            continue;
+        }
+        r.key = upper(line.substr(0, std::min(eq, kKeyLength)));
+        r.key.resize(kKeyLength, ' ');
+        r.value = line.substr(eq + 1);
+        r.upper_value = upper(r.value.substr(0, kUpperValueLength));
+        store(r, recognise(r.key));
+    }
+}
+
+// Menu label of an epoch or equinox: the catalogue epoch when the reduction is off, the "of date" text
+// when it is of date, else J2000, B1950 or the calendar date of jd.
+FixedText<10> epoch_label(bool reduction, bool of_date, std::string_view of_date_text, double jd) {
+    if (!reduction) return FixedText<10>(SETTINGS.CatEpoch.view());
+    if (of_date) return FixedText<10>(of_date_text);
+    if (jd == EPOCHS.J2000) return FixedText<10>("J2000");
+    if (jd == EPOCHS.B1950) return FixedText<10>("B1950");
+    int16_t year, month, day;
+    double hours;
+    FINDDATE(jd, year, month, day, hours);
+    return FixedText<10>(format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4));
+}
+
+void check_and_derive(Reader& r) {
+    if (std::fabs(SETTINGS.Long) > 180.0 || std::fabs(SETTINGS.Lat) > 90.0 || !std::isfinite(SETTINGS.Lat) ||
+        !std::isfinite(SETTINGS.Long)) {
+        if (r.state != -1)
+            r.problem("Configuration latitude or longitude out of range.",
+                      std::string("Changing location to ") + DefaultSite::Name + ".");
+        SETTINGS.SiteName = DefaultSite::Name;
+        SETTINGS.Long = DefaultSite::Long;
+        SETTINGS.Lat = DefaultSite::Lat;
+        SETTINGS.Alt = DefaultSite::Alt;
+        SETTINGS.Zone = DefaultSite::Zone;
+    }
+    SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
+    SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(SATTIMES.MinElev * ANGLECONST.DegToRad);
+
+    if (!(MAPATTRIB.RA >= 0.0 && MAPATTRIB.RA < 24.0)) MAPATTRIB.RA = 5.5;
+    if (!(std::fabs(MAPATTRIB.Dec) <= 90.0)) MAPATTRIB.Dec = 0.0;
+    double az = std::fmod(ALTAZVIEW.Azim, 360.0);
+    if (az < 0.0) az += 360.0;
+    ALTAZVIEW.Azim = (az >= 360.0 || !std::isfinite(az)) ? 0.0 : az;
+    ALTAZVIEW.Elev = std::fmax(-90.0, std::fmin(90.0, ALTAZVIEW.Elev));
+    if (!(MAPATTRIB.RFOV > 0.0 && MAPATTRIB.RFOV <= 24.0)) MAPATTRIB.RFOV = 5.5;
+    if (!(MAPATTRIB.PFOV > 0.0 && MAPATTRIB.PFOV <= 180.0)) MAPATTRIB.PFOV = 60.0;
+    if (!(ALTAZVIEW.SFOV > 0.0 && ALTAZVIEW.SFOV <= 180.0)) ALTAZVIEW.SFOV = 90.0;
+
+    if (STARSTYLE.MinMag >= STARSTYLE.MaxMag) {
+        STARSTYLE.MinMag = -1.0f;
+        STARSTYLE.MaxMag = 6.0f;
+    }
+    STARSTYLE.MagRange = STARSTYLE.MaxMag - STARSTYLE.MinMag;
+    STARSTYLE.MidMag = (STARSTYLE.MaxMag + STARSTYLE.MinMag) / 2.0f;
+
+    MAPATTRIB.EpochName =
+        epoch_label(REDUCTIONS.ProperMotion, REDUCTIONS.EpOfDate, "Ep of Date", MAPATTRIB.EpochJD);
+    MAPATTRIB.EquinoxName =
+        epoch_label(REDUCTIONS.Precess, REDUCTIONS.EqOfDate, "Eq of Date", MAPATTRIB.EquinoxJD);
+
+    SETINSTANT();
+    DELTAT.DeltaT = GETDELTAT(TRACKTIME.MapDate.Year, SITETIME.JD);
+    if (SATTIMES.SatJD[0] == 0.0) SATTIMES.SatJD[0] = SITETIME.JD;
+    if (SATTIMES.SatJD[11] == 0.0) SATTIMES.SatJD[11] = SITETIME.JD;
+
+    // INDEXSTAR();
+
+    if (r.state != 0) {
+        message(ANSICODES.Yellow, "Configuration information load complete.");
+        if (KEYSCRIPT.Script.blank()) {
+            WRITECON(" ");
+            std::string record = " " + std::string(29, ' ');
+            record += ANSICODES.Cyan.view();
+            record += "Hit any key to continue";
+            WRITECON(record);
+            WAITKEY();
+        }
+    }
+    KEYSCRIPT.ScriptLeft = KEYSCRIPT.Script.view();
+}
+
+}  // namespace
+
+void ERRORHEADER(int16_t& state) {
+    if (state == 1) return;
+    state = 1;
+    message(ANSICODES.Yellow,
+            "Error(s) reading configuration information from " + SETTINGS.CfgFile.str() + ":");
+    WRITECON(" ");
+}
+
+bool ONYESTRUE(std::string_view text) {
+    return contains(text, "ON") || contains(text, "YES") || contains(text, "TRUE");
+}
+
+void GETDATE(int16_t& month, int16_t& day, int16_t& year) {
+    int y, m, d;
+    platform::clock_today(y, m, d);
+    year = static_cast<int16_t>(y);
+    month = static_cast<int16_t>(m);
+    day = static_cast<int16_t>(d);
+}
+
+void GETCONFIG() {
+    Reader r;
+    set_defaults();
+
+    std::string name = SETTINGS.CfgFile.str();
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) {
+        message(ANSICODES.Yellow, "Warning: Configuration file " + in_quotes(name) + " not found.");
+        message(ANSICODES.Green, "Using default parameters.");
+        r.state = -1;
+    } else {
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(name, ec)) in.open(name, std::ios::binary);
+        if (!in.is_open()) {
+            message(ANSICODES.Yellow, "Warning: Configuration file " + in_quotes(name) + " cannot be read.");
+            message(ANSICODES.Green, "Using default parameters.");
+            r.state = -1;
+        } else {
+            read_file(r, in);
+        }
+    }
+    check_and_derive(r);
+}

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "cfg_helpers.h"
+#include "config/getconfig.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/sgp.h"
+#include "state/sky.h"
+#include "state/tracks.h"
+
+using namespace cfgtest;
+
+namespace {
+
+// A valid site, so that a case's own lines are the only possible messages.
+const std::string kSite = "Lat=40.0\nLong=-105.25\n";
+
+bool has_line(const Outcome& r, const std::string& text) {
+    for (const auto& l : r.lines)
+        if (l == text) return true;
+    return false;
+}
+
+std::string joined(const Outcome& r) {
+    std::string s;
+    for (const auto& l : r.lines) s += "[" + l + "]\n";
+    return s;
+}
+
+struct KeyCase {
+    const char* lines;
+    std::function<bool()> holds;
+    const char* message;  // expected console line without its indent, or null for no message at all
+};
+
+}  // namespace
+
+TEST(GetConfig, RecognisesKeysByPrefixAndOrder) {
+    const KeyCase cases[] = {
+        {"PROJECTION=rect", [] { return MAPATTRIB.Projection == ProjectionKind::Rectangular; }, nullptr},
+        {"projection=Rectangular", [] { return MAPATTRIB.Projection == ProjectionKind::Rectangular; }, nullptr},
+        {"Proj=north polar", [] { return MAPATTRIB.Projection == ProjectionKind::Polar; }, nullptr},
+        {"DelDec=5", [] { return MAPATTRIB.DelDec == 5.0 && MAPATTRIB.Dec == 0.0; }, nullptr},
+        {"Declination=-30", [] { return MAPATTRIB.Dec == -30.0 && MAPATTRIB.DelDec == 10.0; }, nullptr},
+        {"DelRA=15", [] { return MAPATTRIB.DelRA == 15.0 && MAPATTRIB.RA == 5.5; }, nullptr},
+        {"LabelPlanet=on", [] { return MAPFLAGS.LabelPlanet && SETTINGS.Lat == 40.0; }, nullptr},
+        {"LabelStars=yes", [] { return MAPFLAGS.LabelStars; }, nullptr},
+        {"AllSats=true", [] { return SATLIST.AllSats && SETTINGS.Alt == 0.0f; }, nullptr},
+        {"Altitude=1650", [] { return SETTINGS.Alt == 1650.0f; }, nullptr},
+        {"Latitude=12.5", [] { return SETTINGS.Lat == 12.5; }, nullptr},
+        {"HPGL=On", [] { return PENSTATE.HPGL; }, nullptr},
+        {"HPGL =On", [] { return PENSTATE.HPGL; }, nullptr},
+        {"HPGLX=On", [] { return !PENSTATE.HPGL; }, "Unrecognized parameter \"HPGLX\" on line   3--line ignored."},
+        {"HPGLFile=out.plt", [] { return PLOTFILE.HPGLFile == "out.plt" && !PENSTATE.HPGL; }, nullptr},
+        {" Lat=10", [] { return SETTINGS.Lat == 40.0; }, "Unrecognized parameter \" LAT\" on line   3--line ignored."},
+        {"LandFiles=a.dat,b.dat", [] { return LANDOPTS.LandFiles == "a.dat,b.dat"; }, nullptr},
+        {"EquinoxJD=2433282.5", [] { return MAPATTRIB.EquinoxJD == 2433282.5; }, nullptr},
+        {"EphemFile=ele.txt", [] { return SETTINGS.EphemFile == "ele.txt"; }, nullptr},
+        {"DeepMag=12", [] { return LABELOPTS.DeepMag == 12.0f && MAPFLAGS.DeepSky; }, nullptr},
+        {"DeepSky=off", [] { return !MAPFLAGS.DeepSky && LABELOPTS.DeepMag == 10.0f; }, nullptr},
+        {"Nut=NONE", [] { return REDUCTIONS.Nut; }, nullptr},
+        {"Precess=0", [] { return !REDUCTIONS.Precess; }, nullptr},
+        {"SiteName= Home Site", [] { return SETTINGS.SiteName == " Home Site"; }, nullptr},
+        {"Lat =33.5", [] { return SETTINGS.Lat == 33.5; }, nullptr},
+        {"MapTitle=a=b", [] { return MAPATTRIB.MapTitle == "a=b"; }, nullptr},
+        {"Model=sgp4", [] { return TRACKTIME.Model.view() == "SGP4 "; }, nullptr},
+        {"Model=hande", [] { return TRACKTIME.Model.view() == "HANDE"; }, nullptr},
+        {"Model=Sgp", [] { return TRACKTIME.Model.view() == "SGP  "; }, nullptr},
+        {"Model= SGP4", [] { return TRACKTIME.Model == "SGP4"; }, "Unrecognized model \" SGP4\" on line   3."},
+        {"Model=SGP8", [] { return TRACKTIME.Model == "SGP4"; }, "Unrecognized model \"SGP8\" on line   3."},
+        {"PlotMode=Satellite", [] { return SETTINGS.PlotMode == 1; }, nullptr},
+        {"PlotMode=Rocket", [] { return SETTINGS.PlotMode == 2; }, nullptr},
+        {"PlotMode=Star", [] { return SETTINGS.PlotMode == 0; }, nullptr},
+        {"TrackType=Horizon", [] { return !SATTIMES.TrackType; }, nullptr},
+        {"SearchDuration=2.5", [] { return SATTIMES.SearchDur == 2.5f; }, nullptr},
+        {"MinElev=20", [] { return SATTIMES.MinElev == 20.0; }, nullptr},
+        {"TagRes=60", [] { return TRACKTIME.TagRes == 60 && TRACKTIME.TickRes == 10; }, nullptr},
+        {"TickRes=0", [] { return TRACKTIME.TickRes == 0; }, nullptr},
+        {"Script=F10@ESC", [] { return KEYSCRIPT.ScriptLeft == "F10@ESC"; }, nullptr},
+        {"Zone=-7", [] { return SETTINGS.Zone == -7; }, nullptr},
+        {"Zone=-7.5", [] { return SETTINGS.Zone == 0; }, "Invalid numeric \"-7.5\" on line   3--line ignored."},
+    };
+    for (const KeyCase& c : cases) {
+        Outcome r = read_config((kSite + c.lines + "\n").c_str());
+        EXPECT_TRUE(c.holds()) << c.lines;
+        if (c.message) {
+            EXPECT_TRUE(has_line(r, msg(c.message))) << c.lines << "\n" << joined(r);
+        } else {
+            EXPECT_TRUE(r.lines.empty()) << c.lines << "\n" << joined(r);
+            EXPECT_FALSE(r.waited) << c.lines;
+        }
+    }
+}
+
+TEST(GetConfig, ReportsEveryProblemWithItsLineNumberInOrder) {
+    Outcome r = read_config(
+        "Lat=40\n"
+        "Long=-105\n"
+        "no equal sign here\n"
+        "SatName3)=x\n"
+        "SatName(3=x\n"
+        "Bogus=1\n"
+        "PlotMode=planes  \n"
+        "Model= SGP4\n"
+        "Projection=mercator\n"
+        "TrackType=sideways\n"
+        "SunAtSite=whenever\n"
+        "MapDate=2/30/1996\n"
+        "MapTime=24:00:00\n"
+        "SatJD(12)=2451545\n"
+        "SatName(0)=x\n"
+        "NORAD(2)=abc\n"
+        "SatDur(1)=\n"
+        "Lat=4O\n"
+        "SunCode=whenever\n");
+    std::vector<std::string> expected = {
+        msg("Error(s) reading configuration information from " + SETTINGS.CfgFile.str() + ":"),
+        "",
+        msg("Missing equal sign on line   3--line ignored."),
+        msg("Missing open parenthesis on line   4--line ignored."),
+        msg("Missing close parenthesis on line   5--line ignored."),
+        msg("Unrecognized parameter \"BOGUS\" on line   6--line ignored."),
+        msg("Unrecognized plot mode \"planes\" on line   7."),
+        msg("Default star mode assumed."),
+        msg("Unrecognized model \" SGP4\" on line   8."),
+        msg("Default model SGP4 assumed."),
+        msg("Unrecognized projection \"mercator\" on line   9."),
+        msg("Default stereographic projection assumed."),
+        msg("Unrecognized track type \"sideways\" on line  10."),
+        msg("Default equatorial track assumed."),
+        msg("Unrecognized site lighting constraint \"whenever\" on line  11."),
+        msg("Default of no site lighting constraint assumed."),
+        msg("Invalid map date on line  12--changing to current date."),
+        msg("Invalid map time on line  13--changing to current time."),
+        msg("Error on line  14--index must be from 0-11"),
+        msg("Line  14 ignored."),
+        msg("Error on line  15--index must be from 1-10"),
+        msg("Line  15 ignored."),
+        msg("Invalid numeric \"abc\" on line  16--line ignored."),
+        msg("Invalid numeric \"\" on line  17--line ignored."),
+        msg("Invalid numeric \"4O\" on line  18--line ignored."),
+        msg("Configuration information load complete."),
+        "",
+        std::string(29, ' ') + "Hit any key to continue",
+    };
+    std::vector<std::string> got;
+    for (const auto& l : r.lines)
+        if (l.find("Star datafile") == std::string::npos) got.push_back(l);
+    EXPECT_EQ(got, expected) << joined(r);
+    EXPECT_TRUE(r.waited);
+    EXPECT_EQ(SETTINGS.Lat, 40.0);  // the malformed later value keeps the earlier one
+
+    // First lines of a message are yellow, second lines green.
+    const std::string yellow = std::string(10, ' ') + "\x1b[33m";
+    const std::string green = std::string(10, ' ') + "\x1b[32m";
+    bool saw_plot_mode = false;
+    for (std::size_t i = 0; i + 1 < r.raw.size(); ++i) {
+        if (plain(r.raw[i]) == msg("Unrecognized plot mode \"planes\" on line   7.")) {
+            saw_plot_mode = true;
+            EXPECT_EQ(r.raw[i].rfind(yellow, 0), 0u);
+            EXPECT_EQ(r.raw[i + 1].rfind(green, 0), 0u);
+        }
+    }
+    EXPECT_TRUE(saw_plot_mode);
+}
+
+TEST(GetConfig, AcceptsOnlyRealDatesAndTimes) {
+    int ty, tm, td;
+    platform::clock_today(ty, tm, td);
+    struct Case {
+        const char* line;
+        bool valid;
+        int a, b, c;  // month, day, year or hours, minutes, seconds when valid
+    } cases[] = {
+        {"MapDate=2/29/1996", true, 2, 29, 1996},
+        {"MapDate=2/29/1900", false, 0, 0, 0},
+        {"MapDate=2/30/1996", false, 0, 0, 0},
+        {"MapDate=13/1/1999", false, 0, 0, 0},
+        {"MapDate=12/25/ 1995", true, 12, 25, 1995},
+        {"MapDate=2/29/2000", true, 2, 29, 2000},
+        {"MapTime=24:00:00", false, 0, 0, 0},
+        {"MapTime=23:59:59", true, 23, 59, 59},
+        {"MapTime= 9: 5: 0", true, 9, 5, 0},
+        {"MapTime=12:60:00", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        bool date = std::string(c.line).rfind("MapDate", 0) == 0;
+        Outcome r = read_config((kSite + c.line + "\n").c_str());
+        const DateMDY& d = TRACKTIME.MapDate;
+        const TimeHMS& t = TRACKTIME.MapTime;
+        if (c.valid) {
+            EXPECT_TRUE(r.lines.empty()) << c.line << "\n" << joined(r);
+            if (date) EXPECT_TRUE(d.Month == c.a && d.Day == c.b && d.Year == c.c) << c.line;
+            else EXPECT_TRUE(t.Hours == c.a && t.Minutes == c.b && t.Seconds == c.c) << c.line;
+        } else if (date) {
+            EXPECT_TRUE(has_line(r, msg("Invalid map date on line   3--changing to current date."))) << c.line;
+            EXPECT_TRUE(d.Month == tm && d.Day == td && d.Year == ty) << c.line;
+        } else {
+            EXPECT_TRUE(has_line(r, msg("Invalid map time on line   3--changing to current time."))) << c.line;
+            EXPECT_TRUE(t.Hours >= 0 && t.Hours < 24 && t.Minutes < 60 && t.Seconds < 60) << c.line;
+        }
+    }
+    // A date that does not read at all keeps the earlier one.
+    read_config((kSite + "MapDate=6/21/1993\nMapDate=6/21\n").c_str());
+    EXPECT_TRUE(TRACKTIME.MapDate.Month == 6 && TRACKTIME.MapDate.Day == 21 && TRACKTIME.MapDate.Year == 1993);
+}
+
+TEST(GetConfig, IndexedKeysAndTheirBounds) {
+    Outcome r = read_config((kSite +
+                         "SatDur(3)=90\n"
+                         "NORAD(2)=123\n"
+                         "SatName(10)=ISS (ZARYA)\n"
+                         "SatName(1)=HST\n"
+                         "SatJD(0)=2450000.5\n"
+                         "SatDur( 0)=   30.00000\n"
+                         "SatJD(11)=0\n"
+                         "SatName(11)=x\n"
+                         "SatDur(-1)=5\n"
+                         "NORAD(x)=5\n")
+                            .c_str());
+    EXPECT_DOUBLE_EQ(SATTIMES.SatDur[3], 1.5);
+    EXPECT_EQ(SATLIST.NORAD[2].view(), "  123");
+    EXPECT_EQ(SATLIST.SatName[10], "ISS (ZARYA)");
+    EXPECT_EQ(SATLIST.SatName[1], "HST");
+    EXPECT_EQ(SATTIMES.SatJD[0], 2450000.5);
+    EXPECT_DOUBLE_EQ(SATTIMES.SatDur[0], 0.5);
+    EXPECT_EQ(SATTIMES.SatJD[11], SITETIME.JD);  // still 0 after reading: the map instant
+    EXPECT_DOUBLE_EQ(SATTIMES.SatDur[11], 0.5);
+    EXPECT_TRUE(has_line(r, msg("Error on line  10--index must be from 1-10")));
+    EXPECT_TRUE(has_line(r, msg("Error on line  11--index must be from 0-11")));
+    EXPECT_TRUE(has_line(r, msg("Line  11 ignored.")));
+    EXPECT_TRUE(has_line(r, msg("Error on line  12--index must be from 1-10")));
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(SATLIST.SatStatus[k], 0);
+}
+
+TEST(GetConfig, DefaultSiteWithAndWithoutFile) {
+    auto at_default_site = [] {
+        return SETTINGS.SiteName == "Default Site, XX" && SETTINGS.Lat == DefaultSite::Lat &&
+               SETTINGS.Long == DefaultSite::Long && SETTINGS.Alt == 186.0f && SETTINGS.Zone == -8 &&
+               SITETIME.SiteLong == DefaultSite::Long;
+    };
+    auto without_catalogue = [](const Outcome& r) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines)
+            if (l.find("Star datafile") == std::string::npos) out.push_back(l);
+        return out;
+    };
+
+    Outcome missing = read_config(nullptr, "absent.cfg");
+    EXPECT_TRUE(at_default_site());
+    std::vector<std::string> expected_missing = {
+        msg("Warning: Configuration file \"" + SETTINGS.CfgFile.str() + "\" not found."),
+        msg("Using default parameters."),
+        msg("Configuration information load complete."),
+        "",
+        std::string(29, ' ') + "Hit any key to continue",
+    };
+    EXPECT_EQ(without_catalogue(missing), expected_missing) << joined(missing);
+    EXPECT_TRUE(missing.waited);
+
+    Outcome empty = read_config("");
+    EXPECT_TRUE(at_default_site());
+    std::vector<std::string> expected_empty = {
+        msg("Error(s) reading configuration information from " + SETTINGS.CfgFile.str() + ":"),
+        "",
+        msg("Configuration latitude or longitude out of range."),
+        msg("Changing location to Default Site, XX."),
+        msg("Configuration information load complete."),
+        "",
+        std::string(29, ' ') + "Hit any key to continue",
+    };
+    EXPECT_EQ(without_catalogue(empty), expected_empty) << joined(empty);
+
+    // A script suppresses the wait after the messages.
+    Outcome scripted = read_config("Script=F10\nLong=190\nLat=10\n");
+    EXPECT_TRUE(at_default_site());
+    EXPECT_FALSE(scripted.waited);
+    EXPECT_TRUE(has_line(scripted, msg("Configuration information load complete.")));
+
+    read_config("Lat=-33.9\nLong=18.4\nAlt=10\nZone=2\nSiteName=Cape Town\n");
+    EXPECT_EQ(SETTINGS.SiteName, "Cape Town");
+    EXPECT_EQ(SETTINGS.Zone, 2);
+    EXPECT_EQ(SITETIME.SiteLong, 18.4);
+    EXPECT_NEAR(SITELAT.SinLat, std::sin(-33.9 * ANGLECONST.DegToRad), 1e-15);
+}
+
+TEST(GetConfig, OutOfRangeViewSettingsAreReplaced) {
+    struct Case {
+        const char* line;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"RFOV=30", [] { return MAPATTRIB.RFOV == 5.5; }},
+        {"RFOV=0", [] { return MAPATTRIB.RFOV == 5.5; }},
+        {"RFOV=24", [] { return MAPATTRIB.RFOV == 24.0; }},
+        {"PFOV=180.5", [] { return MAPATTRIB.PFOV == 60.0; }},
+        {"SFOV=-1", [] { return ALTAZVIEW.SFOV == 90.0; }},
+        {"SFOV=180", [] { return ALTAZVIEW.SFOV == 180.0; }},
+        {"RA=24", [] { return MAPATTRIB.RA == 5.5; }},
+        {"RA=23.99", [] { return MAPATTRIB.RA == 23.99; }},
+        {"Dec=-90.5", [] { return MAPATTRIB.Dec == 0.0; }},
+        {"Azim=-90", [] { return ALTAZVIEW.Azim == 270.0; }},
+        {"Azim=720", [] { return ALTAZVIEW.Azim == 0.0; }},
+        {"Elev=100", [] { return ALTAZVIEW.Elev == 90.0; }},
+        {"Elev=-100", [] { return ALTAZVIEW.Elev == -90.0; }},
+        {"MinMag=7\nMaxMag=6",
+         [] { return STARSTYLE.MinMag == -1.0f && STARSTYLE.MaxMag == 6.0f && STARSTYLE.MagRange == 7.0f &&
+                     STARSTYLE.MidMag == 2.5f; }},
+        {"MinMag=0\nMaxMag=5", [] { return STARSTYLE.MagRange == 5.0f && STARSTYLE.MidMag == 2.5f; }},
+        {"MinElev=30", [] { return std::fabs(SATTIMES.MinElevTerm - 6378.135 * 0.5) < 1e-9; }},
+    };
+    for (const Case& c : cases) {
+        Outcome r = read_config((kSite + c.line + "\n").c_str());
+        EXPECT_TRUE(c.holds()) << c.line;
+        EXPECT_TRUE(r.lines.empty()) << c.line << "\n" << joined(r);
+    }
+}
+
+TEST(GetConfig, LightingConstraintTable) {
+    struct Case {
+        const char* line;
+        LightingRec expected;
+    };
+    // Fields: SunCode SunlitOK UmbraOK SunAtSite DayOK NightOK MoonCode MoonlitOK MoonEclipsedOK PMOnly AMOnly
+    const Case cases[] = {
+        {"", {false, true, true, false, true, true, false, true, true, false, false}},
+        {"SunAtSite=On", {false, true, true, true, true, false, false, true, true, false, false}},
+        {"SunAtSite=Off", {false, true, true, true, false, true, false, true, true, false, false}},
+        {"SunAtSite=pm", {false, true, true, true, false, true, false, true, true, true, false}},
+        {"SunAtSite=AM", {false, true, true, true, false, true, false, true, true, false, true}},
+        {"SunCode=On", {true, true, false, false, true, true, false, true, true, false, false}},
+        {"SunCode=off", {true, false, true, false, true, true, false, true, true, false, false}},
+        {"SunCode=PM", {false, true, true, false, true, true, false, true, true, false, false}},
+        {"MoonCode=ON", {false, true, true, false, true, true, true, true, false, false, false}},
+        {"MoonCode=Off", {false, true, true, false, true, true, true, false, true, false, false}},
+        {"SunAtSite=PM\nSunAtSite=On", {false, true, true, true, true, false, false, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        Outcome r = read_config((kSite + c.line + (*c.line ? "\n" : "")).c_str());
+        const LightingRec& e = c.expected;
+        const LightingRec& g = LIGHTING;
+        EXPECT_TRUE(g.SunCode == e.SunCode && g.SunlitOK == e.SunlitOK && g.UmbraOK == e.UmbraOK &&
+                    g.SunAtSite == e.SunAtSite && g.DayOK == e.DayOK && g.NightOK == e.NightOK &&
+                    g.MoonCode == e.MoonCode && g.MoonlitOK == e.MoonlitOK &&
+                    g.MoonEclipsedOK == e.MoonEclipsedOK && g.PMOnly == e.PMOnly && g.AMOnly == e.AMOnly)
+            << c.line;
+        EXPECT_TRUE(r.lines.empty()) << c.line << "\n" << joined(r);
+    }
+}
+
+TEST(GetConfig, EpochAndEquinoxLabels) {
+    struct Case {
+        const char* lines;
+        const char* epoch;
+        const char* equinox;
+    } cases[] = {
+        {"", "Ep of Date", "Eq of Date"},
+        {"ProperMotion=Off\nPrecess=Off\nCatEpoch=B1950", "B1950", "B1950"},
+        {"EpOfDate=Off\nEqOfDate=Off", "J2000", "J2000"},
+        {"EpOfDate=Off\nEpochJD=2433282.423459\nEqOfDate=Off\nEquinoxJD=2449718.5", "B1950", " 1/ 1/1995"},
+    };
+    for (const Case& c : cases) {
+        read_config((kSite + c.lines + "\n").c_str());
+        EXPECT_EQ(MAPATTRIB.EpochName.view(), FixedText<10>(c.epoch).view()) << c.lines;
+        EXPECT_EQ(MAPATTRIB.EquinoxName.view(), FixedText<10>(c.equinox).view()) << c.lines;
+    }
+}
+
+TEST(GetConfig, MapInstantFromTheConfiguredDateAndZone) {
+    read_config((kSite + "MapDate=1/1/2000\nMapTime=12:00:00\nLocalStart=Off\nZone=-8\n").c_str());
+    EXPECT_DOUBLE_EQ(SITETIME.JD, 2451545.0);
+    read_config((kSite + "MapDate=1/1/2000\nMapTime=4:00:00\nLocalStart=On\nZone=-8\n").c_str());
+    EXPECT_DOUBLE_EQ(SITETIME.JD, 2451545.0);
+    EXPECT_GT(DELTAT.DeltaT, 60.0f);
+    EXPECT_LT(DELTAT.DeltaT, 70.0f);
+    EXPECT_EQ(SATTIMES.SatJD[0], SITETIME.JD);
+}
+
+TEST(GetConfig, BadInputNeverStopsTheReader) {
+    // A binary file: every byte value, NULs and "=" signs included, and no line structure to speak of.
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+    Outcome r;
+    {
+        std::string path = write_file("binary.cfg", binary);
+        SETTINGS.CfgFile = path;
+        platform::inject_key(13);
+        Capture cap;
+        GETCONFIG();
+        drain_keys();
+        EXPECT_FALSE(cap.lines().empty());
+        EXPECT_EQ(SETTINGS.SiteName, "Default Site, XX");
+    }
+
+    // Lines longer than 120 characters are cut: text values and an "=" beyond column 120.
+    std::string long_title = "MapTitle=" + std::string(200, 'T');
+    std::string late_equal = std::string(125, 'x') + "=1";
+    std::string long_number = "Lat=" + std::string(116, ' ') + "33.5";  // the number starts after column 120
+    r = read_config((kSite + long_title + "\n" + late_equal + "\n" + long_number + "\n").c_str());
+    EXPECT_EQ(MAPATTRIB.MapTitle.view(), std::string(70, 'T'));
+    EXPECT_TRUE(has_line(r, msg("Missing equal sign on line   4--line ignored."))) << joined(r);
+    EXPECT_TRUE(has_line(r, msg("Invalid numeric \"\" on line   5--line ignored."))) << joined(r);
+    EXPECT_EQ(SETTINGS.Lat, 40.0);
+
+    // No final newline, and lines ended by CR LF.
+    r = read_config("Lat=40\r\nLong=-105\r\nSiteName=Boulder\r\nZone=-7");
+    EXPECT_TRUE(r.lines.empty()) << joined(r);
+    EXPECT_EQ(SETTINGS.SiteName.view().substr(0, 8), "Boulder ");
+    EXPECT_EQ(SETTINGS.Zone, -7);
+
+    // A configuration name that is a directory cannot be read: a warning, then the defaults.
+    std::filesystem::create_directories(scratch_dir() / "adir.cfg");
+    SETTINGS.CfgFile = "adir.cfg";
+    platform::inject_key(13);
+    Capture cap;
+    GETCONFIG();
+    drain_keys();
+    auto lines = cap.plain_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], msg("Warning: Configuration file \"" + SETTINGS.CfgFile.str() + "\" cannot be read."));
+    EXPECT_EQ(SETTINGS.SiteName, "Default Site, XX");
+}
+
+TEST(GetConfig, OnYesTrue) {
+    const std::pair<const char*, bool> cases[] = {
+        {"ON", true}, {"YES", true}, {"TRUE", true}, {"NONE", true}, {"OFF", false},
+        {"NO", false}, {"0", false}, {"on", false}, {"", false},
+    };
+    for (auto [text, expected] : cases) EXPECT_EQ(ONYESTRUE(text), expected) << text;
+}
