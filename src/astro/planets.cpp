@@ -178,6 +178,29 @@ void plutoHelio(double T, double& lon, double& lat, double& r) {
     }
 }
 
+// Carries an ecliptic place of the mean ecliptic and equinox of date (dynamical time t, days since
+// J1900) to the mean ecliptic and equinox of B1950.0, with the IAU 1976 precession angles of the
+// ecliptic (Lieske 1977, as given in Meeus, Astronomical Algorithms, 1991, the chapter on precession).
+// In/out: lon, lat in degrees.
+void eclipticToB1950(double t, double& lon, double& lat) {
+    const double d2r = ANGLECONST.DegToRad, as = d2r / 3600.0;
+    const double jd = t + EPOCHS.J1900;
+    const double T = (jd - EPOCHS.J2000) / 36525.0, T2 = T * T;
+    const double s = (EPOCHS.B1950 - jd) / 36525.0, s2 = s * s, s3 = s2 * s;
+    const double eta = ((47.0029 - 0.06603 * T + 0.000598 * T2) * s + (-0.03302 + 0.000598 * T) * s2 +
+                        0.000060 * s3) * as;
+    const double Pi = 174.876384 * d2r + (3289.4789 * T + 0.60622 * T2 - (869.8089 + 0.50491 * T) * s +
+                                          0.03536 * s2) * as;
+    const double p = ((5029.0966 + 2.22226 * T - 0.000042 * T2) * s + (1.11113 - 0.000042 * T) * s2 -
+                      0.000006 * s3) * as;
+    const double l = lon * d2r, b = lat * d2r;
+    const double a = std::cos(eta) * std::cos(b) * std::sin(Pi - l) - std::sin(eta) * std::sin(b);
+    const double bb = std::cos(b) * std::cos(Pi - l);
+    const double c = std::cos(eta) * std::sin(b) + std::sin(eta) * std::cos(b) * std::sin(Pi - l);
+    lon = (p + Pi - std::atan2(a, bb)) / d2r;
+    lat = std::asin(c) / d2r;
+}
+
 }  // namespace
 
 void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
@@ -342,16 +365,21 @@ void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
 
 void FINDPLANET(int16_t code, double& lon, double& lat, double& dist) {
     const double d2r = ANGLECONST.DegToRad, r2d = ANGLECONST.RadToDeg;
-    const double sunLong = SUNPOS.SunLong, sunDist = SUNPOS.SunDist;
+    double sunLong = SUNPOS.SunLong, sunLat = 0.0;
+    const double sunDist = SUNPOS.SunDist;
     double t = DYNTIME.DynDays;
+    // Pluto's series is referred to B1950.0: the Earth must be in that frame too, or the change of
+    // equinox since 1950 (50 arcseconds a year) would shift the Earth and so Pluto's geocentric place.
+    if (code == PLUTO) eclipticToB1950(t, sunLong, sunLat);
+    const double sunX = sunDist * std::cos(sunLat * d2r), sunZ = sunDist * std::sin(sunLat * d2r);
     double x = 0, y = 0, z = 0;
     for (int pass = 0; pass < 2; ++pass) {
         double lh, bh, r;
         FINDHELIO(code, t, lh, bh, r);
         const double cb = std::cos(bh * d2r);
-        x = r * cb * std::cos((lh - sunLong) * d2r) + sunDist;
+        x = r * cb * std::cos((lh - sunLong) * d2r) + sunX;
         y = r * cb * std::sin((lh - sunLong) * d2r);
-        z = r * std::sin(bh * d2r);
+        z = r * std::sin(bh * d2r) + sunZ;
         dist = std::sqrt(x * x + y * y + z * z);
         t -= LIGHT_DAYS_PER_AU * dist;  // the planet once more, at the light-time corrected instant
     }
