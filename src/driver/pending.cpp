@@ -1,2 +1,62 @@
 // Temporary bodies of routines whose subsystems have not landed; each is removed when the real one lands.
 #include "driver/pending.h"
+
+#include <cstdlib>
+
+#include "state/driver.h"
+#include "state/menu.h"
+
+// Placeholder GETCONFIG: reads no file; gives the fields of view their configured defaults and starts the script.
+void GETCONFIG() { MAPATTRIB.RFOV = 4.4; MAPATTRIB.PFOV = 60; ALTAZVIEW.SFOV = 90; KEYSCRIPT.ScriptLeft = KEYSCRIPT.Script; }
+// Placeholder SGPINIT: no constants set.
+void SGPINIT() {}
+// Placeholder SELECTELEMS: no element set selected.
+void SELECTELEMS(int16_t) {}
+// Placeholder INTROSCREEN: no title screen.
+void INTROSCREEN() {}
+// Placeholder MAINMENU: the first call asks for one map, the second ends the program.
+void MAINMENU() { static int calls = 0; if (++calls > 1) std::exit(0); }
+// Placeholder ALTAZRANGE: SKYRANGE unchanged.
+void ALTAZRANGE() {}
+// Placeholder RGRID: no grid.
+void RGRID(double, double) {}
+// Placeholder PGRID: no grid.
+void PGRID(double, double) {}
+// Placeholder AGRID: no grid.
+void AGRID(double, double) {}
+// Placeholder DRAWSKY: no sky drawn.
+void DRAWSKY(bool) {}
+// Placeholder TRACKS: no track drawn.
+void TRACKS(int16_t, bool& abort) { abort = false; }
+// Placeholder ALLTRACKS: no search run.
+void ALLTRACKS(bool) {}
+// Placeholder LAND: no contours drawn.
+void LAND() {}
+// Placeholder MOUSE: the centre never moves.
+void MOUSE(bool& moved) { moved = false; }
+// Placeholder OUTPUT1: no message line.
+void OUTPUT1(int16_t, int16_t, std::string_view) {}
+// Placeholder INITIALIZELASER: no plot file.
+void INITIALIZELASER() {}
+// Placeholder CLOSELASER: no plot file.
+void CLOSELASER() {}
+// Placeholder PENUP: no plot file.
+void PENUP() {}
+// Placeholder PENTHICK: no plot file.
+void PENTHICK(float) {}
+// Placeholder PENCOLOR: no plot file.
+void PENCOLOR(int16_t) {}
+// Placeholder SETSIZE: no plot file.
+void SETSIZE(float, float) {}
+// Placeholder WINDOW: no plot file.
+void WINDOW(int16_t, int16_t, int16_t, int16_t) {}
+// Placeholder WINDOWOFF: no plot file.
+void WINDOWOFF() {}
+// Placeholder EPOCHLABEL: blank label.
+void EPOCHLABEL() {}
+// Placeholder PLOTFRAME: no plot-file frame.
+void PLOTFRAME() {}
+// Placeholder SCREENFRAME: no banner, frame or title block.
+void SCREENFRAME() {}
+// Placeholder PLOTCAPTIONS: no plot-file captions.
+void PLOTCAPTIONS() {}

@@ -1,3 +1,75 @@
 // Routines of other subsystems that the driver calls. Each stays declared here until its own header
 // lands; then its declaration below is replaced by an include of that header.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "astro/deltat.h"
+
+// --- configuration ---
+// Sets every setting to its default, reads SETTINGS.CfgFile and checks the values.
+void GETCONFIG();
+
+// --- element sets and propagators ---
+// Sets the physical constants of the propagators; once, before any propagation.
+void SGPINIT();
+// Makes slot 1..10 the current element set.
+void SELECTELEMS(int16_t slot);
+
+// --- intro screen ---
+// Shows the title screen and returns after a key with the graphics closed.
+void INTROSCREEN();
+
+// --- main menu ---
+// Returns when a map is to be drawn; ends the program itself.
+void MAINMENU();
+
+// --- grids ---
+// Fills SKYRANGE (and the horizon box) of a Stereographic map.
+void ALTAZRANGE();
+// Grid of a Rectangular / Polar map: hour-line spacing in hours, declination spacing in degrees.
+void RGRID(double drah, double ddec);
+void PGRID(double drah, double ddec);
+// Grid of a Stereographic map: azimuth and elevation spacings in degrees.
+void AGRID(double daz, double del);
+
+// --- sky ---
+// Sun, Moon, planets, stars, star names and deep-sky objects; listOnly lists the bodies on the console.
+void DRAWSKY(bool listOnly);
+
+// --- tracks ---
+// Track of satellite slot 1..10, of the search slot 0, or of the rocket (-1); abort set by ESC.
+void TRACKS(int16_t slot, bool& abort);
+// Passes of every element set in the element file; textOnly writes the report alone.
+void ALLTRACKS(bool textOnly);
+
+// --- land ---
+// Land contours of LANDOPTS.LandFiles on the current horizon map.
+void LAND();
+
+// --- cursor read-out ---
+// Interactive re-centring after a map; moved is true when a new centre was accepted.
+void MOUSE(bool& moved);
+// Blanks text row row of the graphics screen, then writes text at column.
+void OUTPUT1(int16_t row, int16_t column, std::string_view text);
+
+// --- plot file ---
+void INITIALIZELASER();
+void CLOSELASER();
+void PENUP();
+void PENTHICK(float w);
+void PENCOLOR(int16_t p);
+void SETSIZE(float w, float h);
+void WINDOW(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void WINDOWOFF();
+
+// --- map frame and captions (texts in MAPCAPTION) ---
+// Builds MAPCAPTION.EpochLabel from the map epoch and equinox.
+void EPOCHLABEL();
+// Plot file: the frame and the epoch label under it.
+void PLOTFRAME();
+// Screen: the banner, the frame and the title block; builds MAPCAPTION.TitleLine and LocalMarker.
+void SCREENFRAME();
+// Plot file: the map title and the title line under the frame.
+void PLOTCAPTIONS();

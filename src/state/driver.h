@@ -90,3 +90,12 @@ struct PolarSideRec {
     int32_t ExitY = 0;
 };
 inline PolarSideRec POLARSIDE;
+
+// Texts of the title block, built for every map: the title line under the frame on the left, the
+// epoch and equinox label on the right, and the local-time marker ("Lcl" or "UTC").
+struct MapCaptionRec {
+    FixedText<80> TitleLine;
+    FixedText<30> EpochLabel;
+    FixedText<3> LocalMarker;
+};
+inline MapCaptionRec MAPCAPTION;

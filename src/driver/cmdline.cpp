@@ -1,0 +1,71 @@
+#include "driver/cmdline.h"
+
+const char* const kUsage =
+    "Usage: vespra [--headless] [--png DIR] [CONFIG]\n"
+    "\n"
+    "  CONFIG      configuration file, at most 30 characters (default VESPRA.CFG)\n"
+    "  --headless  never open a window; keys come from the terminal\n"
+    "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
+    "  --help      show this text\n";
+
+bool config_name(std::string_view tail, std::string& name) {
+    std::size_t first = tail.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        name = "VESPRA.CFG";
+        return true;
+    }
+    std::size_t last = tail.find_last_not_of(' ');
+    std::string_view trimmed = tail.substr(first, last - first + 1);
+    if (trimmed.size() > 30) return false;
+    name = trimmed;
+    return true;
+}
+
+CommandResult parse_command_line(int argc, const char* const* argv, CommandLine& line, std::string& message) {
+    bool have_tail = false;
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (!options_done && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--") {
+                options_done = true;
+            } else if (arg == "--help" || arg == "-h") {
+                return CommandResult::Help;
+            } else if (arg == "--headless") {
+                line.Headless = true;
+            } else if (arg == "--png" || arg.substr(0, 6) == "--png=") {
+                std::string_view dir;
+                if (arg == "--png") {
+                    if (i + 1 >= argc) {
+                        message = "option --png needs a folder name";
+                        return CommandResult::Error;
+                    }
+                    dir = argv[++i];
+                } else {
+                    dir = arg.substr(6);
+                }
+                if (dir.empty()) {
+                    message = "option --png needs a folder name";
+                    return CommandResult::Error;
+                }
+                line.PngDir = dir;
+            } else {
+                message = "unknown option " + std::string(arg);
+                return CommandResult::Error;
+            }
+            continue;
+        }
+        if (have_tail) {
+            message = "more than one configuration file given";
+            return CommandResult::Error;
+        }
+        have_tail = true;
+        line.Tail = arg;
+        std::string name;
+        if (!config_name(arg, name)) {
+            message = "configuration file name longer than 30 characters: " + std::string(arg);
+            return CommandResult::Error;
+        }
+    }
+    return CommandResult::Run;
+}

@@ -1,0 +1,24 @@
+// The command line: vespra [--headless] [--png DIR] [CONFIG].
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct CommandLine {
+    bool Headless = false;  // never open a window
+    std::string PngDir;     // write each finished map as PNG into this folder; empty: none
+    std::string Tail;       // the configuration file argument, as given
+};
+
+enum class CommandResult { Run, Help, Error };
+
+// Reads the options and at most one configuration file name; "--" ends the options. On Error,
+// message says what is wrong. A configuration name longer than 30 characters is an error.
+CommandResult parse_command_line(int argc, const char* const* argv, CommandLine& line, std::string& message);
+
+// The configuration file a command tail names: the tail less leading and trailing blanks, or
+// "VESPRA.CFG" when it is blank. False (name untouched) when the name is longer than 30 characters.
+bool config_name(std::string_view tail, std::string& name);
+
+// Usage text printed by --help and after a command-line error.
+extern const char* const kUsage;

@@ -1,0 +1,13 @@
+// The main program routine.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Start-up, then the main loop: the main menu, a map drawn from the settings, the key wait and the
+// re-centring, until the main menu ends the run. tail is the command tail naming the configuration
+// file (checked beforehand to be at most 30 characters once trimmed).
+void VESPRA(std::string_view tail);
+
+// True for the keys that start re-centring after a map: the cursor pad (1071..1081), "+" and "-".
+bool RECENTERKEY(int16_t key);

@@ -1,0 +1,80 @@
+#include "driver/cmdline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/vespra.h"
+
+namespace {
+
+TEST(CommandTail, ConfigurationName) {
+    struct Case {
+        const char* tail;
+        bool ok;
+        const char* name;
+    } cases[] = {
+        {"", true, "VESPRA.CFG"},
+        {"     ", true, "VESPRA.CFG"},
+        {"   my.cfg", true, "my.cfg"},
+        {"my.cfg  ", true, "my.cfg"},
+        {"dir/with blank.cfg", true, "dir/with blank.cfg"},
+        {"123456789012345678901234567890", true, "123456789012345678901234567890"},
+        {"  123456789012345678901234567890  ", true, "123456789012345678901234567890"},
+        {"1234567890123456789012345678901", false, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        std::string name = "unchanged";
+        EXPECT_EQ(config_name(c.tail, name), c.ok) << "\"" << c.tail << "\"";
+        EXPECT_EQ(name, c.name) << "\"" << c.tail << "\"";
+    }
+}
+
+TEST(CommandLineOptions, ParsedOrRejected) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandResult result;
+        bool headless;
+        const char* png;
+        const char* tail;
+    } cases[] = {
+        {{}, CommandResult::Run, false, "", ""},
+        {{"orion.cfg"}, CommandResult::Run, false, "", "orion.cfg"},
+        {{"--headless", "--png", "out", "a.cfg"}, CommandResult::Run, true, "out", "a.cfg"},
+        {{"a.cfg", "--png=maps"}, CommandResult::Run, false, "maps", "a.cfg"},
+        {{"--", "--odd.cfg"}, CommandResult::Run, false, "", "--odd.cfg"},
+        {{"-"}, CommandResult::Run, false, "", "-"},
+        {{"--help"}, CommandResult::Help, false, "", ""},
+        {{"a.cfg", "-h"}, CommandResult::Help, false, "", "a.cfg"},
+        {{"--window"}, CommandResult::Error, false, "", ""},
+        {{"-x", "a.cfg"}, CommandResult::Error, false, "", ""},
+        {{"--png"}, CommandResult::Error, false, "", ""},
+        {{"--png="}, CommandResult::Error, false, "", ""},
+        {{"a.cfg", "b.cfg"}, CommandResult::Error, false, "", "a.cfg"},
+        {{"a-configuration-file-name-too-long.cfg"}, CommandResult::Error, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"vespra"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine line;
+        std::string message;
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        CommandResult r = parse_command_line(static_cast<int>(argv.size()), argv.data(), line, message);
+        EXPECT_EQ(r, c.result) << shown;
+        EXPECT_EQ(r == CommandResult::Error, !message.empty()) << shown;
+        if (r != CommandResult::Run) continue;
+        EXPECT_EQ(line.Headless, c.headless) << shown;
+        EXPECT_EQ(line.PngDir, c.png) << shown;
+        EXPECT_EQ(line.Tail, c.tail) << shown;
+    }
+}
+
+TEST(AfterMap, KeysThatStartRecentring) {
+    for (int key = 1071; key <= 1081; ++key) EXPECT_TRUE(RECENTERKEY(static_cast<int16_t>(key))) << key;
+    for (int key : {43, 45}) EXPECT_TRUE(RECENTERKEY(static_cast<int16_t>(key))) << key;
+    for (int key : {13, 27, 32, 44, 1059, 1068, 1070, 1082, 1083}) EXPECT_FALSE(RECENTERKEY(static_cast<int16_t>(key))) << key;
+}
+
+}  // namespace

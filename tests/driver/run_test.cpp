@@ -1,0 +1,177 @@
+// Runs the built program on a pseudo-terminal, as a user would from a shell.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path() / "vespra"; }
+
+struct Outcome {
+    bool ended = false;  // ended by itself before the deadline
+    int status = -1;     // wait status
+    double seconds = 0;
+    std::string output;
+    termios before{}, after{};
+};
+
+// Keys typed after the given time since the start, one group at a time.
+struct Typing {
+    int after_ms;
+    std::string bytes;
+};
+
+// Runs vespra in dir with args, its output on a fresh pseudo-terminal and its input either that
+// terminal or /dev/null (end of input at once). Kills it at the deadline.
+Outcome run(const fs::path& dir, const std::vector<std::string>& args, bool input_is_terminal,
+            const std::vector<Typing>& typing = {}, int deadline_ms = 30000) {
+    Outcome o;
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "openpty failed";
+        return o;
+    }
+    tcgetattr(slave, &o.before);
+    const std::string exe = program().string();
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        int in = input_is_terminal ? slave : open("/dev/null", O_RDONLY);
+        dup2(in, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+        close(master);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+
+    std::size_t typed = 0;
+    for (;;) {
+        const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count());
+        while (typed < typing.size() && elapsed >= typing[typed].after_ms) {
+            [[maybe_unused]] ssize_t n = write(master, typing[typed].bytes.data(), typing[typed].bytes.size());
+            ++typed;
+        }
+        pollfd pfd{master, POLLIN, 0};
+        if (poll(&pfd, 1, 20) > 0) {
+            char buf[4096];
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n > 0) o.output.append(buf, static_cast<std::size_t>(n));
+        }
+        if (waitpid(pid, &o.status, WNOHANG) == pid) {
+            o.ended = true;
+            break;
+        }
+        if (elapsed > deadline_ms) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &o.status, 0);
+            break;
+        }
+    }
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tcgetattr(slave, &o.after);
+    close(master);
+    close(slave);
+    return o;
+}
+
+void expect_same_terminal(const termios& a, const termios& b) {
+    EXPECT_EQ(a.c_iflag, b.c_iflag);
+    EXPECT_EQ(a.c_oflag, b.c_oflag);
+    EXPECT_EQ(a.c_lflag, b.c_lflag);
+    EXPECT_EQ(a.c_cflag, b.c_cflag);
+    EXPECT_EQ(a.c_cc[VMIN], b.c_cc[VMIN]);
+    EXPECT_EQ(a.c_cc[VTIME], b.c_cc[VTIME]);
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vespra-run-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A configuration with a valid site and a rectangular map of Orion.
+    void write_config(const std::string& name, const std::string& script) {
+        std::ofstream f(dir / name);
+        if (!script.empty()) f << "Script=" << script << "\n";
+        f << "StarFile=" << VESPRA_DATA_DIR << "/MAG6.DAT\n"
+          << "SiteName=Test Site\nLat=37.3\nLong=-121.9\nAlt=100\nZone=-8\n"
+          << "MapDate=12/21/1993\nMapTime=21:30:00\n"
+          << "Projection=Rectangular\nRA=5.5\nDec=0\nRFOV=4.4\n";
+    }
+};
+
+TEST_F(ProgramRun, HelpAndBadOptions) {
+    Outcome help = run(dir, {"--help"}, false);
+    ASSERT_TRUE(help.ended);
+    EXPECT_EQ(WEXITSTATUS(help.status), 0);
+    EXPECT_NE(help.output.find("Usage: vespra"), std::string::npos);
+
+    Outcome bad = run(dir, {"--no-such-option"}, false);
+    ASSERT_TRUE(bad.ended);
+    EXPECT_EQ(WEXITSTATUS(bad.status), 2);
+    EXPECT_NE(bad.output.find("--no-such-option"), std::string::npos);
+
+    Outcome longname = run(dir, {"a-configuration-file-name-too-long.cfg"}, false);
+    ASSERT_TRUE(longname.ended);
+    EXPECT_EQ(WEXITSTATUS(longname.status), 2);
+    EXPECT_FALSE(fs::exists(dir / "png"));
+}
+
+// Input at its end from the start: one map is drawn and written, then the program ends by itself.
+TEST_F(ProgramRun, EndsAtEndOfInputAfterWritingTheMap) {
+    write_config("run.cfg", "F10");
+    Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
+    ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 0);
+    EXPECT_LT(o.seconds, 20.0);
+    EXPECT_TRUE(fs::exists(dir / "png" / "map-001.png")) << o.output;
+    expect_same_terminal(o.before, o.after);
+}
+
+// Keys from the terminal: the terminal is in raw mode while the program runs and as it was afterwards.
+// The keys lead from the finished map back to the menu and out of the program.
+TEST_F(ProgramRun, RestoresTheTerminalAfterAnInteractiveRun) {
+    write_config("run.cfg", "F10");
+    Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, true,
+                    {{3000, "\r"}, {4000, "\x1b"}, {5000, "n"}, {6000, "y"}});
+    ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 0);
+    EXPECT_TRUE(fs::exists(dir / "png" / "map-001.png")) << o.output;
+    expect_same_terminal(o.before, o.after);
+}
+
+}  // namespace
