@@ -61,6 +61,8 @@ constexpr ElementRow ELEMENTS[7] = {
 // Row of ELEMENTS (from 1) for body codes 1..8; 0 for the Earth.
 constexpr int16_t ELEMENT_ROW[9] = {0, 1, 2, 0, 3, 4, 5, 6, 7};
 
+bool validCode(int16_t code) { return code >= 1 && code <= 9 && code != 3; }
+
 constexpr int16_t MERCURY = 1, VENUS = 2, MARS = 4, JUPITER = 5, SATURN = 6, URANUS = 7, NEPTUNE = 8,
                   PLUTO = 9;
 
@@ -204,6 +206,10 @@ void eclipticToB1950(double t, double& lon, double& lat) {
 }  // namespace
 
 void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
+    if (!validCode(code)) {
+        lon = lat = r = 0.0;
+        return;
+    }
     const double T = t / 36525.0, T2 = T * T, T3 = T2 * T;
     if (code == PLUTO) {
         plutoHelio(T, lon, lat, r);
@@ -364,6 +370,10 @@ void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
 }
 
 void FINDPLANET(int16_t code, double& lon, double& lat, double& dist) {
+    if (!validCode(code)) {
+        lon = lat = dist = 0.0;
+        return;
+    }
     const double d2r = ANGLECONST.DegToRad, r2d = ANGLECONST.RadToDeg;
     double sunLong = SUNPOS.SunLong, sunLat = 0.0;
     const double sunDist = SUNPOS.SunDist;

@@ -10,8 +10,9 @@ inline constexpr double LIGHT_DAYS_PER_AU = 0.0057756;
 
 // Geocentric ecliptic place of a planet for DYNTIME, corrected for light time: the planet is taken
 // at the instant less the light time of a first pass, the Earth (SUNPOS) at the instant itself.
-// In: code 1 Mercury, 2 Venus, 4 Mars, 5 Jupiter, 6 Saturn, 7 Uranus, 8 Neptune, 9 Pluto (3, the
-// Earth, and codes outside 1..9 are not valid requests). SOLAR must have run for the same instant.
+// In: code 1 Mercury, 2 Venus, 4 Mars, 5 Jupiter, 6 Saturn, 7 Uranus, 8 Neptune, 9 Pluto; code 3
+// (the Earth) and codes outside 1..9 are not valid requests and give zeros. SOLAR must have run for
+// the same instant.
 // Out: lon (degrees, not reduced to 0..360), lat (degrees), dist (AU, of the corrected pass).
 // Mean ecliptic and equinox of date; Pluto of B1950.0.
 void FINDPLANET(int16_t code, double& lon, double& lat, double& dist);
