@@ -16,14 +16,6 @@ void SELECTELEMS(int16_t) {}
 void INTROSCREEN() {}
 // Placeholder MAINMENU: the first call asks for one map, the second ends the program.
 void MAINMENU() { static int calls = 0; if (++calls > 1) std::exit(0); }
-// Placeholder ALTAZRANGE: SKYRANGE unchanged.
-void ALTAZRANGE() {}
-// Placeholder RGRID: no grid.
-void RGRID(double, double) {}
-// Placeholder PGRID: no grid.
-void PGRID(double, double) {}
-// Placeholder AGRID: no grid.
-void AGRID(double, double) {}
 // Placeholder DRAWSKY: no sky drawn.
 void DRAWSKY(bool) {}
 // Placeholder TRACKS: no track drawn.
@@ -36,22 +28,6 @@ void LAND() {}
 void MOUSE(bool& moved) { moved = false; }
 // Placeholder OUTPUT1: no message line.
 void OUTPUT1(int16_t, int16_t, std::string_view) {}
-// Placeholder INITIALIZELASER: no plot file.
-void INITIALIZELASER() {}
-// Placeholder CLOSELASER: no plot file.
-void CLOSELASER() {}
-// Placeholder PENUP: no plot file.
-void PENUP() {}
-// Placeholder PENTHICK: no plot file.
-void PENTHICK(float) {}
-// Placeholder PENCOLOR: no plot file.
-void PENCOLOR(int16_t) {}
-// Placeholder SETSIZE: no plot file.
-void SETSIZE(float, float) {}
-// Placeholder WINDOW: no plot file.
-void WINDOW(int16_t, int16_t, int16_t, int16_t) {}
-// Placeholder WINDOWOFF: no plot file.
-void WINDOWOFF() {}
 // Placeholder EPOCHLABEL: blank label.
 void EPOCHLABEL() {}
 // Placeholder PLOTFRAME: no plot-file frame.

@@ -26,13 +26,8 @@ void INTROSCREEN();
 void MAINMENU();
 
 // --- grids ---
-// Fills SKYRANGE (and the horizon box) of a Stereographic map.
-void ALTAZRANGE();
-// Grid of a Rectangular / Polar map: hour-line spacing in hours, declination spacing in degrees.
-void RGRID(double drah, double ddec);
-void PGRID(double drah, double ddec);
-// Grid of a Stereographic map: azimuth and elevation spacings in degrees.
-void AGRID(double daz, double del);
+#include "sky/altazrange.h"
+#include "sky/grids.h"
 
 // --- sky ---
 // Sun, Moon, planets, stars, star names and deep-sky objects; listOnly lists the bodies on the console.
@@ -55,14 +50,7 @@ void MOUSE(bool& moved);
 void OUTPUT1(int16_t row, int16_t column, std::string_view text);
 
 // --- plot file ---
-void INITIALIZELASER();
-void CLOSELASER();
-void PENUP();
-void PENTHICK(float w);
-void PENCOLOR(int16_t p);
-void SETSIZE(float w, float h);
-void WINDOW(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void WINDOWOFF();
+#include "graphics/pen.h"
 
 // --- map frame and captions (texts in MAPCAPTION) ---
 // Builds MAPCAPTION.EpochLabel from the map epoch and equinox.

@@ -6,3 +6,18 @@
 #include "state/fixedtext.h"
 
 // Records are added below this line.
+
+// Pen state of the plot file. PenUp is true when the last pen command written lifted the pen (or none was
+// written yet).
+struct PenStateRec {
+    int16_t PlotUnit = 13;
+    bool HPGL = false;
+    bool PenUp = true;
+};
+inline PenStateRec PENSTATE;
+
+// Name of the HP-GL plot file.
+struct PlotFileRec {
+    FixedText<40> HPGLFile = "VSP48.PLT";
+};
+inline PlotFileRec PLOTFILE;

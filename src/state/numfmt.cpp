@@ -21,18 +21,34 @@ std::string pad_left(const std::string& s, int w) {
     return std::string(w - s.size(), ' ') + s;
 }
 
+// The zero before the decimal point is optional: a formatted write leaves it out when the field is
+// too narrow for it (F3.2 of 0.21 is ".21").
+std::string drop_optional_zero(std::string s, int w) {
+    if (static_cast<int>(s.size()) > w) {
+        std::size_t z = (s[0] == '-') ? 1 : 0;
+        if (s.size() > z + 1 && s[z] == '0' && s[z + 1] == '.') s.erase(z, 1);
+    }
+    return s;
+}
+
 }  // namespace
 
 bool fits_f(double value, int w, int d) {
     if (!std::isfinite(value)) return false;
-    return static_cast<int>(raw_f(value, d).size()) <= w;
+    return static_cast<int>(drop_optional_zero(raw_f(value, d), w).size()) <= w;
 }
 
 std::string format_f(double value, int w, int d) {
     if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
-    return pad_left(raw_f(value, d), w);
+    return pad_left(drop_optional_zero(raw_f(value, d), w), w);
 }
 
 bool fits_i(long long value, int w) { return static_cast<int>(std::to_string(value).size()) <= w; }
 
 std::string format_i(long long value, int w) { return pad_left(std::to_string(value), w); }
+
+std::string format_z(long long value, int w) {
+    std::string s = std::to_string(value < 0 ? -value : value);
+    if (value < 0 || static_cast<int>(s.size()) > w) return std::string(w > 0 ? w : 0, '*');
+    return std::string(w - s.size(), '0') + s;
+}

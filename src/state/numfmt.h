@@ -1,6 +1,7 @@
 // Fixed-width number formats shared by the configuration writer, the menus, the plot file and the
 // reports: Fw.d (rounded to d decimals, right-aligned in w characters, always with a decimal point,
-// as in "        186." for F12.0) and Iw (integer right-aligned in w characters). A value that does not
+// as in "        186." for F12.0; the zero before the point is left out when only then the value fits,
+// ".21" for F3.2) and Iw (integer right-aligned in w characters). A value that does not
 // fit its field gives w asterisks, as a formatted write does; fits_f()/fits_i() tell beforehand.
 // nint() rounds half away from zero; int truncation is the language's own cast.
 #pragma once
@@ -11,6 +12,8 @@
 
 std::string format_f(double value, int w, int d);
 std::string format_i(long long value, int w);
+// Zw: w digits with leading zeros ("0450" for Z4 of 450); a negative or too long value gives w asterisks.
+std::string format_z(long long value, int w);
 bool fits_f(double value, int w, int d);
 bool fits_i(long long value, int w);
 

@@ -1,0 +1,134 @@
+#include "graphics/clip.h"
+
+#include <cmath>
+
+#include "graphics/display.h"
+#include "graphics/pen.h"
+#include "sky/transform.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+namespace {
+
+int32_t round_i(double v) { return static_cast<int32_t>(nint(v)); }
+
+void screen_to(int32_t ix, int32_t iy, int16_t code) { SCREENPLOT(XCRT(ix), YCRT(iy), code); }
+
+}  // namespace
+
+// A sloping segment is tested against the horizontal and the vertical edge it heads for; the
+// crossing nearer the inside point wins, the vertical edge on a tie. The slope is single precision.
+void FINDBORDER(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int32_t& bx, int32_t& by) {
+    const int32_t left = PAGEFRAME.XMin, right = PAGEFRAME.XMax;
+    const int32_t top = PAGEFRAME.YMin, bottom = PAGEFRAME.YMax;
+    if (iy1 == iy2) {
+        bx = ix2 > right ? right : left;
+        by = iy1;
+        return;
+    }
+    if (ix1 == ix2) {
+        by = iy2 > bottom ? bottom : top;
+        bx = ix1;
+        return;
+    }
+    const float m = static_cast<float>(iy2 - iy1) / static_cast<float>(ix2 - ix1);
+    const float b = static_cast<float>(iy1) - m * static_cast<float>(ix1);
+    const int32_t ya = iy2 > iy1 ? bottom : top;
+    const int32_t xa = round_i((static_cast<float>(ya) - b) / m);
+    const int32_t xb = ix2 > ix1 ? right : left;
+    const int32_t yb = round_i(m * static_cast<float>(xb) + b);
+    const double da = std::pow(double(xa - ix1), 2) + std::pow(double(ya - iy1), 2);
+    const double db = std::pow(double(xb - ix1), 2) + std::pow(double(yb - iy1), 2);
+    if (da < db) {
+        bx = xa;
+        by = ya;
+    } else {
+        bx = xb;
+        by = yb;
+    }
+}
+
+void DRAWSEGMENTS(int16_t n, bool& drawn) {
+    const int32_t* px = POINTBUF.PtX;
+    const int32_t* py = POINTBUF.PtY;
+    const bool hpgl = PENSTATE.HPGL;
+    bool outside = true;
+    drawn = false;
+    for (int k = 1; k <= n; ++k) {
+        if (ONGRAPH(px[k], py[k])) {
+            drawn = true;
+            if (outside && k == 1) {
+                if (hpgl) {
+                    PENUP();
+                    MOVEPEN(px[k], py[k]);
+                    PENDOWN();
+                }
+                screen_to(px[k], py[k], 3);
+            } else if (outside) {
+                int32_t bx = 0, by = 0;
+                FINDBORDER(px[k], py[k], px[k - 1], py[k - 1], bx, by);
+                if (hpgl) {
+                    PENUP();
+                    MOVEPEN(bx, by);
+                    PENDOWN();
+                    MOVEPEN(px[k], py[k]);
+                }
+                screen_to(bx, by, 3);
+                screen_to(px[k], py[k], 2);
+            } else {
+                if (hpgl) MOVEPEN(px[k], py[k]);
+                screen_to(px[k], py[k], 2);
+            }
+            outside = false;
+        } else {
+            if (!outside) {
+                int32_t bx = 0, by = 0;
+                FINDBORDER(px[k - 1], py[k - 1], px[k], py[k], bx, by);
+                if (hpgl) MOVEPEN(bx, by);
+                screen_to(bx, by, 2);
+                POLARSIDE.ExitX = bx;
+                POLARSIDE.ExitY = by;
+            }
+            outside = true;
+        }
+    }
+    if (n >= 1 && !outside) {
+        POLARSIDE.ExitX = px[n];
+        POLARSIDE.ExitY = py[n];
+    }
+}
+
+// After the quick rejections the whole line through the two points is tested against the bottom,
+// top, right and left edges in turn.
+void INTERSECT(bool& meets, int16_t k) {
+    const int32_t left = PAGEFRAME.XMin, right = PAGEFRAME.XMax;
+    const int32_t top = PAGEFRAME.YMin, bottom = PAGEFRAME.YMax;
+    const int32_t ix1 = POINTBUF.PtX[k], iy1 = POINTBUF.PtY[k];
+    const int32_t ix2 = POINTBUF.PtX[k + 1], iy2 = POINTBUF.PtY[k + 1];
+    meets = true;
+    if (ix1 == ix2) {
+        meets = left <= ix1 && ix1 <= right;
+        return;
+    }
+    if (iy1 == iy2) {
+        meets = top <= iy1 && iy1 <= bottom;
+        return;
+    }
+    if ((ix1 < left && ix2 < left) || (ix1 > right && ix2 > right) || (iy1 < top && iy2 < top) ||
+        (iy1 > bottom && iy2 > bottom)) {
+        meets = false;
+        return;
+    }
+    const float m = static_cast<float>(iy2 - iy1) / static_cast<float>(ix2 - ix1);
+    for (int32_t edge : {bottom, top}) {
+        const int32_t x = ix1 + round_i((edge - iy1) / m);
+        if (left <= x && x <= right) return;
+    }
+    for (int32_t edge : {right, left}) {
+        const int32_t y = iy1 + round_i(m * (edge - ix1));
+        if (top <= y && y <= bottom) return;
+    }
+    meets = false;
+}

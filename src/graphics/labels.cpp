@@ -1,0 +1,255 @@
+#include "graphics/labels.h"
+
+#include <cmath>
+
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "graphics/pen.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+
+namespace {
+
+constexpr char kEtx = 3;
+constexpr char kDegree = static_cast<char>(248);
+
+std::string_view trim_right(std::string_view t) {
+    std::size_t n = t.size();
+    while (n > 0 && t[n - 1] == ' ') --n;
+    return t.substr(0, n);
+}
+
+// Two-place integer field, as I2.
+std::string i2(long long v) { return format_i(v, 2); }
+
+}  // namespace
+
+// The cell is size/6 high and 0.97008 of that wide, the ratio of the vertical to the horizontal
+// pixel density of a 640 x 480 screen on the 11 x 8.5 page; the start is snapped to a pixel so
+// every label of a size looks the same.
+void SCREENLABEL(float size, float x, float y, std::string_view text) {
+    const double c = size / 6.0;
+    const double cx = c * 0.97008;
+    double x0 = nint(x * 639.0 / 11.0) * 11.0 / 639.0;
+    const double y0 = nint(y * 479.0 / 8.5) * 8.5 / 479.0;
+    for (char ch : trim_right(text)) {
+        const int g = GLYPHOF(static_cast<unsigned char>(ch));
+        if (g < 0) {
+            x0 += 4 * cx;
+            continue;
+        }
+        int16_t code = 3;
+        for (int p = FONT_INDEX()[g]; p < FONT_INDEX()[g + 1]; ++p) {
+            if (FONT_X()[p] < 0) {
+                code = 3;
+                continue;
+            }
+            SCREENPLOT(x0 + FONT_X()[p] * cx, y0 + FONT_Y()[p] * c, code);
+            code = 2;
+        }
+        x0 += GLYPHWIDTH(g) * cx + 2 * cx;
+    }
+}
+
+void LABELSIZE(float& width, std::string_view text) {
+    int sum = 0;
+    for (char ch : trim_right(text)) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        int w = 6;
+        switch (u) {
+            case 'i': case '.': case ':': w = 2; break;
+            case 'l': case '1': case 't': case 'k': case ' ': w = 4; break;
+            case 'f': case 'h': case 'j': case 'n': case 'o': case 'r': case 'y': case 130: case 136: w = 5; break;
+            case 248: case 137: w = 4; break;
+            case 140: w = 7; break;
+            default: break;
+        }
+        sum += w;
+    }
+    width = static_cast<float>((sum - 2) * 0.161765);
+}
+
+void REMOVELEADSPACE(std::string& text) {
+    const std::size_t p = text.find_first_not_of(' ');
+    if (p == std::string::npos || p == 0) return;
+    const std::size_t len = text.size();
+    text = text.substr(p);
+    text.resize(len, ' ');
+}
+
+void NUMLEN(int16_t& n, std::string_view text) {
+    int k = static_cast<int>(text.size());
+    while (k > 0 && (text[k - 1] == ' ' || text[k - 1] == '0')) --k;
+    if (k > 0 && text[k - 1] == '.') --k;
+    n = static_cast<int16_t>(k);
+}
+
+// Degrees (codes 1, 3, 4, 5): to 0.001 with trailing zeros dropped, code 4 brought into 0..360.
+// Hours (codes 0, 2, 6+): "6h", "12h30m", "12h 5m15s", wrapped into 0..24 h.
+std::string GRIDNUMTEXT(double value, int16_t code, bool& degree) {
+    double v = value;
+    const bool hours = code == 0 || code == 2 || code >= 6;
+    degree = !hours;
+    if (!hours) {
+        if (code == 4) {
+            if (v < 0) v += 360.0;
+            if (v >= 360.0) v -= 360.0;
+        }
+        std::string t = format_f(std::round(v * 1000.0) / 1000.0, 7, 3);
+        REMOVELEADSPACE(t);
+        int16_t n = 0;
+        NUMLEN(n, t);
+        return t.substr(0, n);
+    }
+    if (v > 23.9999) v -= 24.0;
+    if (v < 0) v += 24.0;
+    std::string t;
+    if (std::fabs(v - std::round(v)) < 0.0001) {
+        t = i2(static_cast<long long>(std::round(v))) + "h";
+    } else {
+        long long h = static_cast<long long>(v);
+        const double secs = (v - h) * 3600.0 + 0.5;
+        long long m = static_cast<long long>(secs) / 60;
+        const long long s = static_cast<long long>(secs - 60.0 * m);
+        if (m == 60) {  // within half a second of the next hour
+            ++h;
+            m = 0;
+        }
+        t = i2(h) + "h";
+        if (m != 0) {
+            t += i2(m) + "m";
+            if (s != 0) t += i2(s) + "s";
+        }
+    }
+    if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+    return t;
+}
+
+void CENTERNUM(int32_t ix, int32_t iy, double value, int16_t code) {
+    bool degree = false;
+    std::string text = GRIDNUMTEXT(value, code, degree);
+    const double n = static_cast<double>(text.size());
+    const double d = degree ? 1.0 : 0.0;
+    const double c = 0.124;
+    const double x0 = XCRT(ix), y0 = YCRT(iy);
+    double x = 0, y = 0;
+    std::string offset;
+    switch (code) {
+        case 0:
+            x = x0 - c * n / 2;
+            y = y0 - 1.3 * c;
+            offset = "-" + format_f(n / 2, 3, 1) + ",-.75";
+            break;
+        case 1:
+            x = x0 - c * (n + 1);
+            y = y0 - c / 2;
+            offset = "-" + format_f(n + 1, 3, 1) + ",-.25";
+            break;
+        case 2:
+        case 4: {
+            const int32_t ex = POLARSIDE.ExitX, ey = POLARSIDE.ExitY;
+            const bool inside = PAGEFRAME.XMin < ex && ex < PAGEFRAME.XMax && PAGEFRAME.YMin < ey &&
+                                ey < PAGEFRAME.YMax;
+            if (inside || ey == PAGEFRAME.YMax) {
+                x = x0 - c * (n + 0.8 * d) / 2;
+                y = y0 - 1.3 * c;
+                offset = "-" + format_f(n / 2, 3, 1) + (code == 2 ? ",-.75" : ",-.85");
+            } else if (ex == PAGEFRAME.XMax) {
+                x = x0 - c * (n + 0.8 * d);
+                y = y0 - c / 2;
+                offset = "-" + format_f(n + 0.5, 3, 1) + ",-.25";
+            } else if (ex == PAGEFRAME.XMin) {
+                x = x0 + c / 2;
+                y = y0 - c / 2;
+                offset = ".5,-.25";
+            } else {
+                x = x0 - c * (n + d) / 2;
+                y = y0 + c / 4;
+                offset = "-" + format_f((n + d) / 2, 3, 1) + ",.25";
+            }
+            break;
+        }
+        default:
+            x = x0 + c / 4;
+            y = y0 + c / 4;
+            offset = ".25,.15";
+            break;
+    }
+    if (PENSTATE.HPGL) {
+        PENUP();
+        MOVEPEN(ix, iy);
+        PLOTRECORD(" DR-1,0;CP");
+        PLOTRECORD("&" + offset);
+        PLOTRECORD("&;LB" + text + kEtx);
+        if (degree) PLOTRECORD(std::string("&CP-.2,.4;LBo") + kEtx);
+    }
+    if (degree) text += kDegree;
+    SCREENLABEL(static_cast<float>(c), static_cast<float>(x), static_cast<float>(y), text);
+}
+
+void ROOMFORLABEL(bool& fits, int32_t ix, int16_t dx, int32_t iy, int16_t dy, bool before) {
+    const int32_t x2 = before ? ix - dx : ix + dx;
+    const int32_t y2 = before ? iy - dy : iy + dy;
+    fits = ONGRAPH(ix, iy) && ONGRAPH(x2, y2);
+}
+
+// The name runs 45 degrees off the track segment in the plot file; on the screen it stands level,
+// just above and right of the anchor, cut at page x 10.95.
+void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
+                int16_t slot, bool& fits) {
+    const int32_t ax = which == 1 ? ix1 : ix2;
+    const int32_t ay = which == 1 ? iy1 : iy2;
+    const float px = XCRT(ax), py = YCRT(ay);
+    const std::string_view name = trim_right(text);
+    const int n = static_cast<int>(name.size());
+    double run = 0, rise = 0;
+    bool before = false;
+    if (PENSTATE.HPGL) {
+        const double pi = ANGLECONST.Pi;
+        double theta = (ix1 == ix2 && iy1 == iy2)
+                           ? pi
+                           : std::atan2(static_cast<double>(iy1 - iy2), static_cast<double>(ix1 - ix2)) + pi / 4;
+        if (-pi / 2 <= theta && theta < pi / 2) {
+            theta += pi;
+            before = true;
+        }
+        run = std::cos(theta);
+        rise = std::sin(theta);
+        const double len = 60.0 * (n + 1);
+        ROOMFORLABEL(fits, ax, static_cast<int16_t>(nint(len * run)), ay, static_cast<int16_t>(nint(len * rise)),
+                     before);
+        TILTLABEL(name, run, rise, before);
+    } else {
+        fits = px + 0.1 * n < 10.95;
+    }
+    const long room = static_cast<long>((10.95 - px) * 10);
+    const long shown = std::max(0L, std::min(static_cast<long>(n), room));
+    SCREENLABEL(0.106f, px + 0.05f, py + 0.05f, name.substr(0, static_cast<std::size_t>(shown)));
+    if (slot != -1 && slot >= 1 && slot <= 10) {
+        const int p = std::max(1, n / 2 - 2);
+        FixedText<10> field;
+        field = std::string(p - 1, ' ') + "#" + std::string(SATLIST.NORAD[slot].view());
+        const std::string_view from_p = field.view().substr(p - 1);
+        SCREENLABEL(0.10625f, px + 0.05f, py + 0.2f, from_p);
+        if (PENSTATE.HPGL) {
+            const double len2 = 60.0 * (field.len_trim() + 1);
+            int32_t ox = static_cast<int32_t>(nint(100 * rise));
+            int32_t oy = static_cast<int32_t>(nint(std::fabs(100 * run)));
+            bool room2 = false;
+            ROOMFORLABEL(room2, ax + ox, static_cast<int16_t>(nint(len2 * run)), ay + oy,
+                         static_cast<int16_t>(nint(len2 * rise)), before);
+            if (!room2) {
+                ox = -ox;
+                oy = -oy;
+            }
+            MOVEPEN(ax + ox, ay + oy);
+            TILTLABEL(field.view(), run, rise, before);
+        }
+    }
+    SCREENPLOT(px, py, 3);
+    if (PENSTATE.HPGL) MOVEPEN(ax, ay);
+}

@@ -1,0 +1,136 @@
+#include "sky/transform.h"
+
+#include <cmath>
+
+#include "state/astro.h"
+#include "state/driver.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+// Rectangular: right ascension and declination as linear coordinates, the same scale on both axes.
+// A point east of the map edge keeps its right ascension; one more than 12 h west of the centre is
+// carried round by +24 h.
+void RTRANSFORM(int16_t first, int16_t n) {
+    if (n <= 0) return;
+    const double w = VIEWSCALE.FovWidth;
+    const double a0 = VIEWSCALE.CenterLon;
+    const double d0 = VIEWSCALE.CenterLat;
+    const double kx = PAGEFRAME.Width / w;
+    const double ky = PAGEFRAME.Width / (15.0 * w);
+    for (int i = first; i < first + n; ++i) {
+        double a = POINTBUF.PtLon[i];
+        if (a > a0 + w / 2) a -= 24.0;
+        if (a < a0 - 12.0) a += 24.0;
+        POINTBUF.PtY[i] = PAGEFRAME.CenterY - static_cast<int32_t>(nint((POINTBUF.PtLat[i] - d0) * ky));
+        POINTBUF.PtX[i] = PAGEFRAME.CenterX + static_cast<int32_t>(nint((a - a0) * kx));
+    }
+}
+
+// Polar: azimuthal equidistant about the pole of the map's hemisphere; polar distance is linear in
+// degrees at FovWidth degrees over the frame width.
+void PTRANSFORM(int16_t first, int16_t n) {
+    const int s = POLARSIDE.Sign;
+    POLARSIDE.ExtremeY = -10000 * s;
+    if (n <= 0) return;
+    const double a0 = VIEWSCALE.CenterLon;
+    const double rho0 = 90.0 - s * VIEWSCALE.CenterLat;
+    const double k = PAGEFRAME.Width / VIEWSCALE.FovWidth;
+    for (int i = first; i < first + n; ++i) {
+        const double theta = s * 15.0 * (POINTBUF.PtLon[i] + 12.0 - a0) * ANGLECONST.DegToRad;
+        const double rho = 90.0 - s * POINTBUF.PtLat[i];
+        const double u = rho * std::sin(theta);
+        const double v = rho * std::cos(theta) + rho0;
+        POINTBUF.PtY[i] = PAGEFRAME.CenterY - s * static_cast<int32_t>(nint(v * k));
+        if (s * (POINTBUF.PtY[i] - POLARSIDE.ExtremeY) > 0) POLARSIDE.ExtremeY = POINTBUF.PtY[i];
+        POINTBUF.PtX[i] = PAGEFRAME.CenterX - s * static_cast<int32_t>(nint(u * k));
+    }
+}
+
+// Stereographic about (CenterLon, CenterLat) = (Azim, Elev); ProjParam is -2R, R the sphere radius in
+// plot units. Higher elevation goes up the page, larger azimuth to the right of the screen.
+void ATRANSFORM(int16_t first, int16_t n) {
+    if (n <= 0) return;
+    const double a0 = VIEWSCALE.CenterLon;
+    const double sh0 = ALTAZVIEW.SinElev, ch0 = ALTAZVIEW.CosElev;
+    for (int i = first; i < first + n; ++i) {
+        const double da = (POINTBUF.PtLon[i] - a0) * ANGLECONST.DegToRad;
+        const double h = POINTBUF.PtLat[i] * ANGLECONST.DegToRad;
+        const double sh = std::sin(h), ch = std::cos(h), cda = std::cos(da);
+        const double d = 1.0 + sh0 * sh + ch0 * ch * cda;
+        if (std::fabs(d) < 1e-12) {
+            POINTBUF.PtX[i] = -5000;
+            continue;
+        }
+        const double f = VIEWSCALE.ProjParam / d;
+        const double u = ch * std::sin(da);
+        const double v = ch0 * sh - sh0 * ch * cda;
+        POINTBUF.PtY[i] = PAGEFRAME.CenterY + static_cast<int32_t>(nint(v * f));
+        POINTBUF.PtX[i] = PAGEFRAME.CenterX + static_cast<int32_t>(nint(u * f));
+    }
+}
+
+// Back through the stereographic plane to the unit sphere (map centre at (0, 0, 1)), then rotated by
+// the centre elevation and azimuth into the horizon frame.
+void COORDSTOALTAZ(int16_t ix, int16_t iy, double& az, double& el) {
+    double x = (ix - PAGEFRAME.CenterX) / (-VIEWSCALE.ProjParam);
+    double y = (PAGEFRAME.CenterY - iy) / (-VIEWSCALE.ProjParam);
+    const double k = 2.0 / (1.0 + x * x + y * y);
+    x *= k;
+    y *= k;
+    double z = k - 1.0;
+    ROTATEX(x, y, z, x, y, z);
+    ROTATEY(x, y, z, x, y, z);
+    el = std::asin(y) * ANGLECONST.RadToDeg;
+    az = std::atan2(x, -z) * ANGLECONST.RadToDeg + 180.0;
+}
+
+void ROTATEX(double x, double y, double z, double& xr, double& yr, double& zr) {
+    xr = x;
+    yr = y * ALTAZVIEW.CosElev + z * ALTAZVIEW.SinElev;
+    zr = z * ALTAZVIEW.CosElev - y * ALTAZVIEW.SinElev;
+}
+
+void ROTATEY(double x, double y, double z, double& xr, double& yr, double& zr) {
+    xr = x * ALTAZVIEW.CosAzim - z * ALTAZVIEW.SinAzim;
+    yr = y;
+    zr = x * ALTAZVIEW.SinAzim + z * ALTAZVIEW.CosAzim;
+}
+
+float XCRT(int32_t ix) { return 10.5f - 0.001f * static_cast<float>(ix); }
+float YCRT(int32_t iy) { return 7.9f - 0.001f * static_cast<float>(iy); }
+
+// Series in the geodetic latitude for the Earth ellipsoid.
+double GDTOGCLAT(double lat) {
+    const double p = lat * ANGLECONST.DegToRad;
+    return lat - 0.192428611 * std::sin(2 * p) + 0.000323139 * std::sin(4 * p) - 0.000000722 * std::sin(6 * p);
+}
+
+double FINDRHO(double lat) {
+    const double p = lat * ANGLECONST.DegToRad;
+    return 0.998327073 + 0.001676438 * std::cos(2 * p) - 0.000003519 * std::cos(4 * p) +
+           0.000000008 * std::cos(6 * p);
+}
+
+double DISTANCE(double x1, double y1, double z1, double x2, double y2, double z2) {
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
+}
+
+double FMOD2P(double x) {
+    const double tp = ANGLECONST.TwoPi;
+    double r = x - tp * std::trunc(x / tp);
+    if (r < 0) r += tp;
+    return r;
+}
+
+double FMOD360(double x) {
+    double r = x - 360.0 * std::trunc(x / 360.0);
+    if (r < 0) r += 360.0;
+    return r;
+}
+
+void DECTODMS(double x, int16_t& d, int16_t& m, float& s) {
+    d = static_cast<int16_t>(std::trunc(x));
+    const double t = (x - d) * 60.0;
+    m = static_cast<int16_t>(std::trunc(t));
+    s = static_cast<float>((t - m) * 60.0);
+}
