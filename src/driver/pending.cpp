@@ -6,8 +6,6 @@
 #include "state/driver.h"
 #include "state/menu.h"
 
-// Placeholder GETCONFIG: reads no file; gives the fields of view their configured defaults and starts the script.
-void GETCONFIG() { MAPATTRIB.RFOV = 4.4; MAPATTRIB.PFOV = 60; ALTAZVIEW.SFOV = 90; KEYSCRIPT.ScriptLeft = KEYSCRIPT.Script; }
 // Placeholder SGPINIT: no constants set.
 void SGPINIT() {}
 // Placeholder SELECTELEMS: no element set selected.

@@ -8,8 +8,7 @@
 #include "astro/deltat.h"
 
 // --- configuration ---
-// Sets every setting to its default, reads SETTINGS.CfgFile and checks the values.
-void GETCONFIG();
+#include "config/getconfig.h"
 
 // --- element sets and propagators ---
 // Sets the physical constants of the propagators; once, before any propagation.
