@@ -248,7 +248,10 @@ def build_deep_sky():
         messier = name.startswith("M ")
         if mag is None or (not messier and (kind in (0, 1, 2, 255) or mag > DEEP_MAG_LIMIT)):
             continue
+        if " NED" in name:
+            continue  # a component of a multiple galaxy, listed by NED number
         number = name.replace(" ", "") if messier else name
+        assert len(number) <= 11, number
         name = EXTRA_NAMES.get(number) or popular_name(long_name or "")
         objects.append((number, name, ra_deg / 15.0, dec, mag))
     objects.sort(key=lambda o: (o[2], o[3]))

@@ -1,0 +1,238 @@
+// Sun, Moon and planet symbols, and the listing of their places.
+#include "sky/bodies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "astro/altaz.h"
+#include "astro/cbody.h"
+#include "astro/deltat.h"
+#include "astro/moonphase.h"
+#include "astro/refraction.h"
+#include "graphics/display.h"
+#include "graphics/labels.h"
+#include "graphics/pen.h"
+#include "menu/console.h"
+#include "sky/place.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+namespace {
+
+constexpr int16_t kBodyCode[11] = {0, -1, 0, 1, 2, 4, 5, 6, 7, 8, 9};
+constexpr int32_t kTooLarge = 20000;
+
+BodyDataRec g_bodies;
+
+bool horizon_map() { return MAPATTRIB.Projection == ProjectionKind::Stereographic; }
+
+// Radius in plot units of a body of apparent radius size (degrees) on this map.
+double plot_radius(float size) {
+    double r = size * PAGEFRAME.Width / VIEWSCALE.FovWidth;
+    if (MAPATTRIB.Projection == ProjectionKind::Rectangular) r /= 15.0;
+    return r;
+}
+
+// Places and projects slots first .. first+n-1, whose PtLon, PtLat hold right ascension and declination.
+void project_bodies(int16_t first, int16_t n) {
+    if (horizon_map()) {
+        for (int16_t k = first; k < first + n; ++k) {
+            double az = 0.0, el = 0.0;
+            GETALTAZ(POINTBUF.PtLon[k], POINTBUF.PtLat[k], SITETIME.LST, az, el);
+            POINTBUF.PtLon[k] = az;
+            if (k <= 2) g_bodies.TrueElev[k] = el;
+            POINTBUF.PtLat[k] = APPARENT_ELEV(el);
+        }
+    }
+    PROJECTPOINTS(first, n);
+}
+
+void compute_bodies(int16_t first, int16_t last) {
+    for (int16_t k = first; k <= last; ++k) {
+        CBODY(kBodyCode[k], POINTBUF.PtLon[k], POINTBUF.PtLat[k], g_bodies.BodySize[k], g_bodies.BodyDist[k]);
+    }
+}
+
+void draw_sun_and_moon() {
+    const float scale = VIEWSCALE.SymbolScale;
+    for (int16_t k = 1; k <= 2; ++k) {
+        const double r = std::min(plot_radius(g_bodies.BodySize[k]), static_cast<double>(kTooLarge));
+        const long long disc = MAPFLAGS.TrueSize ? nint(r) : nint(std::max(r, 120.0 * scale));
+        SUNMOONDISC.DiscR[k] = static_cast<int16_t>(std::min<long long>(disc, kTooLarge));
+        SUNMOONDISC.DiscR2[k] = static_cast<int32_t>(SUNMOONDISC.DiscR[k]) * SUNMOONDISC.DiscR[k];
+    }
+    const float separation = ANGULARSEP(POINTBUF.PtLon[1], POINTBUF.PtLat[1], POINTBUF.PtLon[2], POINTBUF.PtLat[2]);
+    project_bodies(1, 2);
+    for (int16_t k = 1; k <= 2; ++k) {
+        SUNMOONDISC.DiscX[k] = POINTBUF.PtX[k];
+        SUNMOONDISC.DiscY[k] = POINTBUF.PtY[k];
+    }
+    SUNMOONDISC.NoDisc = true;
+
+    for (int16_t k = 1; k <= 2; ++k) {
+        const int32_t ix = POINTBUF.PtX[k];
+        const int32_t iy = POINTBUF.PtY[k];
+        const int16_t discR = SUNMOONDISC.DiscR[k];
+        if (!ONGRAPH(ix, iy) || discR == kTooLarge) continue;
+        SUNMOONDISC.NoDisc = false;
+        SCREENCOLOR(static_cast<int16_t>(13 + k));
+        const double elev = POINTBUF.PtLat[k];
+        const bool below = elev + g_bodies.BodySize[k] < HORIZON.HorizonElev;
+        if (horizon_map() && LANDOPTS.Occult && below) continue;
+        float flat = 1.0f;
+        if (horizon_map() && elev - HORIZON.HorizonElev < 5.0) {
+            const float rDeg = static_cast<float>(discR * VIEWSCALE.FovWidth / PAGEFRAME.Width);
+            OVAL(POINTBUF.PtLon[k], g_bodies.TrueElev[k], rDeg, flat);
+        } else {
+            if (PENSTATE.HPGL) LASERCIRCLE(ix, iy, discR);
+            SCREENCIRCLE(XCRT(ix), YCRT(iy), -0.001 * discR);
+        }
+        if (k == 2) {
+            SCREENCOLOR(8);
+            MOONPHASE(flat, separation > 5.0f && separation < 175.0f);
+        }
+    }
+}
+
+void draw_planets() {
+    compute_bodies(3, 10);
+    project_bodies(3, 8);
+    if (PENSTATE.HPGL) PENUP();
+    const float scale = VIEWSCALE.SymbolScale;
+    for (int16_t k = 3; k <= 10; ++k) {
+        const int32_t ix = POINTBUF.PtX[k];
+        const int32_t iy = POINTBUF.PtY[k];
+        if (!ONGRAPH(ix, iy) || PLANETHIDDEN(k)) continue;
+        if (horizon_map() && LANDOPTS.Occult && POINTBUF.PtLat[k] < HORIZON.HorizonElev) continue;
+        const double r = plot_radius(g_bodies.BodySize[k]);
+        const long long rr = MAPFLAGS.TrueSize ? nint(r) : nint(std::max(r, 40.0 * scale));
+        const int16_t R = static_cast<int16_t>(std::min<long long>(rr, kTooLarge));
+        if (PENSTATE.HPGL) {
+            LASERCIRCLE(ix, iy, R);
+            MOVEPEN(ix - 10, iy + R + 80);
+        }
+        const float x = XCRT(ix);
+        const float y = YCRT(iy) - 0.001f * R - 0.14f;
+        SCREENCOLOR(PLANETTAB.Colour[k]);
+        SCREENCIRCLE(x, YCRT(iy), -0.001 * R);
+        if (MAPFLAGS.LabelPlanet) {
+            const std::string name = PLANETTAB.Name[k].str();
+            float w = 0.0f;
+            LABELSIZE(w, name);
+            SCREENLABEL(0.1063f, x - 0.0532f * w, y, name);
+            if (PENSTATE.HPGL) CENTERLABEL(name);
+        } else {
+            const std::string symbol = PLANETTAB.Symbol[k].str();
+            SCREENLABEL(0.1063f, x - 0.0354f, y, symbol);
+            if (PENSTATE.HPGL) PRINTLABEL(symbol);
+        }
+    }
+}
+
+void list_bodies() {
+    compute_bodies(1, 10);
+    for (int16_t k = 1; k <= 10; ++k) {
+        WRITECON(" " + BODYLISTLINE(k, POINTBUF.PtLon[k], POINTBUF.PtLat[k], g_bodies.BodySize[k]));
+    }
+    for (int i = 0; i < 3; ++i) WRITECON(" ");
+    WRITECON(" " + std::string(22, ' ') + "Hit any key to return to Main Menu");
+    int16_t key = 0;
+    GETKEY(key);
+}
+
+}  // namespace
+
+BodyDataRec& BODYDATA() { return g_bodies; }
+
+bool PLANETHIDDEN(int16_t k) {
+    const double f = horizon_map() ? 15.0 : 1.0;
+    const auto sep = [&](int16_t body) {
+        return ANGULARSEP(POINTBUF.PtLon[k] / f, POINTBUF.PtLat[k], POINTBUF.PtLon[body] / f, POINTBUF.PtLat[body]);
+    };
+    if (sep(2) < g_bodies.BodySize[2] - g_bodies.BodySize[k]) return true;
+    return sep(1) < g_bodies.BodySize[1] - g_bodies.BodySize[k] && g_bodies.BodyDist[k] > 1.0;
+}
+
+void OVAL(double az, double el, float r, float& flat) {
+    const double toRad = ANGLECONST.DegToRad;
+    const double a = r * std::cos(el * toRad);
+    constexpr int16_t kFirst = 3;
+    constexpr int16_t kPoints = 61;
+    for (int16_t j = 0; j < kPoints; ++j) {
+        const double t = 6.0 * j * toRad;
+        POINTBUF.PtLon[kFirst + j] = az + a * std::cos(t);
+        POINTBUF.PtLat[kFirst + j] = APPARENT_ELEV(el + r * std::sin(t));
+    }
+    flat = static_cast<float>((POINTBUF.PtLat[kFirst + 15] - POINTBUF.PtLat[kFirst + 45]) / (2.0 * r));
+    if (LANDOPTS.Occult) {
+        for (int16_t j = 0; j < kPoints; ++j) {
+            double& e = POINTBUF.PtLat[kFirst + j];
+            if (e < HORIZON.HorizonElev) e = HORIZON.HorizonElev;
+        }
+    }
+    ATRANSFORM(kFirst, kPoints);
+    if (PENSTATE.HPGL) {
+        PENUP();
+        MOVEPEN(POINTBUF.PtX[kFirst], POINTBUF.PtY[kFirst]);
+        PENDOWN();
+        for (int16_t j = 1; j < kPoints; ++j) MOVEPEN(POINTBUF.PtX[kFirst + j], POINTBUF.PtY[kFirst + j]);
+        PENUP();
+    }
+    double xs[kPoints], ys[kPoints];
+    for (int16_t j = 0; j < kPoints; ++j) {
+        xs[j] = XCRT(POINTBUF.PtX[kFirst + j]);
+        ys[j] = YCRT(POINTBUF.PtY[kFirst + j]);
+    }
+    SCREENFILL(kPoints, xs, ys);
+}
+
+void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd,
+         int16_t& dm, float& ds, int16_t& zm, float& zs) {
+    // The rounding offsets are added before the whole hours and degrees are taken, so that a value just
+    // under a whole hour or degree rounds up to it instead of showing 60 minutes.
+    const double h = ra + 0.000001388889;
+    rh = static_cast<int16_t>(h);
+    double t = (h - rh) * 60.0;
+    rm = static_cast<int16_t>(t);
+    rs = static_cast<float>(static_cast<int>((t - rm) * 6000.0) * 0.01);
+    sign = dec < 0.0 ? '-' : '+';
+    const double d = std::fabs(dec) + 0.00001388889;
+    dd = static_cast<int16_t>(d);
+    t = (d - dd) * 60.0;
+    dm = static_cast<int16_t>(t);
+    ds = static_cast<float>(static_cast<int>((t - dm) * 600.0) * 0.1);
+    const double x = size * 120.0 + 0.0083333;
+    zm = static_cast<int16_t>(x);
+    zs = static_cast<float>(static_cast<int>((x - zm) * 600.0) * 0.1);
+}
+
+std::string BODYLISTLINE(int16_t slot, double ra, double dec, float size) {
+    int16_t rh, rm, dd, dm, zm;
+    float rs, ds, zs;
+    char sign;
+    DMS(ra, dec, size, rh, rm, rs, sign, dd, dm, ds, zm, zs);
+    const std::string degree = ANSICODES.Degree.str();
+    return std::string(15, ' ') + std::string(PLANETTAB.Name[slot].view()) + " " + format_i(rh, 2) + "h " +
+           format_i(rm, 2) + "m " + format_f(rs, 5, 2) + "s  " + sign + format_i(dd, 2) + degree + " " +
+           format_i(dm, 2) + "' " + format_f(ds, 4, 1) + "\"  " + format_i(zm, 2) + "'" + format_f(zs, 4, 1) +
+           "\"";
+}
+
+void DRAWBODIES(bool listOnly) {
+    JDTOTC(SITETIME.JD);
+    if (listOnly) {
+        list_bodies();
+        return;
+    }
+    compute_bodies(1, 2);
+    draw_sun_and_moon();
+    draw_planets();
+}

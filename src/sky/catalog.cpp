@@ -1,0 +1,168 @@
+// Star catalogue access: the zone index, buffered record reading and the record search.
+#include "sky/catalog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "menu/console.h"
+#include "state/config.h"
+#include "state/menu.h"
+#include "state/sky.h"
+
+namespace {
+
+// Records read at a time; a star pass reads runs of neighbouring records.
+constexpr int32_t kBlockRecords = 512;
+
+struct CatalogueState {
+    std::FILE* file = nullptr;
+    int32_t records = 0;
+    int32_t blockFirst = 0;  // record number of block[0]; 0 when the block is empty
+    int32_t blockCount = 0;
+    unsigned char block[kBlockRecords * kStarRecordLength];
+};
+CatalogueState g_cat;
+
+double read_f64(const unsigned char* p) {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+float read_f32(const unsigned char* p) {
+    uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) bits = (bits << 8) | p[i];
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Bytes of record rec, loading its block when needed; nullptr when it does not exist or cannot be read.
+const unsigned char* record_bytes(int32_t rec) {
+    if (g_cat.file == nullptr || rec < 1 || rec > g_cat.records) return nullptr;
+    if (g_cat.blockCount == 0 || rec < g_cat.blockFirst || rec >= g_cat.blockFirst + g_cat.blockCount) {
+        g_cat.blockCount = 0;
+        int32_t count = g_cat.records - rec + 1;
+        if (count > kBlockRecords) count = kBlockRecords;
+        long offset = static_cast<long>(rec - 1) * kStarRecordLength;
+        if (std::fseek(g_cat.file, offset, SEEK_SET) != 0) return nullptr;
+        size_t got = std::fread(g_cat.block, kStarRecordLength, static_cast<size_t>(count), g_cat.file);
+        if (got == 0) return nullptr;
+        g_cat.blockFirst = rec;
+        g_cat.blockCount = static_cast<int32_t>(got);
+    }
+    return g_cat.block + static_cast<size_t>(rec - g_cat.blockFirst) * kStarRecordLength;
+}
+
+}  // namespace
+
+std::string STARFILEPATH() {
+    std::string name = SETTINGS.StarFile.str();
+    if (name.empty()) return {};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) return name;
+    if (name.find('/') == std::string::npos) {
+        std::string shipped = std::string(VESPRA_DATA_DIR) + "/" + name;
+        if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
+    }
+    return {};
+}
+
+void INDEXSTAR() {
+    STARINDEX = StarIndexRec{};
+    std::string path = STARFILEPATH();
+    if (path.empty()) {
+        WRITECON(std::string(" ") + std::string(10, ' ') + ANSICODES.Yellow.str() + "Star datafile \"" +
+                 SETTINGS.StarFile.str() + "\" not found." + ANSICODES.Green.str());
+        DELAY(1.0f);
+        return;
+    }
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) return;
+    int64_t n = static_cast<int64_t>(bytes / kStarRecordLength) - 1;
+    if (n <= 0 || n > INT32_MAX - 1) return;
+    const int32_t stars = static_cast<int32_t>(n);
+    const int32_t zoneLength = stars / 20 + 1;
+
+    OpenCatalogue cat(path);
+    if (!cat.ok()) return;
+    int16_t k = 0;
+    int32_t r = 1;
+    STARINDEX.ZoneRA[0] = 0.0;
+    for (;;) {
+        STARINDEX.ZoneFirst[k] = r;
+        ++k;
+        double ra = 0.0;
+        if (k >= 21 || !READSTARRA(r + zoneLength - 1, ra)) break;
+        STARINDEX.ZoneRA[k] = ra;
+        r += zoneLength;
+    }
+    STARINDEX.ZoneRA[k] = 24.0;
+    STARINDEX.ZoneFirst[k] = stars + 1;
+    STARINDEX.ZoneCount = k;
+}
+
+int32_t STARCOUNT() { return STARINDEX.ZoneFirst[STARINDEX.ZoneCount] - 1; }
+
+OpenCatalogue::OpenCatalogue(const std::string& path) {
+    if (g_cat.file != nullptr) std::fclose(g_cat.file);
+    g_cat = CatalogueState{};
+    g_cat.file = std::fopen(path.c_str(), "rb");
+    if (g_cat.file == nullptr) return;
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(path, ec);
+    g_cat.records = ec ? 0 : static_cast<int32_t>(bytes / kStarRecordLength);
+}
+
+OpenCatalogue::~OpenCatalogue() {
+    if (g_cat.file != nullptr) std::fclose(g_cat.file);
+    g_cat.file = nullptr;
+    g_cat.records = 0;
+    g_cat.blockCount = 0;
+}
+
+bool OpenCatalogue::ok() const { return g_cat.file != nullptr; }
+
+int32_t CATALOGUERECORDS() { return g_cat.records; }
+
+bool READSTARRA(int32_t rec, double& ra) {
+    const unsigned char* p = record_bytes(rec);
+    if (p == nullptr) return false;
+    ra = read_f64(p);
+    return true;
+}
+
+bool READSTAR(int32_t rec, bool withMotion, StarRecord& star) {
+    const unsigned char* p = record_bytes(rec);
+    if (p == nullptr) return false;
+    star.RA = read_f64(p);
+    star.Dec = read_f64(p + 8);
+    star.Mag = read_f32(p + 16);
+    star.PmRA = withMotion ? read_f32(p + 20) : 0.0f;
+    star.PmDec = withMotion ? read_f32(p + 24) : 0.0f;
+    return true;
+}
+
+void FIRSTSTAR(int32_t& rec, int32_t last, double ra, double frac) {
+    if (!(frac >= 0.0)) frac = 0.0;  // also a NaN from an empty zone
+    if (frac > 1.0) frac = 1.0;
+    int32_t lo = rec;
+    int32_t hi = last;
+    int32_t mid = static_cast<int32_t>(lo + (hi - lo) * frac);
+    while (hi - lo > 1) {
+        double midRA = 0.0;
+        if (!READSTARRA(mid, midRA) || midRA > ra) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+        mid = (hi + lo) / 2;
+    }
+    rec = lo;
+}

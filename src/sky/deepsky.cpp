@@ -1,0 +1,59 @@
+// Deep-sky objects.
+#include "sky/deepsky.h"
+
+#include <fstream>
+#include <string>
+
+#include "astro/julian.h"
+#include "graphics/display.h"
+#include "graphics/labels.h"
+#include "graphics/pen.h"
+#include "sky/listread.h"
+#include "sky/place.h"
+#include "sky/transform.h"
+#include "state/fixedtext.h"
+#include "state/graphics.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+namespace {
+constexpr int16_t kEscape = 27;
+constexpr char kDeepSkyMark[] = "\xf9";  // character 249
+}  // namespace
+
+void GALAXIES() {
+    const std::string path = SKYTEXTPATH("DEEPSKY.TXT");
+    if (path.empty()) return;
+    std::ifstream in(path);
+    if (!in) return;
+    std::string line;
+    double year = 0.0;
+    bool haveYear = false;
+    while (!haveYear && std::getline(in, line)) haveYear = READEQUINOXRECORD(line, year);
+    if (!haveYear) return;
+    const double jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
+
+    std::string number, name;
+    double ra = 0.0, dec = 0.0, mag = 0.0;
+    while (std::getline(in, line)) {
+        if (!READOBJECTRECORD(line, number, name, ra, dec, mag)) continue;
+        if (static_cast<float>(mag) > LABELOPTS.DeepMag) continue;
+        if (KEYREADY() != 0 && WAITKEY() == kEscape) return;
+        if (!PLACEOBJECT(ra, dec, jd0)) continue;
+        const int32_t ix = POINTBUF.PtX[1];
+        const int32_t iy = POINTBUF.PtY[1];
+        const float x0 = XCRT(ix);
+        const float y0 = YCRT(iy);
+        SCREENLABEL(0.1063f, x0 - 0.0532f, y0, kDeepSkyMark);
+        if (PENSTATE.HPGL) LASERSYMBOL(25, ix + 31, iy);
+        const std::string text = LABELOPTS.NGC ? FixedText<11>(number).str() : FixedText<14>(name).str();
+        if (text.empty()) continue;
+        float w = 0.0f;
+        LABELSIZE(w, text);
+        SCREENLABEL(0.1063f, x0 - 0.0532f * w, y0 - 0.18f, text);
+        if (PENSTATE.HPGL) {
+            MOVEPEN(ix - 10, iy + 100);
+            CENTERLABEL(text);
+        }
+    }
+}

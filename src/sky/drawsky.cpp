@@ -1,0 +1,42 @@
+// DRAWSKY: the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
+#include "sky/stars.h"
+
+#include "graphics/display.h"
+#include "sky/bodies.h"
+#include "sky/catalog.h"
+#include "sky/deepsky.h"
+#include "sky/place.h"
+#include "sky/starnames.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+
+void DRAWSKY(bool listOnly) {
+    const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    const double savedEquinox = EPOCHSET.TargetEquinox;
+    if (horizon) {
+        EPOCHSET.TargetEquinox = SITETIME.JD;
+        EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - SETTINGS.CatJD) / 365.25;
+    }
+    DRAWBODIES(listOnly);
+    if (!listOnly) {
+        const bool haveStars = STARCOUNT() > 0;
+        if (haveStars) PLOTSKYSTARS();
+        if (MAPFLAGS.LabelStars && haveStars) {
+            SCREENCOLOR(14);
+            MESSAGELINE(26, "Plotting star name labels...");
+            SCREENCOLOR(15);
+            LABELSTARS(VIEWSCALE.SymbolScale);
+        }
+        if (MAPFLAGS.DeepSky) {
+            SCREENCOLOR(14);
+            MESSAGELINE(18, "Adding deep-sky objects.  Hit ESC to abort.");
+            SCREENCOLOR(9);
+            GALAXIES();
+        }
+    }
+    if (horizon) {
+        EPOCHSET.TargetEquinox = savedEquinox;
+        EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - SETTINGS.CatJD) / 365.25;
+    }
+}

@@ -1,0 +1,115 @@
+// List-directed reading of the sky text files and their lookup.
+#include "sky/listread.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "sky/catalog.h"
+
+namespace {
+
+struct ListValue {
+    std::string text;
+    bool quoted = false;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits a record into at most `wanted` values. False on an unterminated quoted text.
+bool split_values(std::string_view line, ListValue* values, int wanted, int& count) {
+    count = 0;
+    size_t i = 0;
+    const size_t n = line.size();
+    bool afterValue = false;  // a value was read and its separator is still to come
+    while (count < wanted) {
+        while (i < n && is_blank(line[i])) ++i;
+        if (i >= n || line[i] == '/') break;
+        if (line[i] == ',') {
+            ++i;
+            if (!afterValue) values[count++] = ListValue{};  // null value
+            afterValue = false;
+            continue;
+        }
+        if (afterValue) afterValue = false;  // blanks already separated the previous value
+        ListValue v;
+        if (line[i] == '\'' || line[i] == '"') {
+            const char q = line[i++];
+            v.quoted = true;
+            bool closed = false;
+            while (i < n) {
+                if (line[i] == q) {
+                    if (i + 1 < n && line[i + 1] == q) {
+                        v.text.push_back(q);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                v.text.push_back(line[i++]);
+            }
+            if (!closed) return false;
+        } else {
+            while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') v.text.push_back(line[i++]);
+        }
+        values[count++] = v;
+        afterValue = true;
+    }
+    return true;
+}
+
+// A real written as list-directed input: a Fortran "D" exponent reads like "E".
+bool to_real(const ListValue& v, double& out) {
+    if (v.quoted || v.text.empty()) return false;
+    std::string t = v.text;
+    for (char& c : t) {
+        if (c == 'D' || c == 'd') c = 'E';
+    }
+    errno = 0;
+    char* end = nullptr;
+    double x = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(x)) return false;
+    out = x;
+    return true;
+}
+
+bool file_exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::string SKYTEXTPATH(std::string_view name) {
+    const std::filesystem::path file{std::string(name)};
+    if (file_exists(file)) return file.string();
+    std::string cat = STARFILEPATH();
+    if (!cat.empty()) {
+        auto beside = std::filesystem::path(cat).parent_path() / file;
+        if (file_exists(beside)) return beside.string();
+    }
+    auto shipped = std::filesystem::path(VESPRA_DATA_DIR) / file;
+    if (file_exists(shipped)) return shipped.string();
+    return {};
+}
+
+bool READEQUINOXRECORD(std::string_view line, double& year) {
+    ListValue v[1];
+    int count = 0;
+    if (!split_values(line, v, 1, count) || count < 1) return false;
+    return to_real(v[0], year);
+}
+
+bool READOBJECTRECORD(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,
+                      double& mag) {
+    ListValue v[5];
+    int count = 0;
+    if (!split_values(line, v, 5, count) || count < 5) return false;
+    id = v[0].text;
+    name = v[1].text;
+    return to_real(v[2], ra) && to_real(v[3], dec) && to_real(v[4], mag);
+}

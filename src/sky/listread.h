@@ -1,0 +1,21 @@
+// The star-name and deep-sky text files: where they are found, and their records read as list-directed
+// free-format input (values separated by blanks or a comma, texts in apostrophes or double quotes with
+// a doubled quote standing for one, two commas in a row leaving a value empty, "/" ending the values).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Path of a sky text file ("STARNAME.TXT", "DEEPSKY.TXT"): the current directory first, then the folder
+// of the star catalogue (STARFILEPATH), then the program's data directory (VESPRA_DATA_DIR). Empty when
+// none holds it.
+std::string SKYTEXTPATH(std::string_view name);
+
+// The first record of either file: the equinox year of the coordinates. False when it does not read.
+bool READEQUINOXRECORD(std::string_view line, double& year);
+
+// One object record: designation or catalogue number, name (both may be empty), right ascension
+// (hours), declination (degrees), magnitude. False when the record does not read as these five values
+// (missing or malformed numbers, an unterminated text); the outputs are then unspecified.
+bool READOBJECTRECORD(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,
+                      double& mag);

@@ -1,0 +1,20 @@
+// Small steps shared by the sky overlays: projecting POINTBUF with the map's projection, placing one
+// catalogued object on the map, and the graphics screen's message line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Projects POINTBUF points first .. first+n-1 with the projection of MAPATTRIB (RTRANSFORM, PTRANSFORM
+// or ATRANSFORM; horizon maps expect azimuth and elevation in the points).
+void PROJECTPOINTS(int16_t first, int16_t n);
+
+// Places an object of right ascension ra (hours) and declination dec (degrees) for the equinox jd0
+// (Julian date) into point 1 of POINTBUF: precessed to the map's equinox whatever REDUCTIONS.Precess
+// says, turned into refracted azimuth and elevation on horizon maps, and projected. False when it lies
+// below the horizon of a horizon map with LANDOPTS.Occult on, or off the frame.
+bool PLACEOBJECT(double ra, double dec, double jd0);
+
+// Writes text on the graphics screen's message line (row 0) at a column, after blanking the line, in
+// the current colour.
+void MESSAGELINE(int16_t column, std::string_view text);

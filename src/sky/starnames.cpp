@@ -1,0 +1,142 @@
+// Star-name labels.
+#include "sky/starnames.h"
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "astro/altaz.h"
+#include "astro/julian.h"
+#include "graphics/labels.h"
+#include "graphics/pen.h"
+#include "sky/listread.h"
+#include "sky/place.h"
+#include "sky/stars.h"
+#include "sky/transform.h"
+#include "state/driver.h"
+#include "state/fixedtext.h"
+#include "state/graphics.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+namespace {
+
+// Two letters per Greek letter, alpha to psi; omega is "ome".
+constexpr std::string_view kGreekPairs = "albegadeepzeetthiokalamunuxiompirhsitaupphchps";
+// Name prefixes of the nine Pleiades the cluster label stands for.
+constexpr std::string_view kPleiadesPrefixes = "PleCelSteAlcAtlEleMaiMerTay";
+constexpr double kPleiadesRA = 3.774672;   // hours, file equinox
+constexpr double kPleiadesDec = 24.20786;  // degrees
+constexpr double kPleiadesRadius = 2.0;    // degrees
+
+bool wide_map() {
+    switch (MAPATTRIB.Projection) {
+        case ProjectionKind::Rectangular: return MAPATTRIB.RFOV > 0.833;
+        case ProjectionKind::Stereographic: return ALTAZVIEW.SFOV > 10.0;
+        case ProjectionKind::Polar: return MAPATTRIB.PFOV > 10.0;
+    }
+    return false;
+}
+
+// Writes one label under the object placed in point 1 of POINTBUF. d: screen offset (page units),
+// r: plot-file offset (plot units), k: Greek letter of the label (0 none).
+void write_label(std::string label, int16_t k, float d, int32_t r) {
+    const int32_t ix = POINTBUF.PtX[1];
+    const int32_t iy = POINTBUF.PtY[1];
+    float w = 0.0f;
+    LABELSIZE(w, label);
+    SCREENLABEL(0.1063f, XCRT(ix) - 0.0532f * w, YCRT(iy) + d - 0.14f, label);
+    if (!PENSTATE.HPGL) return;
+    if (k > 0) {
+        const FixedText<17> text(label);
+        LASERSYMBOL(k, ix - 10 + 30 * static_cast<int32_t>(text.len_trim()), iy + r + 80);
+        label[0] = ' ';
+    }
+    MOVEPEN(ix - 10, iy + r + 80);
+    CENTERLABEL(label);
+}
+
+// The cluster label of the Pleiades, for an object already placed in point 1.
+void write_cluster_label(std::string_view label, float scale) {
+    const int32_t r = static_cast<int32_t>(nint(200.0 * scale));
+    if (!ONGRAPH(POINTBUF.PtX[1], POINTBUF.PtY[1] + r)) return;
+    write_label(std::string(label), 0, -0.2f * scale, r);
+}
+
+}  // namespace
+
+void GREEKLABEL(std::string_view designation, std::string& label, int16_t& k) {
+    const FixedText<8> des(designation);
+    const std::string_view d = des.view();
+    k = 0;
+    if (d.substr(0, 3) == "ome") {
+        k = 24;
+    } else {
+        for (size_t p = 0; p + 1 < kGreekPairs.size(); p += 2) {
+            if (d.substr(0, 2) == kGreekPairs.substr(p, 2)) {
+                k = static_cast<int16_t>(p / 2 + 1);
+                break;
+            }
+        }
+    }
+    if (k == 0) {
+        label = std::string(d);
+        return;
+    }
+    size_t i = 2;
+    while (i < d.size() && d[i] != ' ' && !(d[i] >= '1' && d[i] <= '9')) ++i;
+    label = std::string(1, static_cast<char>(128 + k)) + std::string(d.substr(i));
+    if (label.size() > 8) label.resize(8);
+}
+
+bool PLEIADESMEMBER(std::string_view name, double ra, double dec) {
+    if (name.size() < 3) return false;
+    const std::string_view prefix = name.substr(0, 3);
+    bool listed = false;
+    for (size_t p = 0; p + 3 <= kPleiadesPrefixes.size(); p += 3) {
+        if (kPleiadesPrefixes.substr(p, 3) == prefix) listed = true;
+    }
+    return listed && ANGULARSEP(ra, dec, kPleiadesRA, kPleiadesDec) <= kPleiadesRadius;
+}
+
+void LABELSTARS(float scale) {
+    const std::string path = SKYTEXTPATH("STARNAME.TXT");
+    if (path.empty()) return;
+    std::ifstream in(path);
+    if (!in) return;
+    std::string line;
+    double year = 0.0;
+    bool haveYear = false;
+    while (!haveYear && std::getline(in, line)) haveYear = READEQUINOXRECORD(line, year);
+    if (!haveYear) return;
+    const double jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
+
+    const bool greek = LABELOPTS.Greek;
+    const bool cluster = wide_map() && LABELOPTS.LabelMag >= 3.0f && !greek;
+    if (cluster && PLACEOBJECT(kPleiadesRA, kPleiadesDec, jd0)) write_cluster_label("Pleiades", scale);
+
+    std::string id, name, label;
+    double ra = 0.0, dec = 0.0, mag = 0.0;
+    while (std::getline(in, line)) {
+        if (!READOBJECTRECORD(line, id, name, ra, dec, mag)) continue;
+        const float m = static_cast<float>(mag);
+        if (m > LABELOPTS.LabelMag) continue;
+        int16_t k = 0;
+        if (!greek) {
+            const FixedText<17> n(name);
+            if (n.blank()) continue;
+            if (cluster && PLEIADESMEMBER(n.trimmed(), ra, dec)) continue;
+            label = n.str();
+        } else {
+            GREEKLABEL(id, label, k);
+        }
+        if (!PLACEOBJECT(ra, dec, jd0)) continue;
+        if (FixedText<17>(label) == "Pleiades") {
+            write_cluster_label(label, scale);
+            continue;
+        }
+        const int32_t r = PLOTSTARRADIUS(m, scale);
+        const float d = STARSTYLE.StarSize[STARCLASS(m)] * scale;
+        write_label(label, k, d, r);
+    }
+}

@@ -1,0 +1,176 @@
+// DRAWSKY and the star pass: catalogue records to star symbols, 300 at a time.
+#include "sky/stars.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "astro/aberration.h"
+#include "astro/altaz.h"
+#include "astro/nutation.h"
+#include "astro/precess.h"
+#include "astro/refraction.h"
+#include "graphics/display.h"
+#include "graphics/pen.h"
+#include "sky/catalog.h"
+#include "sky/place.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+namespace {
+
+constexpr int16_t kEscape = 27;
+
+// Start record of the pass through right ascension ra: the zone holding ra, then the record search.
+int32_t record_at(double ra) {
+    const int16_t zones = STARINDEX.ZoneCount;
+    int16_t i = 0;
+    while (i < zones - 1 && !(STARINDEX.ZoneRA[i] <= ra && ra <= STARINDEX.ZoneRA[i + 1])) ++i;
+    int32_t rec = STARINDEX.ZoneFirst[i];
+    const double width = STARINDEX.ZoneRA[i + 1] - STARINDEX.ZoneRA[i];
+    const double frac = width > 0.0 ? (ra - STARINDEX.ZoneRA[i]) / width : 0.0;
+    FIRSTSTAR(rec, STARINDEX.ZoneFirst[i + 1] - 1, ra, frac);
+    return rec;
+}
+
+}  // namespace
+
+int16_t STARCLASS(float mag) {
+    const float m = std::max(0.0f, (mag - STARSTYLE.MinMag) * 16.999f / STARSTYLE.MagRange);
+    return static_cast<int16_t>(std::min(16.0f, m));
+}
+
+int16_t PLOTSTARRADIUS(float mag, float scale) {
+    const StarStyleRec& st = STARSTYLE;
+    if (mag < st.MidMag) {
+        return static_cast<int16_t>(nint(scale * (105.0f - 140.0f * std::max(0.0f, mag - st.MinMag) / st.MagRange)));
+    }
+    return static_cast<int16_t>(nint(scale * 68.0f * (st.MaxMag - mag) / st.MagRange) + 1);
+}
+
+bool BLOCKED(int32_t ix, int32_t iy) {
+    for (int body = 1; body <= 2; ++body) {
+        const int64_t dx = std::abs(static_cast<int64_t>(ix) - SUNMOONDISC.DiscX[body]);
+        if (dx > SUNMOONDISC.DiscR[body]) continue;
+        const int64_t dy = std::abs(static_cast<int64_t>(iy) - SUNMOONDISC.DiscY[body]);
+        if (dy <= SUNMOONDISC.DiscR[body] && dx * dx + dy * dy <= SUNMOONDISC.DiscR2[body]) return true;
+    }
+    return false;
+}
+
+void PLOTSTARS(int16_t n) {
+    const float scale = VIEWSCALE.SymbolScale;
+    for (int16_t k = 1; k <= n; ++k) {
+        const int32_t ix = POINTBUF.PtX[k];
+        const int32_t iy = POINTBUF.PtY[k];
+        if (!ONGRAPH(ix, iy)) continue;
+        if (!SUNMOONDISC.NoDisc && BLOCKED(ix, iy)) continue;
+        const int16_t c = STARCLASS(POINTBUF.PtMag[k]);
+        const float s = STARSTYLE.StarSize[c] * scale;
+        const float x = 10.5f - 0.001f * static_cast<float>(ix);
+        const float y = 7.9f - 0.001f * static_cast<float>(iy);
+        if (s >= -0.008f) {
+            SCREENPOINT(x, y, STARSTYLE.StarColour[c]);
+        } else {
+            SCREENCOLOR(15);
+            SCREENCIRCLE(x, y, s);
+        }
+    }
+    if (!PENSTATE.HPGL) return;
+    for (int16_t k = 1; k <= n; ++k) {
+        const int32_t ix = POINTBUF.PtX[k];
+        const int32_t iy = POINTBUF.PtY[k];
+        if (!ONGRAPH(ix, iy) || BLOCKED(ix, iy)) continue;
+        LASERCIRCLE(ix, iy, static_cast<int16_t>(-PLOTSTARRADIUS(POINTBUF.PtMag[k], scale)));
+    }
+}
+
+void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count) {
+    const int32_t stars = STARCOUNT();
+    const int32_t start = record_at(SKYRANGE.RAMin);
+    const int32_t end = record_at(SKYRANGE.RAMax);
+    if (SKYRANGE.RAWraps) {
+        first[0] = start;
+        last[0] = stars;
+        first[1] = 1;
+        last[1] = end;
+        count = 2;
+    } else {
+        first[0] = start;
+        last[0] = end;
+        count = 1;
+    }
+}
+
+int32_t PLOTSKYSTARS() {
+    SCREENCOLOR(14);
+    MESSAGELINE(20, "Plotting stars.  Hit ESC to abort.");
+    OpenCatalogue cat(STARFILEPATH());
+    if (!cat.ok()) return 0;
+
+    int32_t first[2], last[2];
+    int16_t passes = 0;
+    STARPASSES(first, last, passes);
+
+    const bool motion = REDUCTIONS.ProperMotion;
+    const double pm = EPOCHSET.PMFactor;
+    const bool precess = REDUCTIONS.Precess && std::fabs(EPOCHSET.PrecYears) > 0.1;
+    const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    const double toRad = 15.0 * ANGLECONST.DegToRad;
+    int32_t accepted = 0;
+    int16_t k = 1;
+    bool aborted = false;
+    for (int16_t p = 0; p < passes && !aborted; ++p) {
+        for (int32_t rec = first[p]; rec <= last[p]; ++rec) {
+            StarRecord star;
+            if (!READSTAR(rec, motion, star)) continue;
+            double ra = star.RA;
+            double dec = star.Dec;
+            if (motion) {
+                ra += star.PmRA * pm;
+                dec += star.PmDec * pm;
+            }
+            if (star.Mag > STARSTYLE.MaxMag || dec < SKYRANGE.DecMin || dec > SKYRANGE.DecMax) continue;
+            ra *= toRad;
+            dec *= ANGLECONST.DegToRad;
+            ABERRATION(ra, dec);
+            if (precess) PRECESS(ra, dec, SETTINGS.CatJD, ra, dec);
+            if (REDUCTIONS.Nut) NUTATE(ra, dec);
+            POINTBUF.PtLon[k] = ra / toRad;
+            POINTBUF.PtLat[k] = dec * ANGLECONST.RadToDeg;
+            POINTBUF.PtMag[k] = star.Mag;
+            if (horizon) {
+                double az = 0.0, el = 0.0;
+                GETALTAZ(POINTBUF.PtLon[k], POINTBUF.PtLat[k], SITETIME.LST, az, el);
+                POINTBUF.PtLon[k] = az;
+                POINTBUF.PtLat[k] = APPARENT_ELEV(el);
+                if (LANDOPTS.Occult && POINTBUF.PtLat[k] < HORIZON.HorizonElev) continue;
+            }
+            ++accepted;
+            if (k == kPointBufSize) {
+                PROJECTPOINTS(1, kPointBufSize);
+                PLOTSTARS(kPointBufSize);
+                k = 0;
+                if (KEYREADY() != 0 && WAITKEY() == kEscape) {
+                    aborted = true;
+                    break;
+                }
+            }
+            ++k;
+        }
+    }
+    if (!aborted) {
+        --k;
+        if (k > 0) {
+            PROJECTPOINTS(1, k);
+            PLOTSTARS(k);
+        }
+    }
+    return accepted;
+}

@@ -1,0 +1,33 @@
+// The sky content of a map: DRAWSKY and the star pass over the catalogue.
+#pragma once
+
+#include <cstdint>
+
+// Draws everything on the map that is not a grid, a track or a land outline: the Sun, the Moon and the
+// planets, the stars of the catalogue, star names (MAPFLAGS.LabelStars) and deep-sky objects
+// (MAPFLAGS.DeepSky). With listOnly it lists the Sun, Moon and planets on the text console instead and
+// waits for a key. Horizon maps are drawn for the equinox of date.
+void DRAWSKY(bool listOnly);
+
+// The star pass: reads the catalogue records of SKYRANGE's right-ascension range, corrects them to the
+// map's epoch and equinox, and draws them 300 at a time; after each batch of 300 a waiting key is read
+// and ESC ends the pass. Returns the number of stars accepted into batches (drawn or off the frame).
+int32_t PLOTSKYSTARS();
+
+// Draws points 1..n of POINTBUF (PtX, PtY, PtMag) as stars on the screen and, when PENSTATE.HPGL is on,
+// in the plot file; points off the frame or on the Sun's or the Moon's disc are left out.
+void PLOTSTARS(int16_t n);
+
+// True when plot point (ix, iy) lies on the disc of the Sun or the Moon in SUNMOONDISC.
+bool BLOCKED(int32_t ix, int32_t iy);
+
+// Magnitude class 0..16 of a magnitude on the scale of STARSTYLE.
+int16_t STARCLASS(float mag);
+
+// Radius in plot units of a star's plot-file circle (filled from 5 up), for magnitude mag and symbol
+// scale.
+int16_t PLOTSTARRADIUS(float mag, float scale);
+
+// Records of the star passes for the current SKYRANGE and STARINDEX, found in the open catalogue:
+// first[i] .. last[i] for i < count (count 1, or 2 when the range wraps through 0 h).
+void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count);

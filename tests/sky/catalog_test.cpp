@@ -1,0 +1,149 @@
+// Star catalogue: zone index, record search and the record ranges of the star passes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "menu/console.h"
+#include "sky/catalog.h"
+#include "sky/stars.h"
+#include "sky_fixture.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/sky.h"
+
+using skytest::spread;
+using skytest::write_catalogue;
+
+namespace {
+
+void use_catalogue(const std::string& path) {
+    SETTINGS.StarFile = path;
+    INDEXSTAR();
+}
+
+double ra_of(int32_t rec) {
+    double ra = -1.0;
+    EXPECT_TRUE(READSTARRA(rec, ra)) << rec;
+    return ra;
+}
+
+}  // namespace
+
+TEST(StarIndex, HundredStarsMakeSeventeenZonesOfSix) {
+    use_catalogue(write_catalogue("F100.DAT", spread(100)));
+    ASSERT_EQ(STARINDEX.ZoneCount, 17);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(STARINDEX.ZoneFirst[i], 1 + 6 * i) << i;
+    EXPECT_EQ(STARINDEX.ZoneFirst[17], 101);
+    EXPECT_EQ(STARCOUNT(), 100);
+    EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[0], 0.0);
+    EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[1], 24.0 * 5 / 100);  // RA of record 6, the last of zone 0
+    EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[16], 24.0 * 95 / 100);
+    EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[17], 24.0);
+}
+
+TEST(StarIndex, ZoneCountBySize) {
+    struct Case { int stars; int zones; };
+    for (Case c : {Case{1, 3}, Case{19, 21}, Case{359, 21}, Case{360, 20}, Case{379, 21}, Case{400, 20},
+                   Case{9096, 20}}) {
+        use_catalogue(write_catalogue("FN.DAT", spread(c.stars)));
+        EXPECT_EQ(STARINDEX.ZoneCount, c.zones) << c.stars << " stars";
+        EXPECT_EQ(STARCOUNT(), c.stars);
+        EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[STARINDEX.ZoneCount], 24.0);
+        for (int i = 0; i < STARINDEX.ZoneCount; ++i) {
+            EXPECT_LE(STARINDEX.ZoneRA[i], STARINDEX.ZoneRA[i + 1]) << c.stars << " zone " << i;
+        }
+    }
+}
+
+TEST(StarIndex, MissingCatalogueGivesEmptyIndexAndMessage) {
+    use_catalogue(write_catalogue("F100.DAT", spread(100)));
+    std::string console;
+    set_console_sink([&](std::string_view s) { console += s; });
+    SETTINGS.StarFile = "NOSUCH.DAT";
+    INDEXSTAR();
+    set_console_sink({});
+    EXPECT_EQ(STARINDEX.ZoneCount, 0);
+    EXPECT_EQ(STARINDEX.ZoneFirst[0], 1);
+    EXPECT_EQ(STARCOUNT(), 0);
+    EXPECT_NE(console.find("Star datafile \"NOSUCH.DAT\" not found."), std::string::npos) << console;
+}
+
+TEST(StarIndex, TooShortFileIsNoCatalogue) {
+    use_catalogue(write_catalogue("F0.DAT", {}));  // the closing record alone
+    EXPECT_EQ(STARINDEX.ZoneCount, 0);
+    EXPECT_EQ(STARCOUNT(), 0);
+}
+
+TEST(FirstStar, FindsLastRecordNotAboveRA) {
+    const std::string path = write_catalogue("F100.DAT", spread(100));
+    use_catalogue(path);
+    OpenCatalogue cat(path);
+    ASSERT_TRUE(cat.ok());
+    // Records r hold RA 0.24 (r - 1); zone 3 is records 19..24.
+    struct Case { double ra; double frac; int32_t rec; };
+    for (Case c : {Case{4.5, 0.5, 19 + 0}, Case{4.8, 0.0, 21}, Case{5.0, 1.0, 21}, Case{5.3, 0.9, 23},
+                   Case{4.0, 0.2, 19}}) {
+        int32_t rec = 19;
+        FIRSTSTAR(rec, 24, c.ra, c.frac);
+        EXPECT_EQ(rec, c.rec) << "ra " << c.ra;
+    }
+    int32_t rec = 19;
+    FIRSTSTAR(rec, 24, 5.0, std::nan(""));  // an empty zone's fraction must not derail the search
+    EXPECT_EQ(rec, 21);
+}
+
+TEST(StarPasses, OnePassInsideTheRange) {
+    const std::string path = write_catalogue("F100.DAT", spread(100));
+    use_catalogue(path);
+    OpenCatalogue cat(path);
+    SKYRANGE.RAMin = 2.0;
+    SKYRANGE.RAMax = 4.0;
+    SKYRANGE.RAWraps = false;
+    int32_t first[2], last[2];
+    int16_t count = 0;
+    STARPASSES(first, last, count);
+    ASSERT_EQ(count, 1);
+    EXPECT_LE(ra_of(first[0]), 2.0);
+    EXPECT_GT(ra_of(first[0] + 1), 2.0);
+    EXPECT_LE(ra_of(last[0]), 4.0);
+    EXPECT_GT(ra_of(last[0] + 1), 4.0);
+}
+
+TEST(StarPasses, RangeThroughZeroHoursReadsToTheEndThenFromTheStart) {
+    const std::string path = write_catalogue("F100.DAT", spread(100));
+    use_catalogue(path);
+    OpenCatalogue cat(path);
+    SKYRANGE.RAMin = 22.0;
+    SKYRANGE.RAMax = 1.5;
+    SKYRANGE.RAWraps = true;
+    int32_t first[2], last[2];
+    int16_t count = 0;
+    STARPASSES(first, last, count);
+    SKYRANGE = SkyRangeRec{};
+    ASSERT_EQ(count, 2);
+    EXPECT_LE(ra_of(first[0]), 22.0);
+    EXPECT_GT(ra_of(first[0] + 1), 22.0);
+    EXPECT_EQ(last[0], 100);
+    EXPECT_EQ(first[1], 1);
+    EXPECT_LE(ra_of(last[1]), 1.5);
+    EXPECT_GT(ra_of(last[1] + 1), 1.5);
+}
+
+TEST(StarPasses, EqualRightAscensionsDoNotBreakTheSearch) {
+    std::vector<StarRecord> stars(40, StarRecord{5.0, 10.0, 2.0f, 0.0f, 0.0f});
+    const std::string path = write_catalogue("FEQ.DAT", stars);
+    use_catalogue(path);
+    OpenCatalogue cat(path);
+    SKYRANGE.RAMin = 4.0;
+    SKYRANGE.RAMax = 6.0;
+    SKYRANGE.RAWraps = false;
+    int32_t first[2], last[2];
+    int16_t count = 0;
+    STARPASSES(first, last, count);
+    SKYRANGE = SkyRangeRec{};
+    ASSERT_EQ(count, 1);
+    EXPECT_GE(first[0], 1);
+    EXPECT_LE(first[0], last[0]);
+    EXPECT_LE(last[0], 40);
+}

@@ -1,0 +1,152 @@
+// The star catalogue, its index, the star names and the deep-sky objects shipped in data/.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sky/catalog.h"
+#include "sky/listread.h"
+#include "state/config.h"
+#include "state/sky.h"
+
+namespace {
+
+const std::string kData = VESPRA_DATA_DIR;
+
+std::vector<unsigned char> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Entry { int32_t number; int16_t record; };
+
+std::vector<Entry> read_index(const std::string& path) {
+    const auto b = read_bytes(path);
+    std::vector<Entry> v;
+    for (size_t i = 0; i + 5 <= b.size(); i += 5) {
+        const int16_t low = static_cast<int16_t>(b[i + 1] | (b[i + 2] << 8));
+        const int16_t rec = static_cast<int16_t>(b[i + 3] | (b[i + 4] << 8));
+        v.push_back(Entry{b[i] * 10000 + low, rec});
+    }
+    return v;
+}
+
+struct Object { std::string id, name; double ra, dec, mag; };
+
+// All records of a sky text file; every record must read.
+std::vector<Object> read_objects(const std::string& path, double& year) {
+    std::ifstream in(path);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && READEQUINOXRECORD(line, year)) << path;
+    std::vector<Object> v;
+    while (std::getline(in, line)) {
+        Object o;
+        EXPECT_TRUE(READOBJECTRECORD(line, o.id, o.name, o.ra, o.dec, o.mag)) << line;
+        v.push_back(o);
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST(ShippedData, CatalogueRecordsAreWholeSortedAndPlausible) {
+    const std::string path = kData + "/MAG6.DAT";
+    ASSERT_EQ(std::filesystem::file_size(path) % kStarRecordLength, 0u);
+    SETTINGS.StarFile = path;
+    INDEXSTAR();
+    const int32_t n = STARCOUNT();
+    EXPECT_GT(n, 9000);  // the Bright Star Catalogue
+    EXPECT_EQ(STARINDEX.ZoneCount, 20);
+    OpenCatalogue cat(path);
+    ASSERT_TRUE(cat.ok());
+    EXPECT_EQ(CATALOGUERECORDS(), n + 1);
+    double previous = 0.0;
+    int brighterThan65 = 0;
+    for (int32_t rec = 1; rec <= n; ++rec) {
+        StarRecord s;
+        ASSERT_TRUE(READSTAR(rec, true, s));
+        ASSERT_GE(s.RA, previous) << "record " << rec;
+        previous = s.RA;
+        ASSERT_LT(s.RA, 24.0);
+        ASSERT_LE(std::fabs(s.Dec), 90.0);
+        ASSERT_GT(s.Mag, -2.0f);
+        ASSERT_LT(s.Mag, 8.5f);
+        ASSERT_LT(std::fabs(s.PmDec), 11.0f) << rec;  // no star moves faster than Barnard's
+        if (s.Mag <= 6.5f) ++brighterThan65;
+    }
+    EXPECT_GT(brighterThan65, 8000);
+    for (int i = 0; i < STARINDEX.ZoneCount; ++i) EXPECT_LE(STARINDEX.ZoneRA[i], STARINDEX.ZoneRA[i + 1]);
+}
+
+TEST(ShippedData, IndexIsSortedAndFindsKnownStars) {
+    const auto index = read_index(kData + "/MAG6.IDX");
+    ASSERT_GT(index.size(), 9000u);
+    for (size_t i = 1; i < index.size(); ++i) ASSERT_LE(index[i - 1].number, index[i].number) << i;
+    std::map<int32_t, int16_t> bySao;
+    for (const auto& e : index) bySao.emplace(e.number, e.record);
+
+    OpenCatalogue cat(kData + "/MAG6.DAT");
+    struct Known { const char* name; int32_t sao; double ra, dec; float mag; };
+    for (Known k : {Known{"Sirius", 151881, 6.7525, -16.716, -1.46f}, Known{"Vega", 67174, 18.6156, 38.784, 0.03f},
+                    Known{"Polaris", 308, 2.5302, 89.264, 2.02f}, Known{"Betelgeuse", 113271, 5.9195, 7.407, 0.50f}}) {
+        ASSERT_TRUE(bySao.count(k.sao)) << k.name;
+        StarRecord s;
+        ASSERT_TRUE(READSTAR(bySao[k.sao], true, s)) << k.name;
+        EXPECT_NEAR(s.RA, k.ra, 0.001) << k.name;
+        EXPECT_NEAR(s.Dec, k.dec, 0.01) << k.name;
+        EXPECT_NEAR(s.Mag, k.mag, 0.02) << k.name;
+    }
+    // Sirius moves -0.0386 s of time and -1.223" of arc per year (Hipparcos).
+    StarRecord sirius;
+    ASSERT_TRUE(READSTAR(bySao[151881], true, sirius));
+    EXPECT_NEAR(sirius.PmRA, -0.0386, 0.001);
+    EXPECT_NEAR(sirius.PmDec, -1.223, 0.005);
+}
+
+TEST(ShippedData, StarNamesReadAndHoldKnownStars) {
+    double year = 0.0;
+    const auto stars = read_objects(kData + "/STARNAME.TXT", year);
+    EXPECT_DOUBLE_EQ(year, 2000.0);
+    ASSERT_GT(stars.size(), 1000u);
+    std::map<std::string, Object> byName;
+    for (const auto& s : stars) {
+        EXPECT_LE(s.id.size(), 8u) << s.id;
+        EXPECT_LE(s.name.size(), 17u) << s.name;
+        EXPECT_FALSE(s.id.empty()) << s.name;
+        if (!s.name.empty()) byName[s.name] = s;
+    }
+    for (const char* name : {"Sirius", "Vega", "Polaris", "Betelgeuse", "Rigel", "Alcyone", "Merope", "Maia",
+                             "Electra", "Taygeta", "Atlas", "Pleione", "Celaeno", "Sterope"}) {
+        EXPECT_TRUE(byName.count(name)) << name;
+    }
+    EXPECT_EQ(byName["Sirius"].id, "alp CMa");
+    EXPECT_EQ(byName["Betelgeuse"].id, "alp Ori");
+    EXPECT_NEAR(byName["Vega"].ra, 18.6156, 0.001);
+}
+
+TEST(ShippedData, DeepSkyObjectsReadAndHoldMessierObjects) {
+    double year = 0.0;
+    const auto objects = read_objects(kData + "/DEEPSKY.TXT", year);
+    EXPECT_DOUBLE_EQ(year, 2000.0);
+    std::map<std::string, Object> byNumber;
+    for (const auto& o : objects) {
+        EXPECT_LE(o.id.size(), 11u) << o.id;
+        EXPECT_LE(o.name.size(), 14u) << o.name;
+        EXPECT_GE(o.ra, 0.0);
+        EXPECT_LT(o.ra, 24.0);
+        byNumber[o.id] = o;
+    }
+    int messier = 0;
+    for (int m = 1; m <= 110; ++m) messier += byNumber.count("M" + std::to_string(m)) ? 1 : 0;
+    EXPECT_GE(messier, 109);
+    EXPECT_EQ(byNumber["M31"].name, "Andromeda Gal.");
+    EXPECT_EQ(byNumber["M42"].name, "Orion Nebula");
+    EXPECT_NEAR(byNumber["M42"].dec, -5.39, 0.01);
+    EXPECT_TRUE(byNumber.count("NGC 7000"));
+    EXPECT_GT(objects.size(), 3000u);
+}
