@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// Cosine of the phase angle (the angle at the Moon between the Sun and the Earth; 1 at full Moon) and
+// the sunward point 9|cos i| + 1 Earth radii from the Moon towards the Sun, geocentric, Earth radii,
+// from SUNMOONXYZ.
+void MOONSUNWARD(double& cosi, double& px, double& py, double& pz);
+
 // Outline of the Moon's dark part in plot units: points 0..36 are the terminator (from -90 to +90
 // degrees about the Sun direction), points 37..72 the arc 20 units outside the disc on the side away
 // from the Sun. In: cosi, the cosine of the phase angle (1 at full Moon); theta, the direction of the

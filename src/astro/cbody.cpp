@@ -1,0 +1,58 @@
+// Apparent topocentric place of the Sun, the Moon or a planet.
+#include "astro/cbody.h"
+
+#include "astro/aberration.h"
+#include "astro/ecltoeq.h"
+#include "astro/moon.h"
+#include "astro/nutation.h"
+#include "astro/planets.h"
+#include "astro/precess.h"
+#include "astro/sun.h"
+#include "astro/topocentric.h"
+#include "state/astro.h"
+
+namespace {
+
+// Apparent radius of each planet at 1 AU, arcseconds, by body code 1..9 (3, the Earth, unused).
+constexpr float kPlanetRadius[10] = {0.0f, 3.43f, 8.54f, 0.0f, 4.66f, 98.47f, 83.33f, 36.56f, 34.28f, 1.65f};
+
+}  // namespace
+
+// Ecliptic place of date -> equatorial of the map's equinox -> aberration -> precession from the map
+// instant (Pluto's series are referred to B1950.0) -> nutation -> seen from the site.
+void CBODY(int16_t code, double& ra, double& dec, float& radius, double& dist) {
+    double lon, lat, r;
+    if (code == -1) {
+        SOLAR(lon, lat, r);
+        r *= EARTHSCALE.AUinRadii;
+    } else if (code == 0) {
+        MOON(lon, lat, r);
+    } else {
+        FINDPLANET(code, lon, lat, r);
+        r *= EARTHSCALE.AUinRadii;
+    }
+    double a, d;
+    ECLTOEQ(lon, lat, a, d);
+    ABERRATION(a, d);
+    PRECESS(a, d, code == 9 ? EPOCHS.B1950 : SITETIME.JD, a, d);
+    if (REDUCTIONS.Nut) NUTATE(a, d);
+    double x, y, z;
+    RADECTOXYZ(a, d, r, x, y, z);
+    if (code == -1) {
+        SUNMOONXYZ.SunX = x;
+        SUNMOONXYZ.SunY = y;
+        SUNMOONXYZ.SunZ = z;
+    } else if (code == 0) {
+        SUNMOONXYZ.MoonX = x;
+        SUNMOONXYZ.MoonY = y;
+        SUNMOONXYZ.MoonZ = z;
+    }
+    double rho;
+    TOPOCENTRIC(x, y, z, SITETIME.GeocLat, SITETIME.LST, SITETIME.SiteRadius, a, d, rho);
+    ra = a * ANGLECONST.RadToDeg / 15.0;
+    dec = d * ANGLECONST.RadToDeg;
+    dist = rho / EARTHSCALE.AUinRadii;
+    if (code == -1) radius = static_cast<float>(6252.2003 / rho);
+    else if (code == 0) radius = static_cast<float>(15.612478 / rho);
+    else radius = static_cast<float>(kPlanetRadius[code] / (dist * 3600.0));
+}
