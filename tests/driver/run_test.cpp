@@ -28,6 +28,7 @@ struct Outcome {
     double seconds = 0;
     std::string output;
     termios before{}, after{};
+    bool saw_raw = false;  // the terminal was seen without line mode and echo while the program ran
 };
 
 // Keys typed after the given time since the start, one group at a time.
@@ -84,6 +85,8 @@ Outcome run(const fs::path& dir, const std::vector<std::string>& args, bool inpu
             ssize_t n = read(master, buf, sizeof buf);
             if (n > 0) o.output.append(buf, static_cast<std::size_t>(n));
         }
+        termios now{};
+        if (tcgetattr(slave, &now) == 0 && !(now.c_lflag & (ICANON | ECHO))) o.saw_raw = true;
         if (waitpid(pid, &o.status, WNOHANG) == pid) {
             o.ended = true;
             break;
@@ -149,28 +152,35 @@ TEST_F(ProgramRun, HelpAndBadOptions) {
     EXPECT_FALSE(fs::exists(dir / "png"));
 }
 
-// Input at its end from the start: one map is drawn and written, then the program ends by itself.
-TEST_F(ProgramRun, EndsAtEndOfInputAfterWritingTheMap) {
-    write_config("run.cfg", "F10");
-    Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
-    ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
-    ASSERT_TRUE(WIFEXITED(o.status));
-    EXPECT_EQ(WEXITSTATUS(o.status), 0);
-    EXPECT_LT(o.seconds, 20.0);
-    EXPECT_TRUE(fs::exists(dir / "png" / "map-001.png")) << o.output;
-    expect_same_terminal(o.before, o.after);
+// Input at its end from the start: the program ends by itself, with a map written when the script
+// asks for one, and leaves the terminal as it was.
+TEST_F(ProgramRun, EndsAtEndOfInput) {
+    for (const char* script : {"F10", ""}) {
+        fs::remove_all(dir / "png");
+        write_config("run.cfg", script);
+        Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
+        ASSERT_TRUE(o.ended) << "script \"" << script << "\": still running after " << o.seconds
+                             << " s; output:\n" << o.output;
+        ASSERT_TRUE(WIFEXITED(o.status)) << script;
+        EXPECT_EQ(WEXITSTATUS(o.status), 0) << script;
+        EXPECT_LT(o.seconds, 20.0) << script;
+        if (*script) {
+            EXPECT_TRUE(fs::exists(dir / "png" / "map-001.png")) << o.output;
+        }
+        expect_same_terminal(o.before, o.after);
+    }
 }
 
-// Keys from the terminal: the terminal is in raw mode while the program runs and as it was afterwards.
-// The keys lead from the finished map back to the menu and out of the program.
+// Keys from the terminal: raw mode while the program runs, the terminal as it was afterwards. The
+// keys go from the first screen to the exit question of the main menu and answer it.
 TEST_F(ProgramRun, RestoresTheTerminalAfterAnInteractiveRun) {
-    write_config("run.cfg", "F10");
+    write_config("run.cfg", "");
     Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, true,
                     {{3000, "\r"}, {4000, "\x1b"}, {5000, "n"}, {6000, "y"}});
     ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
     ASSERT_TRUE(WIFEXITED(o.status));
     EXPECT_EQ(WEXITSTATUS(o.status), 0);
-    EXPECT_TRUE(fs::exists(dir / "png" / "map-001.png")) << o.output;
+    EXPECT_TRUE(o.saw_raw);
     expect_same_terminal(o.before, o.after);
 }
 
