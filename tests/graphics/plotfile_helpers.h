@@ -13,6 +13,9 @@
 
 #include "state/graphics.h"
 
+// The initialisation line every plot file starts with.
+inline const std::string kInitRecord = "\x1b.(;\x1b.I81;;17:\x1b.N;19:IN;SC;PU;SP1;FT3,1,0;LT;";
+
 inline std::string plot_path(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("vsp_" + name + ".plt")).string();
 }

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "graphics/labels.h"
+#include "graphics/pen.h"
+#include "platform/platform.h"
+#include "plotfile_helpers.h"
+#include "sky/transform.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+
+namespace {
+
+std::string without_breaks(std::string s) {
+    for (std::size_t p; (p = s.find("\r\n")) != std::string::npos;) s.erase(p, 2);
+    return s;
+}
+
+// Leftmost and rightmost lit columns of the screen, -1 when nothing is lit.
+std::pair<int, int> lit_columns() {
+    int lo = -1, hi = -1;
+    for (int col = 0; col < 640; ++col)
+        for (int row = 0; row < 480; ++row)
+            if (PIXELGET(col, row) != 0) {
+                if (lo < 0) lo = col;
+                hi = col;
+            }
+    return {lo, hi};
+}
+
+std::vector<std::pair<int, int>> glyph_points(int g) {
+    std::vector<std::pair<int, int>> pts;
+    for (int p = FONT_INDEX()[g]; p < FONT_INDEX()[g + 1]; ++p) pts.emplace_back(FONT_X()[p], FONT_Y()[p]);
+    return pts;
+}
+
+}  // namespace
+
+TEST(StrokeFont, GivenGlyphs) {
+    using P = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(glyph_points(GLYPHOF('A')), (P{{0, 0}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 0}, {4, 3}, {0, 3}}));
+    EXPECT_EQ(glyph_points(GLYPHOF(248)), (P{{0, 4}, {0, 6}, {2, 6}, {2, 4}, {0, 4}}));
+    EXPECT_EQ(glyph_points(GLYPHOF('.')), (P{{0, 0}, {0, 0}}));
+    EXPECT_EQ(glyph_points(GLYPHOF('/')), (P{{0, 0}, {4, 6}}));
+    EXPECT_EQ(GLYPHOF('a'), 26);
+    EXPECT_EQ(GLYPHOF('0'), 52);
+    EXPECT_EQ(GLYPHOF(':'), 69);
+    EXPECT_EQ(GLYPHOF(129), 71);
+    EXPECT_EQ(GLYPHOF(152), 94);
+    EXPECT_EQ(GLYPHOF(249), 95);
+    EXPECT_EQ(GLYPHOF(' '), -1);
+    EXPECT_EQ(GLYPHOF('?'), -1);
+    // Every glyph has points, and each pen lift is followed by a point.
+    for (int g = 0; g < kGlyphCount; ++g) {
+        const auto pts = glyph_points(g);
+        ASSERT_FALSE(pts.empty()) << g;
+        EXPECT_GE(pts.front().first, 0) << g;
+        EXPECT_GE(pts.back().first, 0) << g;
+    }
+}
+
+// The width table used for placement is the stroke font's own advance (largest x plus a gap of
+// two) less the last gap; only the deep-sky mark is counted two units narrower.
+TEST(StrokeFont, WidthTableMatchesTheGlyphs) {
+    for (int code = 0; code < 256; ++code) {
+        const int g = GLYPHOF(static_cast<unsigned char>(code));
+        if (g < 0) continue;
+        float w = 0;
+        LABELSIZE(w, std::string(1, static_cast<char>(code)));
+        const int units = static_cast<int>(std::lround(w / 0.161765)) + 2;
+        EXPECT_EQ(units, GLYPHWIDTH(g) + 2 - (g == 95 ? 2 : 0)) << "code " << code;
+    }
+    float w = 0;
+    LABELSIZE(w, "Ep J2000.00  ");
+    EXPECT_NEAR(w, (6 + 6 + 4 + 6 + 6 * 4 + 2 + 6 + 6 - 2) * 0.161765, 1e-6);
+}
+
+TEST(Labels, NumberTextHelpers) {
+    const struct { const char* text; int n; } lens[] = {
+        {"12.500", 4}, {"45.000", 2}, {"0.000", 1}, {"100.000", 3}, {"-30.000", 3}, {"7.25   ", 4}};
+    for (const auto& c : lens) {
+        int16_t n = -1;
+        NUMLEN(n, c.text);
+        EXPECT_EQ(n, c.n) << c.text;
+    }
+    std::string t = "  ab ";
+    REMOVELEADSPACE(t);
+    EXPECT_EQ(t, "ab   ");
+    t = "    ";
+    REMOVELEADSPACE(t);
+    EXPECT_EQ(t, "    ");
+    FixedText<8> f = "   x1";
+    REMOVELEADSPACE(f);
+    EXPECT_EQ(f, "x1");
+}
+
+// Grid numbers in the plot file: the pen moves to the point, then the offset that places the text
+// and the text itself, with a small raised "o" for degrees.
+TEST(Labels, GridNumbersInThePlotFile) {
+    PAGEFRAME = PageFrameRec{};
+    PENSTATE.HPGL = true;
+    const std::string etx(1, '\x03'), deg = "CP-.2,.4;LBo\x03";
+    const struct { double v; int16_t code; int32_t ex, ey; std::string out; } cases[] = {
+        {12.5, 2, 5000, 3000, "-3.0,-.75;LB12h30m" + etx},
+        {6.0, 0, 0, 0, "-1.0,-.75;LB6h" + etx},
+        {24.2, 2, 9570, 3000, "-5.5,-.25;LB0h12m" + etx},       // left edge of the screen
+        {12.0875, 0, 0, 0, "-4.5,-.75;LB12h 5m15s" + etx},
+        {-30, 4, 450, 3000, ".5,-.25;LB330" + etx + deg},       // right edge of the screen
+        {45, 4, 5000, 200, "-1.5,.25;LB45" + etx + deg},         // top edge: centred above
+        {45, 4, 5000, 7325, "-1.0,-.85;LB45" + etx + deg},       // bottom edge: centred below
+        {12.5, 1, 0, 0, "-5.0,-.25;LB12.5" + etx + deg},
+        {0.0, 1, 0, 0, "-2.0,-.25;LB0" + etx + deg},
+        {30, 3, 0, 0, ".25,.15;LB30" + etx + deg},
+        {-10, 5, 0, 0, ".25,.15;LB-10" + etx + deg},
+    };
+    for (const auto& c : cases) {
+        POLARSIDE.ExitX = c.ex;
+        POLARSIDE.ExitY = c.ey;
+        PLOTFILE.HPGLFile = plot_path("gridnum");
+        INITIALIZELASER();
+        CENTERNUM(5000, 3000, c.v, c.code);
+        CLOSELASER();
+        const std::string body = without_breaks(read_all(plot_path("gridnum"))).substr(kInitRecord.size());
+        EXPECT_EQ(body, "PA5000,3000DR-1,0;CP" + c.out + "PUPA0,0;SP;") << c.v << " code " << c.code;
+    }
+    PENSTATE.HPGL = false;
+}
+
+TEST(Labels, ScreenPlacement) {
+    PAGEFRAME = PageFrameRec{};
+    const int point_col = static_cast<int>(std::lround(XCRT(5000) * 639 / 11));
+    // Code 1: the number ends one character left of the grid point.
+    platform::clear(0);
+    SCREENCOLOR(11);
+    CENTERNUM(5000, 3000, 30, 1);
+    auto [lo, hi] = lit_columns();
+    EXPECT_GT(lo, 0);
+    EXPECT_LT(hi, point_col - 3);
+    // Code 0: centred below the point (the centring counts each character one size wide, a little
+    // more than most glyphs take).
+    platform::clear(0);
+    CENTERNUM(5000, 3000, 12.5, 0);
+    std::tie(lo, hi) = lit_columns();
+    EXPECT_NEAR((lo + hi) / 2.0, point_col, 6);
+    // A blank advances four cells and draws nothing.
+    const float size = 0.5f;
+    const double cx = size / 6 * 0.97008 * 639 / 11;  // one cell in pixels
+    platform::clear(0);
+    SCREENLABEL(size, 2.0f, 4.0f, "A");
+    const int a_lo = lit_columns().first;
+    platform::clear(0);
+    SCREENLABEL(size, 2.0f, 4.0f, " A");
+    EXPECT_NEAR(lit_columns().first - a_lo, 4 * cx, 1.0);
+    platform::clear(0);
+    SCREENLABEL(size, 2.0f, 4.0f, "    ");
+    EXPECT_EQ(lit_columns().first, -1);
+}
