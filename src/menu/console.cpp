@@ -49,7 +49,7 @@ void set_console_sink(std::function<void(std::string_view)> sink) { console_sink
 
 // A record's first character says where its text goes: ' ' on a new line, '+' back at the start of
 // the current line, '&' where the last record ended. Any other first character is taken as ' '.
-// The terminal runs without output processing, so a new line is CR LF.
+// A new line is CR LF, so it starts at column 1 whether or not the terminal translates LF.
 void WRITECON(std::string_view record) {
     if (record.empty()) {
         emit("\r\n");
