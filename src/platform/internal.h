@@ -22,6 +22,8 @@ bool key_queued();
 int terminal_read_byte(int timeout_ms);
 void terminal_unread_byte(uint8_t byte);
 bool terminal_at_eof();
+// Forgets the pushback and the end of input (for a standard input that has been replaced).
+void terminal_reset_input();
 
 // The PC character set: Unicode code point of a code 128..255, and back (-1 when none).
 uint32_t cp437_to_unicode(uint8_t code);

@@ -165,6 +165,11 @@ void terminal_unread_byte(uint8_t byte) { g_pushback.push_back(byte); }
 
 bool terminal_at_eof() { return g_pushback.empty() && g_eof; }
 
+void terminal_reset_input() {
+    g_pushback.clear();
+    g_eof = false;
+}
+
 // Keys already queued (injected or typed ahead) come first, up to a Return. The device line is
 // read in the terminal's own line mode (its editing keys apply), then raw mode is back. UTF-8
 // input becomes PC character-set codes ('?' where it has none).

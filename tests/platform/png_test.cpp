@@ -1,0 +1,101 @@
+// PNG export: the file holds the framebuffer in its palette colours; maps are numbered.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// RGB pixels of a PNG file, empty when it cannot be read.
+std::vector<uint8_t> read_rgb(const fs::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return rgb;
+}
+
+// Compares a PNG with the framebuffer shown in the current palette; the number of differences.
+int differences(const fs::path& path) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> rgb = read_rgb(path, w, h);
+    if (rgb.empty() || w != platform::kWidth || h != platform::kHeight) return -1;
+    int bad = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const uint32_t want = platform::palette_rgb(platform::get_pixel(c, r));
+            const uint8_t* p = &rgb[(r * w + c) * 3];
+            bad += (static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]) != want;
+        }
+    return bad;
+}
+
+class Png : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::set_headless(true);
+        GRAPHON();
+        for (int colour = 0; colour < 16; ++colour) {  // a band of every colour and some detail
+            for (int r = colour * 30; r < colour * 30 + 30; ++r)
+                for (int c = 0; c < platform::kWidth; ++c) platform::set_pixel(c, r, colour);
+        }
+        SCREENCOLOR(15);
+        SCREENCIRCLE(5.5, 4.25, 1.0);
+        SCREENTEXT(0, 0, "Vespra \xF8");
+        dir_ = fs::temp_directory_path() / ("vespra-png-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+    }
+    void TearDown() override {
+        platform::set_png_dir("");
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_F(Png, WrittenFileReadsBackAsTheFramebuffer) {
+    fs::create_directories(dir_);
+    ASSERT_TRUE(platform::write_png((dir_ / "a.png").string()));
+    EXPECT_EQ(differences(dir_ / "a.png"), 0);
+    SETPALETTE(3, 63, 0, 63);  // the export follows the palette registers
+    ASSERT_TRUE(platform::write_png((dir_ / "b.png").string()));
+    EXPECT_EQ(differences(dir_ / "b.png"), 0);
+    EXPECT_FALSE(platform::write_png((dir_ / "missing" / "c.png").string()));
+}
+
+TEST_F(Png, FinishedMapsAreNumberedInANewDirectory) {
+    platform::map_finished();  // no directory: nothing written
+    EXPECT_FALSE(fs::exists(dir_));
+    platform::set_png_dir((dir_ / "maps").string());
+    platform::map_finished();
+    platform::set_pixel(1, 1, 9);
+    platform::map_finished();
+    EXPECT_EQ(differences(dir_ / "maps" / "map-002.png"), 0);
+    EXPECT_GT(differences(dir_ / "maps" / "map-001.png"), 0);  // the earlier picture
+    EXPECT_FALSE(fs::exists(dir_ / "maps" / "map-003.png"));
+}
+
+TEST_F(Png, UnwritableDirectoryIsReportedNotFatal) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "file") << "x";
+    platform::set_png_dir((dir_ / "file" / "maps").string());
+    ::testing::internal::CaptureStderr();
+    platform::map_finished();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+    EXPECT_NE(err.find("map-001.png"), std::string::npos) << err;
+}
+
+}  // namespace

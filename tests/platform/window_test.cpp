@@ -1,0 +1,290 @@
+// The window under a virtual X server: its pixels on the X screen are the framebuffer, scaled.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/display.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program with fixed arguments (no shell), output to /dev/null; its exit status.
+int run(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A virtual X server on a free display number, stopped when this goes out of scope (and killed
+// with the test process should that die first).
+class Xvfb {
+public:
+    Xvfb() {
+        for (int n = 50 + getpid() % 900, tries = 0; tries < 50; ++n, ++tries) {
+            if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+                !fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                number_ = n;
+                break;
+            }
+        }
+        if (number_ < 0) return;
+        const std::string display = ":" + std::to_string(number_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+                   "-br", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
+        for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(25ms);
+        }
+        ready_ = fs::exists(socket);
+    }
+    ~Xvfb() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool ready() const { return ready_; }
+    std::string display() const { return ":" + std::to_string(number_); }
+
+private:
+    int number_ = -1;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// The X root window as 0xRRGGBB pixels, from an xwd dump (header fields are big-endian).
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+bool read_xwd(const fs::path& path, Screenshot& shot) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> d(fs::exists(path) ? fs::file_size(path) : 0);
+    in.read(reinterpret_cast<char*>(d.data()), static_cast<std::streamsize>(d.size()));
+    auto field = [&](int i) {
+        const size_t o = static_cast<size_t>(i) * 4;
+        return static_cast<uint32_t>(d[o]) << 24 | d[o + 1] << 16 | d[o + 2] << 8 | d[o + 3];
+    };
+    if (!in || d.size() < 100) return false;
+    const uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
+    const uint32_t bytes = field(11) / 8, line = field(12);  // bits per pixel 24 or 32
+    const uint32_t masks[3] = {field(14), field(15), field(16)};
+    const uint32_t ncolors = field(19);
+    if (bytes < 3 || bytes > 4) return false;
+    const size_t data = header + ncolors * 12;
+    if (d.size() < data + static_cast<size_t>(line) * height) return false;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.rgb.resize(static_cast<size_t>(width) * height);
+    int shift[3];
+    for (int k = 0; k < 3; ++k) {
+        shift[k] = 0;
+        while (shift[k] < 32 && !((masks[k] >> shift[k]) & 1)) ++shift[k];
+    }
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &d[data + y * line + x * bytes];
+            uint32_t v = 0;
+            for (uint32_t b = 0; b < bytes; ++b)
+                v |= static_cast<uint32_t>(p[byte_order == 0 ? b : bytes - 1 - b]) << (8 * b);
+            uint32_t out = 0;
+            for (int k = 0; k < 3; ++k) out = out << 8 | (((v & masks[k]) >> shift[k]) & 0xFF);
+            shot.rgb[y * width + x] = out;
+        }
+    return true;
+}
+
+// Where the picture stands on the X screen and how much it is scaled; mismatching pixels, or -1
+// when it is not found. The framebuffer's top-left pixel is not black and the X background is.
+int compare(const Screenshot& shot, int& scale) {
+    int ox = -1, oy = -1;
+    for (int y = 0; y < shot.height && ox < 0; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.at(x, y) != 0) {
+                ox = x;
+                oy = y;
+                break;
+            }
+    if (ox < 0) return -1;
+    const uint32_t corner = platform::palette_rgb(platform::get_pixel(0, 0));
+    scale = 0;
+    while (ox + scale < shot.width && shot.at(ox + scale, oy) == corner) ++scale;
+    if (scale < 1 || ox + platform::kWidth * scale > shot.width ||
+        oy + platform::kHeight * scale > shot.height)
+        return -1;
+    int bad = 0;
+    for (int r = 0; r < platform::kHeight; ++r)
+        for (int c = 0; c < platform::kWidth; ++c) {
+            const uint32_t want = platform::palette_rgb(platform::get_pixel(c, r));
+            for (int j = 0; j < scale; ++j)
+                for (int i = 0; i < scale; ++i) bad += shot.at(ox + c * scale + i, oy + r * scale + j) != want;
+        }
+    return bad;
+}
+
+void draw_test_picture() {
+    for (int r = 0; r < platform::kHeight; ++r)
+        for (int c = 0; c < platform::kWidth; ++c) platform::set_pixel(c, r, (c / 37 + r / 23) % 16);
+    platform::set_pixel(0, 0, 12);
+    platform::set_pixel(1, 0, 10);
+    SCREENCOLOR(15);
+    SCREENCIRCLE(5.5, 4.25, -1.5);
+    SCREENCOLOR(4);
+    SCREENPLOT(0.0, 0.0, 3);
+    SCREENPLOT(11.0, 8.5, 2);
+    SCREENCOLOR(14);
+    SCREENTEXT(2, 30, "Window test \xF8");
+}
+
+void push_key(uint32_t type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = KMOD_NONE;
+    SDL_PushEvent(&e);
+}
+
+void push_text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+std::vector<int> queued_keys() {
+    std::vector<int> out;
+    while (platform::key_ready()) out.push_back(platform::key_wait());
+    return out;
+}
+
+TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(on_path("xwd")) << "xwd (x11-apps) is needed for the screenshot";
+    Xvfb server;
+    ASSERT_TRUE(server.ready()) << "Xvfb did not start";
+    const char* old_display = std::getenv("DISPLAY");
+    const std::string saved_display = old_display ? old_display : "";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    platform::video_shutdown();
+    platform::set_headless(false);
+
+    GRAPHON();
+    ASSERT_TRUE(platform::window_is_open());
+    draw_test_picture();
+    const fs::path dump = fs::temp_directory_path() / ("vespra-window-" + std::to_string(getpid()) + ".xwd");
+    int bad = -1, scale = 0;
+    for (int attempt = 0; attempt < 20 && bad != 0; ++attempt) {  // until the X server has drawn it
+        platform::window_present(true);
+        std::this_thread::sleep_for(50ms);
+        platform::window_pump(0);
+        Screenshot shot;
+        if (run({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) == 0 &&
+            read_xwd(dump, shot))
+            bad = compare(shot, scale);
+    }
+    fs::remove(dump);
+    EXPECT_EQ(bad, 0) << "pixels of the window differ from the framebuffer";
+    EXPECT_EQ(scale, 2);
+
+    // Window keys: special keys by key code, characters by text input, close as ESC.
+    queued_keys();
+    push_key(SDL_KEYDOWN, SDLK_LEFT);
+    push_key(SDL_KEYUP, SDLK_LEFT);
+    push_key(SDL_KEYDOWN, SDLK_F10);
+    push_key(SDL_KEYUP, SDLK_F10);
+    push_text("+\xC2\xB0");
+    push_key(SDL_KEYDOWN, SDLK_RETURN);
+    push_key(SDL_KEYUP, SDLK_RETURN);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    EXPECT_EQ(queued_keys(), (std::vector<int>{1075, 1068, '+', 248, 13, 27}));
+
+    // Held key: repeats after the delay at about 30 per second, stops on release.
+    platform::set_key_repeat(250);
+    push_key(SDL_KEYDOWN, SDLK_RIGHT);
+    size_t held = 0;
+    for (auto end = std::chrono::steady_clock::now() + 450ms; std::chrono::steady_clock::now() < end;) {
+        platform::window_pump(10);
+        held += queued_keys().size();
+    }
+    EXPECT_GE(held, 4u);   // the press and repeats from 250 ms on
+    EXPECT_LE(held, 10u);
+    push_key(SDL_KEYUP, SDLK_RIGHT);
+    platform::window_pump(0);
+    queued_keys();
+    std::this_thread::sleep_for(100ms);
+    platform::window_pump(0);
+    EXPECT_TRUE(queued_keys().empty());
+
+    GRAPHOFF();
+    EXPECT_FALSE(platform::window_is_open());
+    EXPECT_EQ(platform::get_pixel(0, 0), 12);  // the picture stays in the framebuffer
+    platform::video_shutdown();
+    platform::set_headless(true);
+    if (old_display) setenv("DISPLAY", saved_display.c_str(), 1);
+    else unsetenv("DISPLAY");
+}
+
+}  // namespace
