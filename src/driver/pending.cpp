@@ -6,10 +6,6 @@
 #include "state/driver.h"
 #include "state/menu.h"
 
-// Placeholder SGPINIT: no constants set.
-void SGPINIT() {}
-// Placeholder SELECTELEMS: no element set selected.
-void SELECTELEMS(int16_t) {}
 // Placeholder INTROSCREEN: no title screen.
 void INTROSCREEN() {}
 // Placeholder MAINMENU: the first call asks for one map, the second ends the program.

@@ -11,10 +11,8 @@
 #include "config/getconfig.h"
 
 // --- element sets and propagators ---
-// Sets the physical constants of the propagators; once, before any propagation.
-void SGPINIT();
-// Makes slot 1..10 the current element set.
-void SELECTELEMS(int16_t slot);
+#include "sgp/selectelems.h"
+#include "sgp/sgpinit.h"
 
 // --- intro screen ---
 // Shows the title screen and returns after a key with the graphics closed.

@@ -6,3 +6,112 @@
 #include "state/fixedtext.h"
 
 // Records are added below this line.
+
+#include <array>
+
+// The satellite slots as the menus and the configuration see them. Index 0 of SatName and NORAD is the
+// scratch slot of the all-satellite search; SatStatus uses 1..10.
+struct SatListRec {
+    std::array<FixedText<50>, 11> SatName;  // name line of the loaded set, or the name (fragment) to search for
+    std::array<int16_t, 11> SatStatus{};    // 0 empty, 1 not found, 2 loaded, 3 loaded with pass times
+    int16_t Autopoint = 0;                  // slot the map is pointed at automatically, 0 = none
+    std::array<FixedText<5>, 11> NORAD;     // catalogue number, right-aligned, blank if not known
+    float MaxAlt = 5000.0f;                 // km, largest perigee height searched by the all-satellite search
+    float MaxRange = 10000.0f;              // km, largest range of a visible point in the all-satellite mode
+    bool AllSats = false;                   // draw every pass of the element file instead of the slots
+    FixedText<30> Report = "VSP48.REP";     // pass report file
+};
+inline SatListRec SATLIST;
+
+// The ten loaded element sets (index 1..10), in internal units: radians, radians per minute (and its
+// powers), eccentricity and BSTAR as read.
+struct ElemStoreRec {
+    std::array<double, 11> EpochYear{};    // 1900 + two-digit year
+    std::array<double, 11> EpochDay{};     // day of year with fraction, 1.0 = 0 h on 1 January
+    std::array<double, 11> Incl{};
+    std::array<double, 11> Node{};
+    std::array<double, 11> Ecc{};
+    std::array<double, 11> ArgPerigee{};
+    std::array<double, 11> MeanAnomaly{};
+    std::array<double, 11> MeanMotion{};   // radians per minute
+    std::array<double, 11> NDot2{};        // radians per minute squared
+    std::array<double, 11> NDDot6{};       // radians per minute cubed
+    std::array<double, 11> BStar{};        // per earth radius
+    std::array<std::array<double, 10>, 11> HandeCoef{};  // [slot][1..9], coefficient line of type-3 sets
+    std::array<int16_t, 11> EphemType{};
+};
+inline ElemStoreRec ELEMSTORE;
+
+// Mean elements of the current satellite and the secular rates shared by the models (units as ELEMSTORE).
+struct MeanElemsRec {
+    double SemiMajorAxis = 0.0;   // earth radii (SGP)
+    double Ecc = 0.0;
+    double Incl = 0.0;
+    double Node = 0.0;
+    double ArgPerigee = 0.0;
+    double MeanAnomaly = 0.0;
+    double ArgPerigeeRate = 0.0;  // radians per minute (SGP, HANDE)
+    double PerigeeDist = 0.0;     // earth radii (SGP)
+    double NDDot6 = 0.0;
+    double NDot2 = 0.0;
+    double MeanMotion = 0.0;
+    double NodeRate = 0.0;        // radians per minute (SGP, HANDE)
+    double BStar = 0.0;
+    double Unused = 0.0;
+};
+inline MeanElemsRec MEANELEMS;
+
+// Epoch and derived figures of the current satellite, and the propagators' output in the element set's
+// inertial frame.
+struct SatStateRec {
+    int16_t EpochYear = 0;
+    double EpochDay = 0.0;
+    double Period = 0.0;         // minutes
+    double ApogeeHeight = 0.0;   // km above the equatorial radius
+    double PerigeeHeight = 0.0;  // km
+    double X = 0.0, Y = 0.0, Z = 0.0;           // earth radii
+    double XDot = 0.0, YDot = 0.0, ZDot = 0.0;  // earth radii per minute
+};
+inline SatStateRec SATSTATE;
+
+// HANDE coefficients of the current satellite: HandeCoef 3, 4, 5, 6, 9, 1, 2 (7 and 8 are
+// MEANELEMS.NodeRate and ArgPerigeeRate).
+struct HandeCoefRec {
+    double C3 = 0.0;  // eccentricity terms in t, t^2, t^3 (per minute powers)
+    double C4 = 0.0;
+    double C5 = 0.0;
+    double C6 = 0.0;  // inclination rate, radians per minute
+    double C9 = 0.0;  // correction to the mean motion in the mean anomaly, radians per minute
+    double C1 = 0.0;  // mean-anomaly terms in t^4, t^5
+    double C2 = 0.0;
+};
+inline HandeCoefRec HANDECOEF;
+
+// Physical constants shared by the three models, set by SGPINIT (earth radii, minutes).
+struct EarthConstRec {
+    double XJ2 = 0.0;
+    double XJ3OJ2 = 0.0;  // XJ3 / XJ2
+    double XKE = 0.0;     // earth radii^1.5 per minute
+};
+inline EarthConstRec EARTHCONST;
+
+struct Sgp4ConstRec {
+    double CK2 = 0.0;
+    double CK4 = 0.0;
+    double QOMS2T = 0.0;
+    double S = 0.0;
+    double TOTHRD = 0.0;
+    double XJ3 = 0.0;
+};
+inline Sgp4ConstRec SGP4CONST;
+
+// The last two fields hold 3 cos^2 i - 1 and 1 - 5 cos^2 i of the set HANDE was initialised for.
+struct HandeConstRec {
+    double TOTHRD = 0.0;
+    double XJ4 = 0.0;
+    double XJ4OJ22 = 0.0;  // XJ4 / XJ2^2
+    double XJ5 = 0.0;
+    double X3THM1 = 0.0;
+    double Q5 = 0.0;
+};
+inline HandeConstRec HANDECONST;

@@ -1,0 +1,58 @@
+// The element-set decoding rules: line-1 recognition, the fixed columns of line 1, line 2 and the
+// coefficient line of ephemeris type 3, and the conversion to internal units. Used by the element
+// loader (EPHEM) and by the all-satellite search.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// One element set as written in the file: degrees, revolutions per day (and per day squared and
+// cubed, the exponents applied), eccentricity and BSTAR as read.
+struct ElementFields {
+    int16_t Year = 0;  // two digits
+    double EpochDay = 0.0;
+    double NDot2 = 0.0;
+    double NDDot6 = 0.0;
+    double BStar = 0.0;
+    int16_t EphemType = 0;
+    int32_t Norad = 0;
+    double Incl = 0.0;
+    double Node = 0.0;
+    double Ecc = 0.0;
+    double ArgPerigee = 0.0;
+    double MeanAnomaly = 0.0;
+    double MeanMotion = 0.0;
+    std::array<double, 10> Coef{};  // [1..9]: mantissa x 10^(-digit) of the coefficient line
+};
+
+// One element set in internal units (radians, radians per minute and its powers), as ELEMSTORE keeps it.
+struct ElementSet {
+    double EpochYear = 0.0;  // 1900 + two-digit year
+    double EpochDay = 0.0;
+    double Incl = 0.0, Node = 0.0, Ecc = 0.0, ArgPerigee = 0.0, MeanAnomaly = 0.0;
+    double MeanMotion = 0.0, NDot2 = 0.0, NDDot6 = 0.0, BStar = 0.0;
+    std::array<double, 10> HandeCoef{};  // [1..9]
+    int16_t EphemType = 0;
+};
+
+// A line is line 1 when column 1 is "1", column 2 blank, columns 70-80 blank and column 69 holds a
+// character not below "0". Only the first 80 characters count.
+bool is_line1(std::string_view line);
+
+// Read the fields of each line into f. Each returns false when a numeric field cannot be read
+// (f is then partly filled and must not be used).
+bool decode_line1(std::string_view line, ElementFields& f);
+bool decode_line2(std::string_view line, ElementFields& f);
+bool decode_coefline(std::string_view line, ElementFields& f);
+
+// Applies the unit conversions of loading.
+ElementSet convert_elements(const ElementFields& f);
+
+// Fixed-column numeric fields: blanks around the number are ignored, an all-blank field is zero, an
+// explicit decimal point overrides the implied decimals. Return false when the field is not a number.
+bool read_real_field(std::string_view field, int impliedDecimals, double& value);
+bool read_int_field(std::string_view field, int32_t& value);
+
+// The columns first..last (from 1) of a line; columns beyond its end read as blanks (empty).
+std::string_view columns(std::string_view line, int first, int last);

@@ -1,0 +1,265 @@
+#include "sgp/ephem.h"
+
+#include <fstream>
+#include <string>
+
+#include "astro/julian.h"
+#include "menu/console.h"
+#include "sgp/elements.h"
+#include "sgp/uppercase.h"
+#include "state/config.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+
+std::string DAYTODATE(int16_t year, double day) {
+    static const int short_year[11] = {32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+    static const int leap_year[11] = {32, 61, 92, 122, 153, 183, 214, 245, 275, 306, 336};
+    const int* first = DAYSIN(year) == 365 ? short_year : leap_year;
+    int month = 1;
+    while (month <= 11 && first[month - 1] <= day) ++month;
+    if (month >= 2) day = day - first[month - 2] + 1;
+
+    int dom = static_cast<int>(day);
+    const double hours = (day - dom) * 24.0 + 0.000138889;
+    int hour = static_cast<int>(hours);
+    const double minutes = (hours - hour) * 60.0;
+    const int minute = static_cast<int>(minutes);
+    const int second = static_cast<int>((minutes - minute) * 60.0);
+    if (hour == 24) {
+        ++dom;
+        hour = 0;
+    }
+    std::string text = format_i(month, 2) + "/" + format_i(dom, 2) + " " + format_i(hour, 2) + ":" +
+                       format_i(minute, 2) + ":" + format_i(second, 2);
+    if (text[9] == ' ') text[9] = '0';
+    if (text[12] == ' ') text[12] = '0';
+    for (std::size_t tens : {6u, 3u, 0u})
+        if (text[tens] == ' ') text = text.erase(tens, 1) + " ";
+    return text;
+}
+
+void DEBUG(int32_t number, int16_t year, double day, double incl, double node, double ecc, double argp,
+           double meananom, double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name) {
+    const std::string indent(5, ' ');
+    auto line = [&](std::string_view label, const std::string& value) {
+        std::string padded(label);
+        if (padded.size() < 24) padded.resize(24, ' ');
+        WRITECON(" " + indent + padded + value);
+    };
+    std::string trimmed(name);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    CLEARSCREEN();
+    WRITECON("");
+    WRITECON(" " + indent + "Object Number:" + std::string(10, ' ') + format_i(number, 5));
+    WRITECON(" " + indent + "Object name:" + std::string(12, ' ') + trimmed);
+    line("Epoch year:", format_i(year, 4));
+    std::string date = DAYTODATE(year, day);
+    while (!date.empty() && date.back() == ' ') date.pop_back();
+    line("Epoch day/date:", format_f(day, 12, 8) + " [" + date + "]");
+    line("Inclination:", format_f(incl, 8, 4));
+    line("Right Ascension:", format_f(node, 8, 4));
+    line("Eccentricity:", format_f(ecc, 8, 7));
+    line("Argument of perigee:", format_f(argp, 8, 4));
+    line("Mean anomaly:", format_f(meananom, 8, 4));
+    line("Mean motion (revs/day): ", format_f(meanmotion, 11, 8));
+    line("Mean motion of accel.:  ", format_f(ndot2, 11, 9));
+    line("Mean motion 2nd deriv.: ", format_f(nddot6, 12, 10));
+    line("SGP4 drag coefficient:  ", format_f(bstar, 11, 9));
+    WRITECON(" ");
+    WRITECON(" ");
+}
+
+namespace {
+
+// The element file read line by line: at most 80 characters a line count, a DOS line end is dropped,
+// and the number of the last line read is kept for messages. Closed when it goes out of scope.
+class ElementFile {
+public:
+    explicit ElementFile(const std::string& name) : in_(name) {}
+    bool is_open() const { return in_.is_open(); }
+    bool next(std::string& line) {
+        if (!std::getline(in_, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 80) line.resize(80);
+        ++number_;
+        return true;
+    }
+    int number() const { return number_; }
+
+private:
+    std::ifstream in_;
+    int number_ = 0;
+};
+
+// The key is numeric when its first blank- or comma-separated item is an integer (32 bits).
+bool numeric_key(std::string_view key, int32_t& number) {
+    std::size_t i = 0;
+    while (i < key.size() && key[i] == ' ') ++i;
+    std::size_t j = i;
+    while (j < key.size() && key[j] != ' ' && key[j] != ',') ++j;
+    if (j == i) return false;
+    return read_int_field(key.substr(i, j - i), number);
+}
+
+std::string without_trailing_blanks(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return std::string(s.substr(0, n));
+}
+
+const std::string Indent9(9, ' ');
+
+void red_message(const std::string& indent, const std::string& text) {
+    WRITECON(" " + std::string(ANSICODES.Red.view()) + indent + text);
+}
+
+enum class Scan { Found, EndOfFile };
+
+// One pass over the element file: the candidate sets in file order, each decoded in full before it is
+// matched. On Found the set, its name line and its catalogue number are returned.
+Scan scan_file(ElementFile& file, bool interactive, bool numeric, int32_t number, const std::string& ukey,
+               const std::string& fileName, ElementFields& found, std::string& foundName) {
+    std::string a, b;
+    if (!file.next(a) || !file.next(b)) return Scan::EndOfFile;
+    for (;;) {
+        while (!is_line1(b)) {
+            a = b;
+            if (!file.next(b)) return Scan::EndOfFile;
+        }
+        std::string name = a.substr(0, std::min<std::size_t>(a.size(), 50));
+        name.resize(50, ' ');
+        std::string uname(50, ' ');
+        UPPERCASE(name, uname);
+
+        // Decode the whole set; a number that cannot be read drops the set.
+        ElementFields f;
+        bool readable = decode_line1(b, f);
+        int badLine = file.number();
+        std::string l2;
+        if (!file.next(l2)) return Scan::EndOfFile;
+        if (readable) {
+            readable = decode_line2(l2, f);
+            badLine = file.number();
+        }
+        if (f.EphemType == 3) {
+            std::string l3;
+            if (!file.next(l3)) return Scan::EndOfFile;
+            if (readable) {
+                readable = decode_coefline(l3, f);
+                badLine = file.number();
+            }
+        }
+
+        if (!readable) {
+            red_message(Indent9, "Error: unreadable number in line " + std::to_string(badLine) + " of " + fileName +
+                                     " (set \"" + without_trailing_blanks(name) + "\") - set skipped.");
+            DELAY(1.5f);
+        } else if (numeric) {
+            if (f.Norad == number) {
+                found = f;
+                foundName = name;
+                return Scan::Found;
+            }
+        } else if (uname.find(ukey) != std::string::npos) {
+            bool accept = true;
+            if (interactive) {
+                WRITECON(" " + Indent9 + "Found \"" + without_trailing_blanks(name) + "\" -- Accept ([Y]/N)? ");
+                std::string reply;
+                GETSTRING(reply, 1);
+                accept = reply == "Y" || reply == "y" || reply == " " || reply.empty();
+            }
+            if (accept) {
+                found = f;
+                foundName = name;
+                return Scan::Found;
+            }
+        }
+        if (!file.next(a) || !file.next(b)) return Scan::EndOfFile;
+    }
+}
+
+void store_slot(int16_t slot, const ElementFields& f, const std::string& name) {
+    const ElementSet s = convert_elements(f);
+    SATLIST.SatName[slot] = name;
+    SATLIST.NORAD[slot] = format_i(f.Norad, 5);
+    ELEMSTORE.EpochYear[slot] = s.EpochYear;
+    ELEMSTORE.EpochDay[slot] = s.EpochDay;
+    ELEMSTORE.Incl[slot] = s.Incl;
+    ELEMSTORE.Node[slot] = s.Node;
+    ELEMSTORE.Ecc[slot] = s.Ecc;
+    ELEMSTORE.ArgPerigee[slot] = s.ArgPerigee;
+    ELEMSTORE.MeanAnomaly[slot] = s.MeanAnomaly;
+    ELEMSTORE.MeanMotion[slot] = s.MeanMotion;
+    ELEMSTORE.NDot2[slot] = s.NDot2;
+    ELEMSTORE.NDDot6[slot] = s.NDDot6;
+    ELEMSTORE.BStar[slot] = s.BStar;
+    ELEMSTORE.HandeCoef[slot] = s.EphemType == 3 ? s.HandeCoef : std::array<double, 10>{};
+    ELEMSTORE.EphemType[slot] = s.EphemType;
+    SATLIST.SatStatus[slot] = 2;
+    if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;
+}
+
+}  // namespace
+
+void EPHEM(int16_t mode, int16_t slot, bool& quit) {
+    quit = false;
+    const bool interactive = mode == 0;
+    const std::string fileName = SETTINGS.EphemFile.str();
+    for (;;) {
+        std::string key;
+        if (interactive) {
+            WRITECON(" " + std::string(ANSICODES.White.view()) + Indent9 + "Satellite name/number for index #" +
+                     format_i(slot, 2) + " (return to quit): ");
+            GETSTRING(key, 50);
+            if (without_trailing_blanks(key).empty()) {
+                quit = true;
+                return;
+            }
+        } else {
+            key = SATLIST.NORAD[slot].blank() ? SATLIST.SatName[slot].str() : SATLIST.NORAD[slot].str();
+        }
+        key = without_trailing_blanks(key);
+        std::string ukey(key.size(), ' ');
+        UPPERCASE(key, ukey);
+        int32_t number = 0;
+        const bool numeric = numeric_key(ukey, number);
+
+        ElementFields f;
+        std::string name;
+        Scan result;
+        {
+            ElementFile file(fileName);
+            if (!file.is_open()) {
+                red_message(std::string(10, ' '), "Error: Ephemeris file " + fileName + " not found.");
+                DELAY(2.0f);
+                quit = true;
+                return;
+            }
+            result = scan_file(file, interactive, numeric, number, ukey, fileName, f, name);
+        }
+        if (result == Scan::Found) {
+            store_slot(slot, f, name);
+            if (interactive) {
+                SATTIMES.SatJD[slot] = SATTIMES.SatJD[11];
+                SATTIMES.SatDur[slot] = SATTIMES.SatDur[11];
+                DEBUG(f.Norad, static_cast<int16_t>(1900 + f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
+                      f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, name);
+            }
+            return;
+        }
+
+        if (numeric)
+            red_message(Indent9, "Object #" + format_i(number, 5) + " not found in " + fileName + ".");
+        else
+            red_message(Indent9, "Satellite \"" + key + "\" not found in " + fileName + ".");
+        if (!interactive) {
+            SATLIST.SatStatus[slot] = 1;
+            if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;
+            DELAY(1.5f);
+            return;
+        }
+        WRITECON("");
+    }
+}

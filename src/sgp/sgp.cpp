@@ -1,0 +1,146 @@
+// SGP with the report's equations in double precision. Departures from the report's routine: elements
+// checked at initialisation, n <= 0 and |L| > 1e50 reported, the eccentricity floored at 1e-6, the
+// angles reduced to 0..2pi, Kepler's equation solved to 1e-12 without limiting the corrections
+// (capped, see orient.h), and an osculating eccentricity vector of length 1 or more reported instead
+// of taking the root of a negative semi-latus rectum.
+
+#include "sgp/sgp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sgp/orient.h"
+#include "sky/transform.h"
+#include "state/sgp.h"
+
+namespace {
+
+struct SgpInit {
+    double n0 = 0, e0 = 0, i0 = 0, node0 = 0, argp0 = 0, ndot2 = 0, nddot6 = 0;
+    double sini0 = 0, cosi0 = 0, cosi0sq = 0, beta2 = 0, beta = 0;
+    double a0 = 0, p0 = 0, l0 = 0, q0 = 0;
+    double d1o = 0, d2o = 0, d3o = 0, d4o = 0, c5 = 0, c6 = 0;
+    double argpdot = 0, nodedot = 0;
+};
+SgpInit K;
+
+bool init_sgp() {
+    const double n0 = MEANELEMS.MeanMotion;
+    const double e0 = MEANELEMS.Ecc;
+    if (!(e0 >= 0.0 && e0 < 1.0 && n0 > 0.0)) return false;
+
+    const double xj2 = EARTHCONST.XJ2;
+    const double c1 = 0.75 * xj2, c2 = 0.125 * xj2, c3 = 0.25 * xj2;
+    const double c4 = 0.5 * EARTHCONST.XJ3OJ2;
+    SgpInit k;
+    k.n0 = n0;
+    k.e0 = e0;
+    k.i0 = MEANELEMS.Incl;
+    k.node0 = MEANELEMS.Node;
+    k.argp0 = MEANELEMS.ArgPerigee;
+    k.ndot2 = MEANELEMS.NDot2;
+    k.nddot6 = MEANELEMS.NDDot6;
+
+    const double a1 = std::pow(EARTHCONST.XKE / n0, 2.0 / 3.0);
+    k.cosi0 = std::cos(k.i0);
+    k.cosi0sq = k.cosi0 * k.cosi0;
+    k.beta2 = 1.0 - e0 * e0;
+    k.beta = std::sqrt(k.beta2);
+    const double d1 = 0.75 * xj2 * (3.0 * k.cosi0sq - 1.0) / (a1 * a1 * k.beta * k.beta2);
+    k.a0 = a1 * (1.0 - d1 / 3.0 - d1 * d1 - 1.654320987654321 * d1 * d1 * d1);
+    k.sini0 = std::sin(k.i0);
+    k.p0 = k.a0 * k.beta2;
+    k.l0 = FMOD2P(MEANELEMS.MeanAnomaly + k.argp0 + k.node0);
+    k.q0 = k.a0 * (1.0 - e0);
+    k.d1o = c3 * k.sini0 * k.sini0;
+    k.d2o = c2 * (7.0 * k.cosi0sq - 1.0);
+    k.d3o = c1 * k.cosi0;
+    k.d4o = k.d3o * k.sini0;
+    const double po2no = n0 / (k.p0 * k.p0);
+    k.argpdot = c1 * po2no * (5.0 * k.cosi0sq - 1.0);
+    k.nodedot = -2.0 * k.d3o * po2no;
+    // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
+    k.c5 = 0.5 * c4 * k.sini0 * (3.0 + 5.0 * k.cosi0) / std::max(1.0 + k.cosi0, 1.5e-12);
+    k.c6 = c4 * k.sini0;
+    K = k;
+
+    MEANELEMS.SemiMajorAxis = k.a0;
+    MEANELEMS.PerigeeDist = k.q0;
+    MEANELEMS.ArgPerigeeRate = k.argpdot;
+    MEANELEMS.NodeRate = k.nodedot;
+    return true;
+}
+
+}  // namespace
+
+void SGP(int16_t& iflag, double tsince, int16_t& ierr) {
+    ierr = 0;
+    if (iflag != 0) {
+        if (!init_sgp()) {
+            ierr = 1;
+            return;
+        }
+        iflag = 0;
+    }
+    const SgpInit& k = K;
+    const double t = tsince;
+    const double xke = EARTHCONST.XKE;
+
+    // Secular effects of J2 and drag.
+    const double n = k.n0 + (2.0 * k.ndot2 + 3.0 * k.nddot6 * t) * t;
+    if (!(n > 0.0)) {
+        ierr = 1;
+        return;
+    }
+    const double a = k.a0 * std::pow(k.n0 / n, 2.0 / 3.0);
+    const double e = std::max(1.0 - k.q0 / a, 1e-6);
+    const double p = a * (1.0 - e * e);
+    const double xnodes = FMOD2P(k.node0 + k.nodedot * t);
+    const double omgas = FMOD2P(k.argp0 + k.argpdot * t);
+    double xls = k.l0 + (k.n0 + k.argpdot + k.nodedot + (k.ndot2 + k.nddot6 * t) * t) * t;
+    if (!(std::fabs(xls) <= 1e50)) {
+        ierr = 1;
+        return;
+    }
+    xls = FMOD2P(xls);
+
+    // Long-period periodics.
+    const double axnsl = e * std::cos(omgas);
+    const double aynsl = e * std::sin(omgas) - k.c6 / p;
+    const double elsq = axnsl * axnsl + aynsl * aynsl;
+    if (!(elsq < 1.0)) {
+        ierr = 1;
+        return;
+    }
+    const double xl = xls - k.c5 / p * axnsl;
+    const double u = FMOD2P(xl - xnodes);
+
+    // Kepler's equation; sine and cosine of the final iterate.
+    double x, sinx, cosx;
+    if (!sgp_detail::solve_kepler(u, axnsl, aynsl, 1e-12, false, false, x, sinx, cosx)) {
+        ierr = 1;
+        return;
+    }
+
+    const double ecose = axnsl * cosx + aynsl * sinx;
+    const double esine = axnsl * sinx - aynsl * cosx;
+    const double pl = a * (1.0 - elsq);
+    const double r = a * (1.0 - ecose);
+    const double rdot = xke * std::sqrt(a) * esine / r;
+    const double rvdot = xke * std::sqrt(pl) / r;
+    const double temp = esine / (1.0 + std::sqrt(1.0 - elsq));
+    const double sinu = a / r * (sinx - aynsl - axnsl * temp);
+    const double cosu = a / r * (cosx - axnsl + aynsl * temp);
+    const double su = FMOD2P(std::atan2(sinu, cosu));
+
+    // Short-period periodics.
+    const double sin2u = 2.0 * cosu * sinu;
+    const double cos2u = 1.0 - 2.0 * sinu * sinu;
+    const double plsq = pl * pl;
+    const double rk = r + k.d1o / pl * cos2u;
+    const double uk = su - k.d2o / plsq * sin2u;
+    const double xnodek = xnodes + k.d3o * sin2u / plsq;
+    const double xinck = k.i0 + k.d4o / plsq * cos2u;
+
+    sgp_detail::orient_and_store(rk, uk, xnodek, xinck, rdot, rvdot);
+}

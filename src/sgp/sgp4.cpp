@@ -1,0 +1,232 @@
+// SGP4 with the report's equations and constants, in double precision. Departures from the report's
+// routine: elements are checked at initialisation, the decayed eccentricity is floored at 0, the
+// long-period eccentricity vector is checked, Kepler's equation is solved to 1e-10 (capped, see
+// orient.h). A perfectly circular set leaves out the two drag terms that divide by e0 (C3 and the
+// mean-anomaly term): they only move angle between the perigee and the mean anomaly, which has no
+// meaning at e = 0.
+
+#include "sgp/sgp4.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sgp/orient.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/sgp.h"
+
+namespace {
+
+// Quantities of the initialisation, kept for the current element set.
+struct Sgp4Init {
+    double m0 = 0, argp0 = 0, node0 = 0, e0 = 0, i0 = 0, bstar = 0;
+    double n0dp = 0, a0dp = 0;
+    double cosi0 = 0, sini0 = 0, x3thm1 = 0, x1mth2 = 0, x7thm1 = 0;
+    double eta = 0, c1 = 0, c4 = 0, c5 = 0;
+    double mdot = 0, argpdot = 0, nodedot = 0;
+    double omgcof = 0, xmcof = 0, xnodcf = 0, t2cof = 0, xlcof = 0, aycof = 0, delmo = 0, sinmo = 0;
+    double d2 = 0, d3 = 0, d4 = 0, t3cof = 0, t4cof = 0, t5cof = 0;
+    bool simple = false;
+};
+Sgp4Init K;
+
+bool init_sgp4() {
+    const double n0 = MEANELEMS.MeanMotion;
+    const double e0 = MEANELEMS.Ecc;
+    if (!(e0 >= 0.0 && e0 < 1.0 && n0 > 0.0)) return false;
+
+    const double xke = EARTHCONST.XKE;
+    const double ck2 = SGP4CONST.CK2, ck4 = SGP4CONST.CK4;
+    const double xkmper = EARTHSCALE.EarthRadius;
+    const double i0 = MEANELEMS.Incl, argp0 = MEANELEMS.ArgPerigee, m0 = MEANELEMS.MeanAnomaly;
+    const double bstar = MEANELEMS.BStar;
+    Sgp4Init k;
+    k.m0 = m0;
+    k.argp0 = argp0;
+    k.node0 = MEANELEMS.Node;
+    k.e0 = e0;
+    k.i0 = i0;
+    k.bstar = bstar;
+
+    // Recover the original mean motion and semi-major axis from the element set's (Kozai) values.
+    const double a1 = std::pow(xke / n0, SGP4CONST.TOTHRD);
+    k.cosi0 = std::cos(i0);
+    const double theta2 = k.cosi0 * k.cosi0;
+    k.x3thm1 = 3.0 * theta2 - 1.0;
+    const double beta02 = 1.0 - e0 * e0;
+    const double beta0 = std::sqrt(beta02);
+    const double del1 = 1.5 * ck2 * k.x3thm1 / (a1 * a1 * beta0 * beta02);
+    const double a0 = a1 * (1.0 - del1 * (1.0 / 3.0 + del1 * (1.0 + 134.0 / 81.0 * del1)));
+    const double del0 = del1 * a1 * a1 / (a0 * a0);
+    k.n0dp = n0 / (1.0 + del0);
+    k.a0dp = a0 / (1.0 - del0);
+
+    // Perigee height decides the simplified model and the density-function parameters s and q.
+    const double perigee = (k.a0dp * (1.0 - e0) - 1.0) * xkmper;
+    k.simple = perigee < 220.0;
+    double s4 = SGP4CONST.S;
+    double qoms24 = SGP4CONST.QOMS2T;
+    if (perigee < 156.0) {
+        const double sstar = std::max(perigee - 78.0, 20.0);
+        qoms24 = std::pow((120.0 - sstar) / xkmper, 4);
+        s4 = sstar / xkmper + 1.0;
+    }
+
+    const double pinvsq = 1.0 / (k.a0dp * k.a0dp * beta02 * beta02);
+    const double xi = 1.0 / (k.a0dp - s4);
+    k.eta = k.a0dp * e0 * xi;
+    const double etasq = k.eta * k.eta;
+    const double eeta = e0 * k.eta;
+    const double psisq = std::fabs(1.0 - etasq);
+    const double coef = qoms24 * std::pow(xi, 4);
+    const double coef1 = coef / std::pow(psisq, 3.5);
+    const double c2 = coef1 * k.n0dp *
+                      (k.a0dp * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
+                       0.75 * ck2 * xi / psisq * k.x3thm1 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
+    k.c1 = bstar * c2;
+    k.sini0 = std::sin(i0);
+    const double a3ovk2 = -SGP4CONST.XJ3 / ck2;
+    const double c3 = e0 > 0.0 ? coef * xi * a3ovk2 * k.n0dp * k.sini0 / e0 : 0.0;
+    k.x1mth2 = 1.0 - theta2;
+    k.c4 = 2.0 * k.n0dp * coef1 * k.a0dp * beta02 *
+           (k.eta * (2.0 + 0.5 * etasq) + e0 * (0.5 + 2.0 * etasq) -
+            2.0 * ck2 * xi / (k.a0dp * psisq) *
+                (-3.0 * k.x3thm1 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
+                 0.75 * k.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) * std::cos(2.0 * argp0)));
+    k.c5 = 2.0 * coef1 * k.a0dp * beta02 * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
+    const double theta4 = theta2 * theta2;
+
+    // Secular rates of the mean anomaly, the perigee and the node.
+    const double temp1 = 3.0 * ck2 * pinvsq * k.n0dp;
+    const double temp2 = temp1 * ck2 * pinvsq;
+    const double temp3 = 1.25 * ck4 * pinvsq * pinvsq * k.n0dp;
+    k.mdot = k.n0dp + 0.5 * temp1 * beta0 * k.x3thm1 + 0.0625 * temp2 * beta0 * (13.0 - 78.0 * theta2 + 137.0 * theta4);
+    k.argpdot = -0.5 * temp1 * (1.0 - 5.0 * theta2) + 0.0625 * temp2 * (7.0 - 114.0 * theta2 + 395.0 * theta4) +
+                temp3 * (3.0 - 36.0 * theta2 + 49.0 * theta4);
+    const double xhdot1 = -temp1 * k.cosi0;
+    k.nodedot = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * theta2) + 2.0 * temp3 * (3.0 - 7.0 * theta2)) * k.cosi0;
+
+    k.omgcof = bstar * c3 * std::cos(argp0);
+    k.xmcof = eeta > 0.0 ? -SGP4CONST.TOTHRD * coef * bstar / eeta : 0.0;
+    k.xnodcf = 3.5 * beta02 * xhdot1 * k.c1;
+    k.t2cof = 1.5 * k.c1;
+    // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
+    const double onepcos = std::max(1.0 + k.cosi0, 1.5e-12);
+    k.xlcof = 0.125 * a3ovk2 * k.sini0 * (3.0 + 5.0 * k.cosi0) / onepcos;
+    k.aycof = 0.25 * a3ovk2 * k.sini0;
+    const double dm = 1.0 + k.eta * std::cos(m0);
+    k.delmo = dm * dm * dm;
+    k.sinmo = std::sin(m0);
+    k.x7thm1 = 7.0 * theta2 - 1.0;
+
+    if (!k.simple) {
+        const double c1sq = k.c1 * k.c1;
+        k.d2 = 4.0 * k.a0dp * xi * c1sq;
+        const double temp = k.d2 * xi * k.c1 / 3.0;
+        k.d3 = (17.0 * k.a0dp + s4) * temp;
+        k.d4 = 0.5 * temp * k.a0dp * xi * (221.0 * k.a0dp + 31.0 * s4) * k.c1;
+        k.t3cof = k.d2 + 2.0 * c1sq;
+        k.t4cof = 0.25 * (3.0 * k.d3 + k.c1 * (12.0 * k.d2 + 10.0 * c1sq));
+        k.t5cof = 0.2 * (3.0 * k.d4 + 12.0 * k.c1 * k.d3 + 6.0 * k.d2 * k.d2 + 15.0 * c1sq * (2.0 * k.d2 + c1sq));
+    }
+    K = k;
+    return true;
+}
+
+}  // namespace
+
+void SGP4(int16_t& iflag, double tsince, int16_t& ierr) {
+    ierr = 0;
+    if (iflag != 0) {
+        if (!init_sgp4()) {
+            ierr = 1;
+            return;
+        }
+        iflag = 0;
+    }
+    const Sgp4Init& k = K;
+    const double t = tsince;
+
+    // Secular gravity and atmospheric drag.
+    const double xmdf = k.m0 + k.mdot * t;
+    const double omgadf = k.argp0 + k.argpdot * t;
+    const double tsq = t * t;
+    const double xnode = k.node0 + k.nodedot * t + k.xnodcf * tsq;
+    double omega = omgadf;
+    double xmp = xmdf;
+    double tempa = 1.0 - k.c1 * t;
+    double tempe = k.bstar * k.c4 * t;
+    double templ = k.t2cof * tsq;
+    if (!k.simple) {
+        const double delomg = k.omgcof * t;
+        const double dm = 1.0 + k.eta * std::cos(xmdf);
+        const double delm = k.xmcof * (dm * dm * dm - k.delmo);
+        const double temp = delomg + delm;
+        xmp = xmdf + temp;
+        omega = omgadf - temp;
+        const double tcube = tsq * t;
+        const double tfour = t * tcube;
+        tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
+        tempe = tempe + k.bstar * k.c5 * (std::sin(xmp) - k.sinmo);
+        templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
+    }
+    const double a = k.a0dp * tempa * tempa;
+    const double e = std::max(k.e0 - tempe, 0.0);
+    if (!(e < 1.0)) {
+        ierr = 2;
+        return;
+    }
+    const double beta = std::sqrt(1.0 - e * e);
+    const double xke = EARTHCONST.XKE;
+
+    // Long-period periodics.
+    const double axn = e * std::cos(omega);
+    double temp = 1.0 / (a * beta * beta);
+    const double aynl = temp * k.aycof;
+    const double ayn = e * std::sin(omega) + aynl;
+    const double xll = temp * k.xlcof * axn;
+    const double elsq = axn * axn + ayn * ayn;
+    if (elsq > 1.0) {
+        ierr = 2;
+        return;
+    }
+    const double capu = FMOD2P(xmp + omega + k.n0dp * templ + xll);
+
+    // Kepler's equation for E + omega.
+    double epw, sinepw, cosepw;
+    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) {
+        ierr = 2;
+        return;
+    }
+
+    // Short-period preliminary quantities.
+    const double ecose = axn * cosepw + ayn * sinepw;
+    const double esine = axn * sinepw - ayn * cosepw;
+    const double pl = a * (1.0 - elsq);
+    const double r = a * (1.0 - ecose);
+    const double sqrta = std::sqrt(a);
+    const double rdot = xke * sqrta * esine / r;
+    const double rfdot = xke * std::sqrt(pl) / r;
+    const double betal = std::sqrt(1.0 - elsq);
+    temp = esine / (1.0 + betal);
+    const double aor = a / r;
+    const double cosu = aor * (cosepw - axn + ayn * temp);
+    const double sinu = aor * (sinepw - ayn - axn * temp);
+    const double u = std::atan2(sinu, cosu);
+    const double sin2u = 2.0 * sinu * cosu;
+    const double cos2u = 2.0 * cosu * cosu - 1.0;
+    temp = 1.0 / pl;
+    const double temp1 = SGP4CONST.CK2 * temp;
+    const double temp2 = temp1 * temp;
+
+    // Short-period periodics.
+    const double rk = r * (1.0 - 1.5 * temp2 * betal * k.x3thm1) + 0.5 * temp1 * k.x1mth2 * cos2u;
+    const double uk = u - 0.25 * temp2 * k.x7thm1 * sin2u;
+    const double xnodek = xnode + 1.5 * temp2 * k.cosi0 * sin2u;
+    const double xinck = k.i0 + 1.5 * temp2 * k.cosi0 * k.sini0 * cos2u;
+    const double xn = xke / (a * sqrta);
+    const double rdotk = rdot - xn * temp1 * k.x1mth2 * sin2u;
+    const double rfdotk = rfdot + xn * temp1 * (k.x1mth2 * cos2u + 1.5 * k.x3thm1);
+
+    sgp_detail::orient_and_store(rk, uk, xnodek, xinck, rdotk, rfdotk);
+}
