@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -42,19 +43,27 @@ bool real_item(std::string_view item, double& value) {
     return true;
 }
 
-bool int_item(std::string_view item, int16_t& value) {
+// An optionally signed run of digits inside lo..hi.
+bool integer_item(std::string_view item, long long lo, long long hi, long long& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) negative = item[i++] == '-';
     if (i == item.size()) return false;
-    long v = 0;
+    long long v = 0;
     for (; i < item.size(); ++i) {
         if (item[i] < '0' || item[i] > '9') return false;
         v = v * 10 + (item[i] - '0');
-        if (v > 32768) return false;
+        if (v > hi + 1) return false;
     }
     if (negative) v = -v;
-    if (v > 32767) return false;
+    if (v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+bool int_item(std::string_view item, int16_t& value) {
+    long long v;
+    if (!integer_item(item, -32768, 32767, v)) return false;
     value = static_cast<int16_t>(v);
     return true;
 }
@@ -69,6 +78,14 @@ bool READREAL(std::string_view text, double& value) {
 bool READINT(std::string_view text, int16_t& value) {
     std::string_view item;
     return next_item(text, item) && int_item(item, value);
+}
+
+bool READLONG(std::string_view text, int32_t& value) {
+    std::string_view item;
+    long long v;
+    if (!next_item(text, item) || !integer_item(item, INT32_MIN, INT32_MAX, v)) return false;
+    value = static_cast<int32_t>(v);
+    return true;
 }
 
 bool READINT3(std::string_view text, int16_t& a, int16_t& b, int16_t& c) {

@@ -11,5 +11,7 @@
 bool READREAL(std::string_view text, double& value);
 // First item as a 16-bit integer: optional sign and digits only; a value outside -32768..32767 fails.
 bool READINT(std::string_view text, int16_t& value);
+// First item as a 32-bit integer, same rules.
+bool READLONG(std::string_view text, int32_t& value);
 // The first three items as 16-bit integers (dates and times after their separators became commas).
 bool READINT3(std::string_view text, int16_t& a, int16_t& b, int16_t& c);

@@ -14,7 +14,7 @@
 #include "menu/console.h"
 #include "config/setsite.h"
 #include "platform/platform.h"
-// INDEXSTAR lands with the star catalogue
+#include "sky/catalog.h"
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/driver.h"
@@ -250,8 +250,9 @@ void store_indexed(Reader& r, Key k) {
             SATLIST.SatName[index] = r.value;
             break;
         case Key::NORAD: {
-            int16_t n;
-            if (!READINT(r.value, n) || n < 0) return r.invalid_numeric();
+            // Catalogue numbers go up to 99999, beyond a 16-bit integer.
+            int32_t n;
+            if (!READLONG(r.value, n) || n < 0 || n > 99999) return r.invalid_numeric();
             SATLIST.NORAD[index] = format_i(n, 5);
             break;
         }
@@ -530,7 +531,7 @@ void check_and_derive(Reader& r) {
     if (SATTIMES.SatJD[0] == 0.0) SATTIMES.SatJD[0] = SITETIME.JD;
     if (SATTIMES.SatJD[11] == 0.0) SATTIMES.SatJD[11] = SITETIME.JD;
 
-    // INDEXSTAR();
+    INDEXSTAR();
 
     if (r.state != 0) {
         message(ANSICODES.Yellow, "Configuration information load complete.");
