@@ -46,6 +46,13 @@ int16_t STARCLASS(float mag) {
     return static_cast<int16_t>(std::min(16.0f, m));
 }
 
+bool STARSYMBOL(float mag, float scale, float& s, int16_t& colour) {
+    const int16_t c = STARCLASS(mag);
+    s = STARSTYLE.StarSize[c] * scale;
+    colour = STARSTYLE.StarColour[c];
+    return s < -0.008f;  // in single precision, as the sizes are: -0.008f itself is a pixel
+}
+
 int16_t PLOTSTARRADIUS(float mag, float scale) {
     const StarStyleRec& st = STARSTYLE;
     if (mag < st.MidMag) {
@@ -71,15 +78,16 @@ void PLOTSTARS(int16_t n) {
         const int32_t iy = POINTBUF.PtY[k];
         if (!ONGRAPH(ix, iy)) continue;
         if (!SUNMOONDISC.NoDisc && BLOCKED(ix, iy)) continue;
-        const int16_t c = STARCLASS(POINTBUF.PtMag[k]);
-        const float s = STARSTYLE.StarSize[c] * scale;
+        float s = 0.0f;
+        int16_t colour = 0;
+        const bool disc = STARSYMBOL(POINTBUF.PtMag[k], scale, s, colour);
         const float x = 10.5f - 0.001f * static_cast<float>(ix);
         const float y = 7.9f - 0.001f * static_cast<float>(iy);
-        if (s >= -0.008f) {
-            SCREENPOINT(x, y, STARSTYLE.StarColour[c]);
-        } else {
+        if (disc) {
             SCREENCOLOR(15);
             SCREENCIRCLE(x, y, s);
+        } else {
+            SCREENPOINT(x, y, colour);
         }
     }
     if (!PENSTATE.HPGL) return;
@@ -94,7 +102,11 @@ void PLOTSTARS(int16_t n) {
 void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count) {
     const int32_t stars = STARCOUNT();
     const int32_t start = record_at(SKYRANGE.RAMin);
-    const int32_t end = record_at(SKYRANGE.RAMax);
+    int32_t end = record_at(SKYRANGE.RAMax);
+    // The record search never returns the last record of a zone, so the catalogue's last star (and a
+    // star standing exactly at RAMax) would never be read: take in the records up to RAMax.
+    double ra = 0.0;
+    while (end < stars && READSTARRA(end + 1, ra) && ra <= SKYRANGE.RAMax) ++end;
     if (SKYRANGE.RAWraps) {
         first[0] = start;
         last[0] = stars;

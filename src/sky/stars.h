@@ -24,6 +24,11 @@ bool BLOCKED(int32_t ix, int32_t iy);
 // Magnitude class 0..16 of a magnitude on the scale of STARSTYLE.
 int16_t STARCLASS(float mag);
 
+// Screen symbol of a star of magnitude mag at symbol scale: s, its radius in page units (negative), and
+// colour, the pixel colour of its class. True for a filled disc of radius |s| (drawn in colour 15),
+// false for a single pixel.
+bool STARSYMBOL(float mag, float scale, float& s, int16_t& colour);
+
 // Radius in plot units of a star's plot-file circle (filled from 5 up), for magnitude mag and symbol
 // scale.
 int16_t PLOTSTARRADIUS(float mag, float scale);

@@ -57,3 +57,87 @@ inline std::vector<StarRecord> spread(int n, double ra0 = 0.0, double ra1 = 24.0
 }
 
 }  // namespace skytest
+
+#include <fstream>
+#include <sstream>
+
+#include "graphics/display.h"
+#include "graphics/pen.h"
+#include "platform/platform.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/sky.h"
+
+namespace skytest {
+
+// A Rectangular map of the default frame centred on (ra0 hours, dec0 degrees), width hours wide, with
+// the sky range of the frame, no reductions but aberration, no discs, and a fresh headless screen.
+inline void rectangular_map(double ra0, double dec0, double width) {
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+    MAPATTRIB.RFOV = width;
+    PAGEFRAME = PageFrameRec{};
+    VIEWSCALE = ViewScaleRec{};
+    VIEWSCALE.FovWidth = width;
+    VIEWSCALE.CenterLon = ra0;
+    VIEWSCALE.CenterLat = dec0;
+    SKYRANGE = SkyRangeRec{};
+    double lo = ra0 - width / 2, hi = ra0 + width / 2;
+    SKYRANGE.RAWraps = lo < 0 || hi > 24;
+    SKYRANGE.RAMin = lo < 0 ? lo + 24 : lo;
+    SKYRANGE.RAMax = hi > 24 ? hi - 24 : hi;
+    REDUCTIONS = ReductionsRec{};
+    REDUCTIONS.ProperMotion = false;
+    REDUCTIONS.Precess = false;
+    REDUCTIONS.Nut = false;
+    STARSTYLE = StarStyleRec{};
+    SUNMOONDISC = SunMoonDiscRec{};
+    PENSTATE.HPGL = false;
+    platform::set_headless(true);
+    GRAPHON();
+}
+
+// Opens the plot file for one test under the scratch folder.
+inline std::string open_plot(const std::string& name) {
+    const std::string path = scratch_dir() + "/" + name + ".PLT";
+    PLOTFILE.HPGLFile = path;
+    PENSTATE.HPGL = true;
+    INITIALIZELASER();
+    return path;
+}
+
+inline std::string close_plot(const std::string& path) {
+    CLOSELASER();
+    PENSTATE.HPGL = false;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+// Device pixel under plot point (ix, iy).
+inline int16_t pixel_at(int32_t ix, int32_t iy) {
+    const double x = XCRT(ix), y = YCRT(iy);
+    const int col = static_cast<int>(std::lround(x * (platform::kWidth - 1) / 11.0));
+    const int row = (platform::kHeight - 1) - static_cast<int>(std::lround(y * (platform::kHeight - 1) / 8.5));
+    return PIXELGET(static_cast<int16_t>(col), static_cast<int16_t>(row));
+}
+
+// Lit pixels of the whole page.
+inline int lit_pixels() {
+    int n = 0;
+    const uint8_t* p = platform::pixels();
+    for (int i = 0; i < platform::kWidth * platform::kHeight; ++i) n += p[i] != 0;
+    return n;
+}
+
+}  // namespace skytest

@@ -1,0 +1,183 @@
+// Star symbols and the star pass: magnitude classes, discs of the Sun and the Moon, ESC, the range
+// through 0 h, the horizon.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astro/refraction.h"
+#include "platform/platform.h"
+#include "sky/catalog.h"
+#include "sky/stars.h"
+#include "sky_fixture.h"
+#include "state/config.h"
+
+using namespace skytest;
+
+TEST(StarSymbols, MagnitudeClassesAndDiscOrPixel) {
+    STARSTYLE = StarStyleRec{};
+    struct Case { float mag; int16_t cls; };
+    for (Case c : {Case{-2.0f, 0}, Case{-1.0f, 0}, Case{-0.55f, 1}, Case{2.75f, 8}, Case{5.9f, 15},
+                   Case{6.0f, 15}, Case{6.5f, 16}, Case{9.0f, 16}}) {
+        EXPECT_EQ(STARCLASS(c.mag), c.cls) << c.mag;
+    }
+    // Magnitude at the lower edge of each class c: MinMag + c * MagRange / 16.999.
+    auto mag_of = [](int c) { return static_cast<float>(-1.0 + (c + 0.5) * 7.5 / 16.999); };
+    for (int c = 0; c <= 16; ++c) {
+        float s = 0;
+        int16_t colour = 0;
+        ASSERT_EQ(STARCLASS(mag_of(c)), c);
+        EXPECT_EQ(STARSYMBOL(mag_of(c), 1.0f, s, colour), c <= 13) << "class " << c << " at scale 1";
+        EXPECT_EQ(colour, c <= 14 ? 15 : (c == 15 ? 7 : 8)) << c;
+        EXPECT_EQ(STARSYMBOL(mag_of(c), 0.5f, s, colour), c <= 12) << "class " << c << " at scale 0.5";
+    }
+    float s = 0;
+    int16_t colour = 0;
+    STARSYMBOL(mag_of(13), 0.5f, s, colour);
+    EXPECT_FLOAT_EQ(s, -0.0065f);
+}
+
+TEST(StarSymbols, PlotFileRadiusFallsWithMagnitude) {
+    STARSTYLE = StarStyleRec{};
+    struct Case { float mag, scale; int16_t r; };
+    for (Case c : {Case{-1.0f, 1.0f, 105}, Case{-3.0f, 1.0f, 105}, Case{2.0f, 1.0f, 49}, Case{2.75f, 1.0f, 35},
+                   Case{6.5f, 1.0f, 1}, Case{5.0f, 1.0f, 15}, Case{-1.0f, 0.5f, 53}, Case{6.5f, 0.5f, 1}}) {
+        EXPECT_EQ(PLOTSTARRADIUS(c.mag, c.scale), c.r) << c.mag << " at " << c.scale;
+    }
+}
+
+TEST(SunMoonDiscs, BlockedInsideEitherDisc) {
+    SUNMOONDISC = SunMoonDiscRec{};
+    SUNMOONDISC.DiscX[1] = 1000; SUNMOONDISC.DiscY[1] = 1000; SUNMOONDISC.DiscR[1] = 100; SUNMOONDISC.DiscR2[1] = 10000;
+    SUNMOONDISC.DiscX[2] = 5000; SUNMOONDISC.DiscY[2] = 3000; SUNMOONDISC.DiscR[2] = 50; SUNMOONDISC.DiscR2[2] = 2500;
+    struct Case { int32_t x, y; bool blocked; };
+    for (Case c : {Case{1000, 1000, true}, Case{1100, 1000, true}, Case{1071, 1071, false}, Case{1070, 1070, true},
+                   Case{1000, 1101, false}, Case{5030, 3040, true}, Case{5040, 3040, false}, Case{3000, 2000, false}}) {
+        EXPECT_EQ(BLOCKED(c.x, c.y), c.blocked) << c.x << "," << c.y;
+    }
+}
+
+namespace {
+
+// Draws the stars of a fixture catalogue on the current map; returns the plot file text.
+std::string draw_stars(const std::string& name, const std::vector<StarRecord>& stars, int32_t* accepted = nullptr) {
+    SETTINGS.StarFile = write_catalogue(name + ".DAT", stars);
+    INDEXSTAR();
+    const std::string plot = open_plot(name);
+    const int32_t n = PLOTSKYSTARS();
+    if (accepted) *accepted = n;
+    return close_plot(plot);
+}
+
+}  // namespace
+
+TEST(StarPass, DrawsStarsOfTheFrameBrightEnoughWithinTheDeclinationRange) {
+    rectangular_map(6.0, 0.0, 4.0);
+    SKYRANGE.DecMin = -20.0;
+    SKYRANGE.DecMax = 20.0;
+    std::vector<StarRecord> stars = {
+        {3.0, 0.0, 2.0f, 0, 0},    // right ascension outside the map: not read or off the frame
+        {5.0, 5.0, 2.0f, 0, 0},    // drawn
+        {5.5, 21.0, 2.0f, 0, 0},   // north of DecMax
+        {6.0, 0.0, 6.6f, 0, 0},    // fainter than MaxMag
+        {6.5, -10.0, 6.5f, 0, 0},  // drawn, faintest class
+        {7.0, 0.0, -1.0f, 0, 0},   // drawn, brightest
+        {12.0, 0.0, 2.0f, 0, 0},
+    };
+    int32_t accepted = 0;
+    const std::string plot = draw_stars("PASS", stars, &accepted);
+    EXPECT_EQ(count_of(plot, ";CI"), 3) << plot;
+    EXPECT_EQ(count_of(plot, "WG"), 2);  // the faintest star's circle (radius 1) is not filled
+    EXPECT_NE(plot.find(";CI0105;WG0105,0,360;"), std::string::npos) << plot;
+    EXPECT_GT(lit_pixels(), 0);
+}
+
+TEST(StarPass, RangeThroughZeroHoursDrawsBothSides) {
+    rectangular_map(0.0, 0.0, 4.0);
+    ASSERT_TRUE(SKYRANGE.RAWraps);
+    const std::string plot = draw_stars("WRAP", spread(96, 0.125, 24.125, 0.0, 2.0f));  // every 0.25 h
+    // 22.125 h .. 23.875 h and 0.125 h .. 1.875 h.
+    EXPECT_EQ(count_of(plot, ";CI"), 16) << plot;
+}
+
+TEST(StarPass, EscAfterTheSecondBatchStopsAtSixHundred) {
+    rectangular_map(6.0, 0.0, 4.0);
+    const auto stars = spread(1000, 4.5, 7.5, 0.0, 3.0f);
+    int32_t accepted = 0;
+    platform::inject_key('x');  // read and dropped after the first batch
+    platform::inject_key(27);   // seen when the second batch is complete
+    std::string plot = draw_stars("ESC", stars, &accepted);
+    EXPECT_EQ(accepted, 600);
+    EXPECT_EQ(count_of(plot, ";CI"), 600);
+    plot = draw_stars("NOESC", stars, &accepted);
+    EXPECT_EQ(accepted, 1000);
+    EXPECT_EQ(count_of(plot, ";CI"), 1000);
+}
+
+TEST(StarPass, MoonDiscHidesStarsAndPlotFileOmitsStarsInAnOffMapDisc) {
+    // A star at the map centre and one 1 h east of it (2280 plot units to the left on the screen).
+    const std::vector<StarRecord> stars = {{6.0, 0.0, 1.0f, 0, 0}, {7.0, 0.0, 1.0f, 0, 0}};
+    const int32_t cx = 5010, cy = 3762, eastX = cx + 2280;
+
+    rectangular_map(6.0, 0.0, 4.0);
+    SUNMOONDISC.NoDisc = false;  // the Moon drawn on the map, over the centre star
+    SUNMOONDISC.DiscX[2] = cx; SUNMOONDISC.DiscY[2] = cy; SUNMOONDISC.DiscR[2] = 120; SUNMOONDISC.DiscR2[2] = 14400;
+    SUNMOONDISC.DiscX[1] = -30000;  // the Sun far away
+    std::string plot = draw_stars("MOON", stars);
+    EXPECT_EQ(pixel_at(cx, cy), 0);
+    EXPECT_EQ(pixel_at(eastX, cy), 15);
+    EXPECT_EQ(count_of(plot, ";CI"), 1);
+
+    rectangular_map(6.0, 0.0, 4.0);  // neither disc drawn; the Sun's disc lies just off the frame
+    SUNMOONDISC.NoDisc = true;
+    SUNMOONDISC.DiscX[1] = 9600;  // centre off the frame (XMax 9570)
+    SUNMOONDISC.DiscY[1] = cy; SUNMOONDISC.DiscR[1] = 500; SUNMOONDISC.DiscR2[1] = 250000;
+    SUNMOONDISC.DiscX[2] = -30000;
+    const std::vector<StarRecord> edge = {{6.0, 0.0, 1.0f, 0, 0}, {7.8, 0.0, 1.0f, 0, 0}};  // ix 9114: in the disc
+    plot = draw_stars("OFFMAP", edge);
+    EXPECT_EQ(pixel_at(cx, cy), 15);
+    EXPECT_EQ(pixel_at(cx + 4104, cy), 15);  // shown on the screen
+    EXPECT_EQ(count_of(plot, ";CI"), 1);     // left out of the plot file
+    EXPECT_NE(plot.find("PA5010,3762;CI"), std::string::npos) << plot;
+}
+
+TEST(StarPass, HorizonMapHidesStarsUnderTheHorizon) {
+    // Site on the equator at sidereal time 0: a star on the celestial equator at hour angle -90 - e
+    // degrees stands at true elevation -e on the east point. Field 60 degrees about azimuth 90.
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    rectangular_map(6.0, 0.0, 4.0);
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    ALTAZVIEW = AltAzViewRec{};
+    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.Elev = 0.0; ALTAZVIEW.SFOV = 60.0;
+    ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0; ALTAZVIEW.SinElev = 0.0; ALTAZVIEW.CosElev = 1.0;
+    VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
+    VIEWSCALE.CenterLon = 90.0;
+    VIEWSCALE.CenterLat = 0.0;
+    VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;
+    SITELAT = SiteLatRec{0.0, 1.0};
+    SITETIME.LST = 0.0;
+    SKYRANGE = SkyRangeRec{};
+    LANDOPTS.Occult = true;
+    HORIZON.HorizonElev = 0.0;
+    // True elevations whose refracted values are -0.1 and +0.1 degrees.
+    auto true_elev = [](double apparent) {
+        double lo = -5.0, hi = 5.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (lo + hi) / 2;
+            (APPARENT_ELEV(mid) < apparent ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    const double below = true_elev(-0.1), above = true_elev(0.1);
+    ASSERT_LT(below, above);
+    const std::vector<StarRecord> stars = {{(90.0 - below) / 15.0, 0.0, 1.0f, 0, 0},
+                                           {(90.0 - above) / 15.0, 0.0, 1.0f, 0, 0}};
+    std::string plot = draw_stars("HORIZ", stars);
+    EXPECT_EQ(count_of(plot, ";CI"), 1) << plot;
+    LANDOPTS.Occult = false;
+    plot = draw_stars("HORIZ2", stars);
+    EXPECT_EQ(count_of(plot, ";CI"), 2) << plot;
+    LANDOPTS = LandOptsRec{};
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+}
