@@ -4,8 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/altaz.h"
+#include "astro/refraction.h"
+#include "astro/topocentric.h"
+#include "graphics/clip.h"
+#include "graphics/display.h"
+#include "sky/transform.h"
 #include "state/astro.h"
+#include "state/driver.h"
+#include "state/land.h"
+#include "state/menu.h"
 #include "state/numfmt.h"
+#include "state/sky.h"
 
 void MOONSUNWARD(double& cosi, double& px, double& py, double& pz) {
     const SunMoonXYZRec& v = SUNMOONXYZ;
@@ -37,4 +47,57 @@ void MOONPHASEOUTLINE(double cosi, double theta, int32_t cx, int32_t cy, int32_t
         xs[n] = cx + static_cast<int32_t>(nint(-std::sin(a) * (discR + 20)));
         ys[n] = std::min(cy + static_cast<int32_t>(nint((discR * flat + 20) * std::cos(a))), yLim);
     }
+}
+
+// The sunward point, projected like the Moon, gives the direction of the Sun on the plot. On a horizon
+// map with Occult on, the outline is cut at the plot y of the horizon below that point.
+void MOONPHASE(float flat, bool drawLine) {
+    double cosi, px, py, pz;
+    MOONSUNWARD(cosi, px, py, pz);
+    double ra, dec, r;
+    TOPOCENTRIC(px, py, pz, SITETIME.GeocLat, SITETIME.LST, SITETIME.SiteRadius, ra, dec, r);
+    PointBufRec& b = POINTBUF;
+    b.PtLon[3] = ra * ANGLECONST.RadToDeg / 15.0;
+    b.PtLat[3] = dec * ANGLECONST.RadToDeg;
+    int32_t yLim = 10000;
+    switch (MAPATTRIB.Projection) {
+    case ProjectionKind::Rectangular:
+        RTRANSFORM(3, 1);
+        break;
+    case ProjectionKind::Polar:
+        PTRANSFORM(3, 1);
+        break;
+    case ProjectionKind::Stereographic: {
+        double az, el;
+        GETALTAZ(b.PtLon[3], b.PtLat[3], SITETIME.LST, az, el);
+        b.PtLon[3] = az;
+        if (LANDOPTS.Occult) {
+            b.PtLat[3] = HORIZON.HorizonElev;
+            ATRANSFORM(3, 1);
+            yLim = b.PtY[3];
+        }
+        b.PtLat[3] = APPARENT_ELEV(el);
+        ATRANSFORM(3, 1);
+        break;
+    }
+    }
+    const int32_t cx = b.PtX[2], cy = b.PtY[2];
+    const double theta = (b.PtX[3] == cx && b.PtY[3] == cy) ? 0.0 : std::atan2(double(b.PtY[3] - cy), double(b.PtX[3] - cx));
+
+    int32_t xs[73], ys[73];
+    MOONPHASEOUTLINE(cosi, theta, cx, cy, SUNMOONDISC.DiscR[2], flat, yLim, xs, ys);
+    double fillX[75], fillY[75];
+    for (int n = 0; n < 73; ++n) {
+        if (n < 37) {
+            b.PtX[n + 1] = xs[n];
+            b.PtY[n + 1] = ys[n];
+        }
+        fillX[n] = XCRT(xs[n]);
+        fillY[n] = YCRT(ys[n]);
+    }
+    if (drawLine) {
+        bool drawn;
+        DRAWSEGMENTS(37, drawn);
+    }
+    SCREENFILL(73, fillX, fillY);
 }

@@ -3,8 +3,24 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "astro/moonphase.h"
+#include "astro/refraction.h"
+#include "graphics/display.h"
+#include "graphics/pen.h"
+#include "platform/platform.h"
+#include "sky/transform.h"
 #include "state/astro.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/sky.h"
 
 namespace {
 
@@ -102,4 +118,106 @@ TEST(MoonPhase, PhaseAngleAndSunwardPoint) {
         EXPECT_NEAR(py, c.py, 0.03);
         EXPECT_NEAR(pz, 0.0, 1e-12);
     }
+}
+
+namespace {
+
+// Colour of the device pixel under plot point (ix, iy).
+int16_t pixelAt(int32_t ix, int32_t iy) {
+    const int col = static_cast<int>(std::lround(XCRT(ix) * (platform::kWidth - 1) / 11.0));
+    const int row = (platform::kHeight - 1) - static_cast<int>(std::lround(YCRT(iy) * (platform::kHeight - 1) / 8.5));
+    return PIXELGET(static_cast<int16_t>(col), static_cast<int16_t>(row));
+}
+
+// A geocentric observer (no parallax), a fresh headless screen, the Moon's disc radius in plot units.
+void startMap(ProjectionKind projection, int16_t discR) {
+    MAPATTRIB.Projection = projection;
+    PAGEFRAME = PageFrameRec{};
+    SITETIME.GeocLat = 0.0;
+    SITETIME.SiteRadius = 0.0;
+    SITETIME.LST = 0.0;
+    SITELAT = SiteLatRec{};
+    HORIZON = HorizonRec{};
+    SUNMOONDISC.DiscR[2] = discR;
+    PENSTATE.HPGL = false;
+    platform::set_headless(true);
+    GRAPHON();
+    SCREENCOLOR(8);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+// A quarter Moon at 6 h on a Rectangular map, the Sun at 0 h: the half away from the Sun (east, at
+// larger plot x) is filled, the sunward half is not. The terminator goes to the plot file only when
+// asked for.
+TEST(MoonPhase, DrawsTheDarkHalfOnARectangularMap) {
+    VIEWSCALE = ViewScaleRec{};
+    VIEWSCALE.FovWidth = 2.0;
+    VIEWSCALE.CenterLon = 6.0;
+    VIEWSCALE.CenterLat = 0.0;
+    const std::string plot = "/tmp/vastro" + std::to_string(getpid()) + ".PLT";
+    for (bool drawLine : {false, true}) {
+        startMap(ProjectionKind::Rectangular, 300);
+        placeSunMoon(0.0, 60.0, 0.0);
+        POINTBUF.PtLon[2] = 6.0;
+        POINTBUF.PtLat[2] = 0.0;
+        RTRANSFORM(2, 1);
+        const int32_t cx = POINTBUF.PtX[2], cy = POINTBUF.PtY[2];
+        PLOTFILE.HPGLFile = plot;
+        PENSTATE.HPGL = true;
+        INITIALIZELASER();
+        MOONPHASE(1.0f, drawLine);
+        CLOSELASER();
+        PENSTATE.HPGL = false;
+        EXPECT_EQ(pixelAt(cx + 150, cy), 8);
+        EXPECT_EQ(pixelAt(cx + 150, cy + 150), 8);
+        EXPECT_EQ(pixelAt(cx - 150, cy), 0);
+        EXPECT_EQ(pixelAt(cx - 150, cy - 150), 0);
+        for (int i = 1; i <= 37; ++i) EXPECT_NEAR(POINTBUF.PtX[i], cx, 1);  // the terminator in the buffer
+        const std::string file = readFile(plot);
+        EXPECT_EQ(file.find("PD") != std::string::npos, drawLine) << file;
+    }
+    std::remove(plot.c_str());
+}
+
+// On a horizon map with Occult on nothing of the outline lies below the horizon under the sunward
+// point. Centred on the east point of the horizon (a straight line through the centre here), the
+// Moon 2 degrees up and the Sun 30 degrees down on the celestial equator, seen from the equator.
+TEST(MoonPhase, OccultCutsTheOutlineAtTheHorizon) {
+    startMap(ProjectionKind::Stereographic, 300);
+    ALTAZVIEW = AltAzViewRec{};
+    ALTAZVIEW.Azim = 90.0;
+    ALTAZVIEW.SinAzim = 1.0;
+    ALTAZVIEW.CosAzim = 0.0;
+    VIEWSCALE = ViewScaleRec{};
+    VIEWSCALE.CenterLon = 90.0;
+    VIEWSCALE.CenterLat = 0.0;
+    VIEWSCALE.ProjParam = -4000.0;
+    LANDOPTS.Occult = true;
+    const double d = M_PI / 180.0;
+    SUNMOONXYZ = {23455.0 * std::cos(120 * d), 60.0 * std::cos(88 * d), 23455.0 * std::sin(120 * d),
+                  60.0 * std::sin(88 * d), 0.0, 0.0};
+    POINTBUF.PtLon[2] = 90.0;
+    POINTBUF.PtLat[2] = APPARENT_ELEV(2.0);
+    ATRANSFORM(2, 1);
+    const int32_t cx = POINTBUF.PtX[2], cy = POINTBUF.PtY[2];
+    const int32_t horizonY = PAGEFRAME.CenterY;
+    ASSERT_LT(cy, horizonY);
+    MOONPHASE(1.0f, false);
+    int capped = 0;
+    for (int i = 1; i <= 37; ++i) {
+        EXPECT_LE(POINTBUF.PtY[i], horizonY);
+        capped += POINTBUF.PtY[i] == horizonY;
+    }
+    EXPECT_GT(capped, 0);
+    EXPECT_EQ(pixelAt(cx, cy), 8);            // mostly dark: 32 degrees from the Sun
+    EXPECT_EQ(pixelAt(cx, horizonY + 60), 0);  // nothing below the horizon
+    LANDOPTS = LandOptsRec{};
 }
