@@ -245,4 +245,5 @@ void KEYREPEAT(int16_t delay) { platform::set_key_repeat(delay == 0 ? 250 : 500)
 void SETPALETTE(int16_t colour, int16_t red, int16_t green, int16_t blue) {
     auto level = [](int16_t v) { return static_cast<uint32_t>((std::clamp<int>(v, 0, 63) * 255 + 31) / 63); };
     platform::set_palette_rgb(colour, level(red) << 16 | level(green) << 8 | level(blue));
+    present();
 }

@@ -37,6 +37,9 @@ bool video_available() {
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
+        // Only a real display server will do (not SDL's offscreen fallback); X11 first, which
+        // Wayland desktops also offer. An SDL_VIDEODRIVER set by the user still takes precedence.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr && *x11 != '\0' ? "x11" : "wayland");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal's handlers stay in charge
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
         g_video_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

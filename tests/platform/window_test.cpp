@@ -217,13 +217,45 @@ std::vector<int> queued_keys() {
     return out;
 }
 
+// Restores DISPLAY and the headless switch when a test ends.
+class DisplayEnv {
+public:
+    DisplayEnv() : had_(std::getenv("DISPLAY") != nullptr), old_(had_ ? std::getenv("DISPLAY") : "") {}
+    ~DisplayEnv() {
+        platform::video_shutdown();
+        platform::set_headless(true);
+        if (had_) setenv("DISPLAY", old_.c_str(), 1);
+        else unsetenv("DISPLAY");
+    }
+
+private:
+    bool had_;
+    std::string old_;
+};
+
+TEST(Window, WithoutADisplayTheProgramRunsHeadless) {
+    DisplayEnv env;
+    for (const char* display : {"", ":9876"}) {  // none set, and one with no server behind it
+        if (*display) setenv("DISPLAY", display, 1);
+        else unsetenv("DISPLAY");
+        platform::video_shutdown();
+        platform::set_headless(false);
+        GRAPHON();
+        EXPECT_FALSE(platform::window_is_open()) << display;
+        SCREENCOLOR(3);
+        SCREENPLOT(0.0, 0.0, 3);
+        SCREENPLOT(0.0, 8.5, 2);
+        EXPECT_EQ(platform::get_pixel(0, 0), 3) << display;
+        GRAPHOFF();
+    }
+}
+
 TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(on_path("xwd")) << "xwd (x11-apps) is needed for the screenshot";
     Xvfb server;
+    DisplayEnv env;  // closes the window before the server stops
     ASSERT_TRUE(server.ready()) << "Xvfb did not start";
-    const char* old_display = std::getenv("DISPLAY");
-    const std::string saved_display = old_display ? old_display : "";
     setenv("DISPLAY", server.display().c_str(), 1);
     platform::video_shutdown();
     platform::set_headless(false);
@@ -281,10 +313,6 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     GRAPHOFF();
     EXPECT_FALSE(platform::window_is_open());
     EXPECT_EQ(platform::get_pixel(0, 0), 12);  // the picture stays in the framebuffer
-    platform::video_shutdown();
-    platform::set_headless(true);
-    if (old_display) setenv("DISPLAY", saved_display.c_str(), 1);
-    else unsetenv("DISPLAY");
 }
 
 }  // namespace
