@@ -4,6 +4,7 @@
 
 #include "astro/kepler.h"
 #include "astro/planets_tables.h"
+#include "sky/transform.h"
 #include "state/astro.h"
 
 namespace {
@@ -65,11 +66,6 @@ bool validCode(int16_t code) { return code >= 1 && code <= 9 && code != 3; }
 
 constexpr int16_t MERCURY = 1, VENUS = 2, MARS = 4, JUPITER = 5, SATURN = 6, URANUS = 7, NEPTUNE = 8,
                   PLUTO = 9;
-
-double fmod360(double x) {
-    double r = std::fmod(x, 360.0);
-    return r < 0 ? r + 360.0 : r;
-}
 
 double sind(double x) { return std::sin(x * ANGLECONST.DegToRad); }
 double cosd(double x) { return std::cos(x * ANGLECONST.DegToRad); }
@@ -165,9 +161,9 @@ void fillSaturnFactors(OuterArgs& g) {
 // Pluto's heliocentric place, mean ecliptic and equinox of B1950.0.
 void plutoHelio(double T, double& lon, double& lat, double& r) {
     const double d2r = ANGLECONST.DegToRad;
-    const double J = fmod360(238.74 + 3034.9057 * T) * d2r;
-    const double S = fmod360(267.26 + 1222.1138 * T) * d2r;
-    const double P = fmod360(93.48 + 144.96 * T) * d2r;
+    const double J = FMOD360(238.74 + 3034.9057 * T) * d2r;
+    const double S = FMOD360(267.26 + 1222.1138 * T) * d2r;
+    const double P = FMOD360(93.48 + 144.96 * T) * d2r;
     lon = 93.297471 + 144.96 * T;
     lat = -3.909434;
     r = 40.724725;
@@ -227,24 +223,24 @@ void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
     OuterArgs g;
     if (code >= JUPITER) {
         g.nu = T / 5 + 0.1;
-        g.P = fmod360(237.47555 + 3034.9061 * T) * d2r;
-        g.Q = fmod360(265.91650 + 1222.11390 * T) * d2r;
-        g.S = fmod360(243.51721 + 428.46770 * T) * d2r;
+        g.P = FMOD360(237.47555 + 3034.9061 * T) * d2r;
+        g.Q = FMOD360(265.91650 + 1222.11390 * T) * d2r;
+        g.S = FMOD360(243.51721 + 428.46770 * T) * d2r;
         g.psi = g.S - g.Q;
         g.zeta = g.Q - g.P;
         g.sinQ = std::sin(g.Q), g.cosQ = std::cos(g.Q);
         g.sin2Q = std::sin(2 * g.Q), g.cos2Q = std::cos(2 * g.Q);
-        if (code >= URANUS) g.G = fmod360(83.76922 + 218.4901 * T) * d2r;
+        if (code >= URANUS) g.G = FMOD360(83.76922 + 218.4901 * T) * d2r;
     }
 
     const ElementRow& el = ELEMENTS[ELEMENT_ROW[code] - 1];
-    double L = fmod360(el.L[0] + std::fmod(el.L[1] * T, 360.0) + el.L[2] * T2 + el.L[3] * T3);
+    double L = FMOD360(el.L[0] + std::fmod(el.L[1] * T, 360.0) + el.L[2] * T2 + el.L[3] * T3);
     double a = el.a;
     double e = poly(el.e, T, T2, T3);
     const double incl = poly(el.i, T, T2, T3);
-    const double w = fmod360(poly(el.w, T, T2, T3));
-    const double node = fmod360(poly(el.node, T, T2, T3));
-    double Mp = fmod360(L - w - node);
+    const double w = FMOD360(poly(el.w, T, T2, T3));
+    const double node = FMOD360(poly(el.node, T, T2, T3));
+    double Mp = FMOD360(L - w - node);
 
     if (code == VENUS) {
         const double d = 0.00077 * sind(237.24 + 150.27 * T);
