@@ -1,0 +1,255 @@
+#include "menu/mainmenu.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "astro/deltat.h"
+#include "config/saveconfig.h"
+#include "menu/console.h"
+#include "menu/pending_menus.h"
+#include "sky/catalog.h"
+#include "sky/stars.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+
+std::string at(int row, int column) { return kEsc + "[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
+std::string colour(const FixedText<5>& c) { return std::string(c.view()); }
+// An integer with its sign always shown, right-aligned in 3 places: " -8", " +0", "-12".
+std::string signed3(int v) {
+    std::string s = (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -v : v);
+    return s.size() < 3 ? std::string(3 - s.size(), ' ') + s : s;
+}
+bool file_exists(const FixedText<40>& name) {
+    std::error_code ec;
+    return std::filesystem::exists(name.str(), ec);
+}
+void bell() { WRITECON(std::string("&") + '\a'); }
+
+// Writes one row of the menu: the cursor to (row, column), then the text.
+void row(int r, const std::string& text, int column = 5) { WRITECON("+" + at(r, column) + text); }
+
+// " 6/21/1993 21:30:00 Local": the map date and time and the clock they are read on.
+std::string date_time_text() {
+    const DateMDY& d = TRACKTIME.MapDate;
+    const TimeHMS& t = TRACKTIME.MapTime;
+    std::string time = TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8);
+    return format_i(d.Month, 2) + "/" + format_i(d.Day, 2) + "/" + format_i(d.Year, 4) + " " + time + " " +
+           (SETTINGS.LocalStart ? "Local" : "UTC");
+}
+
+void draw_menu() {
+    if (SETTINGS.PlotMode != 1 && SETTINGS.PlotMode != 2) SETTINGS.PlotMode = 0;
+    const char* mode_text = SETTINGS.PlotMode == 1   ? "Satellite Trajectory"
+                            : SETTINGS.PlotMode == 2 ? "Rocket Trajectory"
+                                                     : "Star Map Only";
+    std::string coords;
+    COORDSLABEL(coords);
+    while (!coords.empty() && coords.back() == ' ') coords.pop_back();
+    const std::string cyan = colour(ANSICODES.Cyan), white = colour(ANSICODES.White);
+    const std::string erase(ANSICODES.EraseEol.view());
+
+    row(4, colour(ANSICODES.Green) + "VESPRA MAIN MENU" + white, 32);
+    row(6, "F1  Star catalogue/epoch: " + cyan + SETTINGS.StarFile.str() + " [" + SETTINGS.CatEpoch.str() + ", " +
+               format_i(STARCOUNT(), 5) + " stars]" + white);
+    row(7, "F2  Observer site: " + cyan + SETTINGS.SiteName.str() + " [" + signed3(SETTINGS.Zone) + "]" + white);
+    row(8, "F3  Date/time: " + cyan + date_time_text() + white);
+    std::string fov;
+    switch (MAPATTRIB.Projection) {
+        case ProjectionKind::Rectangular: fov = format_f(MAPATTRIB.RFOV, 6, 3) + " hrs"; break;
+        case ProjectionKind::Stereographic: fov = format_f(ALTAZVIEW.SFOV, 6, 2) + ANSICODES.Degree.str(); break;
+        case ProjectionKind::Polar: fov = format_f(MAPATTRIB.PFOV, 6, 2) + ANSICODES.Degree.str(); break;
+    }
+    row(9, "F4  Map attributes: " + cyan + coords + "  FOV: " + fov);
+    row(10, white + "F5  Plot mode: " + cyan + mode_text + white + erase);
+    std::string plot = "F6  HPGL Output File: " + cyan + erase;
+    if (PENSTATE.HPGL) {
+        plot += PLOTFILE.HPGLFile.str();
+        plot += file_exists(PLOTFILE.HPGLFile) ? colour(ANSICODES.Yellow) + " [Warning: will overwrite]" + white
+                                               : std::string(" [New]");
+    } else {
+        plot += " [None]";
+    }
+    row(11, plot + white);
+    int next = 12;
+    if (SETTINGS.PlotMode != 0) {
+        std::string info = "F7  Satellite/rocket info" + erase;
+        if (SETTINGS.PlotMode == 1) {
+            if (SATLIST.AllSats) {
+                info += cyan + "  [All satellites in " + SETTINGS.EphemFile.str() + "]" + white;
+            } else {
+                int defined = 0, loaded = 0;
+                for (int k = 1; k <= 10; ++k) {
+                    if (!SATLIST.SatName[k].blank()) ++defined;
+                    if (SATLIST.SatStatus[k] >= 2) ++loaded;  // 3: loaded, its times from a pass
+                }
+                info += cyan + "  [" + format_i(loaded, 2) + "/" + format_i(defined, 2) + " loaded]" + white;
+            }
+        }
+        row(12, info);
+        row(13, "F8  Set lighting constraints");
+        next = 14;
+    }
+    row(next, "F9  Display sun/moon/planet coordinates");
+    row(next + 1, "F10 Plot star map");
+    row(next + 2, " D  Deep Sky Menu");
+    row(next + 3, "ESC Save configuration/Exit");
+}
+
+// The plot-file sub-menu below the main menu; returns after Return, the menu drawn over again.
+void hpgl_menu() {
+    const std::string cyan = colour(ANSICODES.Cyan), white = colour(ANSICODES.White);
+    for (;;) {
+        std::string onoff = PENSTATE.HPGL ? "On      " : "Off     ";
+        FixedText<20> status = file_exists(PLOTFILE.HPGLFile) ? "[Exists]" : "[New]";
+        WRITECON("+" + at(19, 10) + "F1  HPGL Output: " + cyan + onoff.substr(0, 3) + white + at(20, 10) +
+                 "F2  Filename: " + cyan + PLOTFILE.HPGLFile.str() + " " + std::string(status.view()) + white +
+                 std::string(ANSICODES.EraseEol.view()) + at(21, 10) + "ENT Return to Main Menu");
+        CURSOROFF();
+        for (;;) {
+            int16_t key;
+            GETKEY(key);
+            if (key == KEYCODES.F1) {
+                PENSTATE.HPGL = !PENSTATE.HPGL;
+            } else if (key == KEYCODES.F2) {
+                WRITECON("+" + at(23, 10) + "Enter HPGL output filename: ");
+                FixedText<40> name;
+                GETSTRING(name);
+                if (!name.blank()) PLOTFILE.HPGLFile = name.view();
+                WRITECON(" " + at(23, 1) + std::string(ANSICODES.EraseEol.view()));
+            } else if (key == 13) {
+                CLEAREOP(18);
+                return;
+            } else {
+                bell();
+                continue;
+            }
+            break;
+        }
+    }
+}
+
+// Loads the slots that still wait for their elements; false when a load failed (no map then).
+bool load_and_check() {
+    if (SETTINGS.PlotMode != 1) return true;
+    if (SATLIST.AllSats) {
+        if (file_exists(SETTINGS.EphemFile)) return true;
+        WRITECON("+" + at(21, 10) + colour(ANSICODES.Red) + "Current ephemeris file \"" + SETTINGS.EphemFile.str() +
+                 "\" not found.");
+        DELAY(1.5f);
+        CLEAREOP(21);
+        return false;
+    }
+    for (int16_t k = 1; k <= 10; ++k) {
+        if (SATLIST.SatStatus[k] != 0 || SATLIST.SatName[k].blank()) continue;
+        WRITECON("+" + at(21, 23) + colour(ANSICODES.Green) + "Loading ephemeris for satellite #" + format_i(k, 2));
+        WRITECON("");
+        bool quit = false;
+        EPHEM(1, k, quit);
+        if (quit) return false;
+        CLEAREOP(22);
+    }
+    return true;
+}
+
+// The exit dialogue; returns when the user stays in the program.
+void exit_dialogue() {
+    WRITECON("+" + at(20, 10) + "Save current default parameters? [Yes] ");
+    int16_t key;
+    GETKEY(key);
+    if (key == 13 || key == 'Y' || key == 'y') {
+        WRITECON(" " + std::string(9, ' ') + "Enter configuration filename [" + SETTINGS.CfgFile.str() + "]: ");
+        FixedText<40> answer;
+        GETSTRING(answer);
+        FixedText<30> previous = SETTINGS.CfgFile;
+        if (!answer.blank()) SETTINGS.CfgFile = answer.view();
+        if (!SAVECONFIG()) {
+            // The old file is still in place; so is the name it is known by.
+            WRITECON(" " + std::string(9, ' ') + colour(ANSICODES.Red) + "Configuration file " +
+                     SETTINGS.CfgFile.str() + " could not be written." + colour(ANSICODES.White));
+            SETTINGS.CfgFile = previous;
+            DELAY(1.5f);
+        }
+    } else {
+        WRITECON("");
+    }
+    WRITECON("+" + std::string(9, ' ') + "Exit VESPRA? [No] ");
+    GETKEY(key);
+    if (key == 'Y' || key == 'y') {
+        WRITECON(" " + kEsc + "[40m");
+        CLEARSCREEN();
+        std::exit(0);
+    }
+    CLEAREOP(20);
+}
+
+void listing() {
+    JDTOTC(SITETIME.JD);
+    CLEARSCREEN();
+    WRITECON(" ");
+    WRITECON(" ");
+    WRITECON(" " + std::string(22, ' ') + "Date/Time: " + date_time_text());
+    WRITECON(" ");
+    WRITECON(" ");
+    WRITECON(" " + std::string(16, ' ') + "Object        RA" + std::string(13, ' ') + "Decl       Ang Size");
+    WRITECON(" " + std::string(16, ' ') + "------- --------------  --------------  --------");
+    DRAWSKY(true);
+}
+
+}  // namespace
+
+void MAINMENU() {
+    WRITECON("+" + kEsc + "[1;44;37m");
+    bool clear = true;  // false: the menu is drawn over the old screen after the cursor went home
+    for (;;) {
+        if (clear) CLEARSCREEN();
+        else CURSORHOME();
+        draw_menu();
+        clear = true;
+        for (bool waiting = true; waiting;) {
+            CURSOROFF();
+            int16_t key;
+            GETKEY(key);
+            waiting = false;
+            bool satellites = SETTINGS.PlotMode != 0;
+            if (key == KEYCODES.F1) STARMENU();
+            else if (key == KEYCODES.F2) SITEMENU();
+            else if (key == KEYCODES.F3) TIMEMENU();
+            else if (key == KEYCODES.F4) MAPMENU();
+            else if (key == KEYCODES.F5) {
+                SETTINGS.PlotMode = static_cast<int16_t>((SETTINGS.PlotMode + 1) % 3);
+                clear = SETTINGS.PlotMode == 0;
+            } else if (key == KEYCODES.F6) {
+                hpgl_menu();
+                clear = false;
+            } else if (key == KEYCODES.F7 && satellites) SATMENU();
+            else if (key == KEYCODES.F8 && satellites) LIGHTMENU();
+            else if (key == KEYCODES.F9) listing();
+            else if (key == KEYCODES.F10) {
+                if (load_and_check()) {
+                    JDTOTC(SITETIME.JD);
+                    return;
+                }
+                // A missing element file stays on the menu; a failed load rebuilds it.
+                clear = !(SETTINGS.PlotMode == 1 && SATLIST.AllSats);
+            } else if (key == 'D' || key == 'd') DEEPMENU();
+            else if (key == 27) {
+                exit_dialogue();
+                clear = false;
+            } else {
+                bell();
+                waiting = true;
+            }
+        }
+    }
+}

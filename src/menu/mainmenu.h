@@ -1,0 +1,6 @@
+// The main menu: the current settings, the function keys that open the settings menus, the plot mode
+// and plot-file switches, and the exit with an optional save of the configuration.
+#pragma once
+
+// Returns when a map is to be drawn (F10); ends the program itself when the user leaves it.
+void MAINMENU();

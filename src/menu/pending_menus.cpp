@@ -1,0 +1,27 @@
+// Temporary bodies of the menus and routines declared in pending_menus.h; each is removed when the
+// real one lands.
+#include "menu/pending_menus.h"
+
+#include "state/numfmt.h"
+#include "state/sgp.h"
+
+// Placeholder STARMENU: returns at once, nothing changed.
+void STARMENU() {}
+// Placeholder DEEPMENU: returns at once, nothing changed.
+void DEEPMENU() {}
+// Placeholder MAPMENU: returns at once, nothing changed.
+void MAPMENU() {}
+// Placeholder SITEMENU: returns at once, nothing changed.
+void SITEMENU() {}
+// Placeholder TIMEMENU: returns at once, nothing changed.
+void TIMEMENU() {}
+// Placeholder SATMENU: returns at once, nothing changed.
+void SATMENU() {}
+// Placeholder LIGHTMENU: returns at once, nothing changed.
+void LIGHTMENU() {}
+// Placeholder COORDSLABEL: a blank text.
+void COORDSLABEL(std::string& text) { text.clear(); }
+// Placeholder TIMEMSG: the time text without the zero-fill rule for hours of 100 and more.
+std::string TIMEMSG(int16_t h, int16_t m, int16_t s) { return format_i(h, 2) + ":" + format_z(m, 2) + ":" + format_z(s, 2) + " "; }
+// Placeholder EPHEM: loads nothing; the slot is marked "not found".
+void EPHEM(int16_t, int16_t slot, bool& quit) { SATLIST.SatStatus[slot] = 1; quit = false; }

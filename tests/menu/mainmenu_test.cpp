@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "config/getconfig.h"
+#include "menu/console.h"
+#include "menu/mainmenu.h"
+#include "platform/platform.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/menu.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+
+namespace {
+
+// A 25 x 80 console fed with the bytes the menu writes: it follows carriage return, line feed, the
+// cursor, clear-screen and erase-to-end-of-line sequences and ignores the colours.
+struct Screen {
+    std::vector<std::string> rows = std::vector<std::string>(26, std::string(81, ' '));
+    int row = 1, col = 1;
+    int clears = 0, homes = 0, bells = 0;
+    std::string bytes;
+
+    void feed(std::string_view b) {
+        bytes += b;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            char ch = b[i];
+            if (ch == '\x1b' && i + 1 < b.size() && b[i + 1] == '[') {
+                std::size_t j = i + 2;
+                while (j < b.size() && !std::isalpha(static_cast<unsigned char>(b[j]))) ++j;
+                std::string args(b.substr(i + 2, j - i - 2));
+                char cmd = j < b.size() ? b[j] : 0;
+                if (cmd == 'J') {
+                    rows.assign(26, std::string(81, ' '));
+                    ++clears;
+                } else if (cmd == 'H') {
+                    std::size_t semi = args.find(';');
+                    row = std::stoi(args.substr(0, semi));
+                    col = std::stoi(args.substr(semi + 1));
+                    if (row == 1 && col == 1) ++homes;
+                } else if (cmd == 'K') {
+                    if (row >= 1 && row <= 25) rows[row].replace(col, 81 - col, 81 - col, ' ');
+                }
+                i = j;
+            } else if (ch == '\r') {
+                col = 1;
+            } else if (ch == '\n') {
+                row = std::min(row + 1, 25);
+            } else if (ch == '\a') {
+                ++bells;
+            } else if (row >= 1 && row <= 25 && col <= 80) {
+                rows[row][col++] = ch;
+            }
+        }
+    }
+    // Row r less trailing blanks, from column 1.
+    std::string text(int r) const {
+        std::string s = rows[r].substr(1);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+};
+
+struct ScreenCapture {
+    Screen screen;
+    ScreenCapture() {
+        set_console_sink([this](std::string_view b) { screen.feed(b); });
+    }
+    ~ScreenCapture() { set_console_sink({}); }
+};
+
+std::filesystem::path scratch() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("vsp_mainmenu_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        std::filesystem::current_path(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Fresh settings from a small configuration, the pauses sped up, no keys left over.
+void fresh_settings(const std::string& extra = "") {
+    scratch();
+    static int32_t t = 0;
+    platform::set_clock_source([] { return t += 50; });
+    std::ofstream("menu.cfg") << "Lat=34.0\nLong=-118.0\nSiteName=Test Site\nZone=-8\nMapDate=6/21/1993\n"
+                                 "MapTime=21:30:00\n"
+                              << extra;
+    SETTINGS.CfgFile = "menu.cfg";
+    GETCONFIG();
+    while (platform::key_ready()) platform::key_wait();
+}
+
+// Runs the menu with a keystroke script; returns the screen it left.
+Screen run_menu(const std::string& script) {
+    KEYSCRIPT.ScriptLeft = script;
+    ScreenCapture cap;
+    MAINMENU();
+    return cap.screen;
+}
+
+bool file_exists(const std::string& name) { return std::filesystem::exists(name); }
+
+}  // namespace
+
+TEST(MainMenu, ScreenOfEachPlotMode) {
+    fresh_settings("PlotMode=Star\nProjection=Rectangular\nRFOV=4\n");
+    Screen s = run_menu("F10");
+    EXPECT_EQ(s.text(4), std::string(31, ' ') + "VESPRA MAIN MENU");
+    EXPECT_EQ(s.text(6).substr(0, 30), "    F1  Star catalogue/epoch: ");
+    EXPECT_NE(s.text(6).find(" stars]"), std::string::npos);
+    EXPECT_EQ(s.text(7), "    F2  Observer site: Test Site [ -8]");
+    EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:30:00 Local");
+    EXPECT_NE(s.text(9).find("  FOV:  4.000 hrs"), std::string::npos) << s.text(9);
+    EXPECT_EQ(s.text(10), "    F5  Plot mode: Star Map Only");
+    EXPECT_EQ(s.text(11), "    F6  HPGL Output File:  [None]");
+    EXPECT_EQ(s.text(12), "    F9  Display sun/moon/planet coordinates");
+    EXPECT_EQ(s.text(13), "    F10 Plot star map");
+    EXPECT_EQ(s.text(14), "     D  Deep Sky Menu");
+    EXPECT_EQ(s.text(15), "    ESC Save configuration/Exit");
+
+    fresh_settings("PlotMode=Satellite\nSatName(1)=ISS\nSatName(4)=HST\nZone=0\nLocalStart=Off\n");
+    SATLIST.SatStatus[4] = 2;
+    SATLIST.SatStatus[1] = 1;  // not found: no load is tried again
+    s = run_menu("F10");
+    EXPECT_EQ(s.text(7), "    F2  Observer site: Test Site [ +0]");
+    EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:30:00 UTC");
+    EXPECT_EQ(s.text(10), "    F5  Plot mode: Satellite Trajectory");
+    EXPECT_EQ(s.text(12), "    F7  Satellite/rocket info  [ 1/ 2 loaded]");
+    EXPECT_EQ(s.text(13), "    F8  Set lighting constraints");
+    EXPECT_EQ(s.text(14), "    F9  Display sun/moon/planet coordinates");
+    EXPECT_EQ(s.text(17), "    ESC Save configuration/Exit");
+
+    fresh_settings("PlotMode=Satellite\nAllSats=On\nEphemFile=elements.txt\n");
+    std::ofstream("elements.txt") << "\n";
+    s = run_menu("F10");
+    EXPECT_EQ(s.text(12), "    F7  Satellite/rocket info  [All satellites in elements.txt]");
+
+    fresh_settings("PlotMode=Rocket\nProjection=Polar\nPFOV=75\n");
+    s = run_menu("F10");
+    EXPECT_EQ(s.text(10), "    F5  Plot mode: Rocket Trajectory");
+    EXPECT_EQ(s.text(12), "    F7  Satellite/rocket info");
+    EXPECT_NE(s.text(9).find("  FOV:  75.00\xf8"), std::string::npos) << s.text(9);
+}
+
+TEST(MainMenu, F5CyclesThePlotModeAndClearsOnlyOnReachingStarMode) {
+    fresh_settings("PlotMode=Star\n");
+    Screen s = run_menu("F5@F5@F5@F10");
+    EXPECT_EQ(SETTINGS.PlotMode, 0);
+    EXPECT_EQ(s.clears, 2);  // on entry and on reaching star mode
+    EXPECT_EQ(s.text(10), "    F5  Plot mode: Star Map Only");
+    EXPECT_EQ(s.text(16), "");  // no rows left over from the longer satellite screen
+
+    fresh_settings("PlotMode=Star\n");
+    s = run_menu("F5@F10");
+    EXPECT_EQ(SETTINGS.PlotMode, 1);
+    EXPECT_EQ(s.clears, 1);
+    EXPECT_EQ(s.text(10), "    F5  Plot mode: Satellite Trajectory");
+}
+
+TEST(MainMenu, InjectedKeysDriveTheMenuLikeTheScript) {
+    fresh_settings("PlotMode=Star\n");
+    KEYSCRIPT.ScriptLeft = "";
+    platform::inject_key(1063);  // F5
+    platform::inject_key(1063);
+    platform::inject_key(1068);  // F10
+    ScreenCapture cap;
+    MAINMENU();
+    EXPECT_EQ(SETTINGS.PlotMode, 2);
+    EXPECT_EQ(cap.screen.text(10), "    F5  Plot mode: Rocket Trajectory");
+}
+
+TEST(MainMenu, KeysWithoutMeaningRingTheBell) {
+    fresh_settings("PlotMode=Star\n");
+    Screen s = run_menu("F7@F8@x@F10");
+    EXPECT_EQ(s.bells, 3);
+    EXPECT_EQ(s.clears, 1);
+}
+
+TEST(MainMenu, PlotFileSubMenu) {
+    fresh_settings("HPGL=Off\nHPGLFile=there.plt\n");
+    std::ofstream("there.plt") << "IN;";
+    std::filesystem::remove("fresh.plt");
+
+    Screen s = run_menu("F6@F1@x@ENT@F10");
+    EXPECT_TRUE(PENSTATE.HPGL);
+    EXPECT_EQ(s.bells, 1);
+    EXPECT_NE(s.bytes.find("F1  HPGL Output: \x1b[36mOff"), std::string::npos);
+    EXPECT_NE(s.bytes.find("F1  HPGL Output: \x1b[36mOn "), std::string::npos);
+    EXPECT_NE(s.bytes.find("there.plt [Exists]"), std::string::npos);
+    EXPECT_EQ(s.text(11), "    F6  HPGL Output File: there.plt [Warning: will overwrite]");
+    EXPECT_EQ(s.text(19), "");  // the sub-menu rows are cleared on Return
+    EXPECT_EQ(s.text(21), "");
+
+    // A new name, then an empty answer that keeps it.
+    s = run_menu("F6@F2@fresh.plt@F2@ENT@ENT@F10");
+    EXPECT_EQ(PLOTFILE.HPGLFile, "fresh.plt");
+    EXPECT_NE(s.bytes.find("Enter HPGL output filename: "), std::string::npos);
+    EXPECT_NE(s.bytes.find("fresh.plt [New]"), std::string::npos);
+    EXPECT_EQ(s.text(11), "    F6  HPGL Output File: fresh.plt [New]");
+    EXPECT_EQ(s.text(23), "");
+}
+
+TEST(MainMenu, ExitDialogueSavesUnderTheCurrentNameAndStays) {
+    fresh_settings("SiteName=Saved Site\n");
+    std::filesystem::remove("menu.cfg");
+    Screen s = run_menu("ESC@ENT@ENT@ENT@F10");
+    ASSERT_TRUE(file_exists("menu.cfg"));
+    std::ifstream in("menu.cfg");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("SiteName=Saved Site\n"), std::string::npos);
+    EXPECT_NE(s.bytes.find("Save current default parameters? [Yes] "), std::string::npos);
+    EXPECT_NE(s.bytes.find("Enter configuration filename [menu.cfg]: "), std::string::npos);
+    EXPECT_NE(s.bytes.find("Exit VESPRA? [No] "), std::string::npos);
+    EXPECT_EQ(s.text(20), "");  // the dialogue rows are cleared again
+    EXPECT_EQ(s.text(4), std::string(31, ' ') + "VESPRA MAIN MENU");
+}
+
+TEST(MainMenu, ExitDialogueEndsTheProgram) {
+    fresh_settings();
+    std::filesystem::remove("other.cfg");
+    std::filesystem::remove("menu.cfg");
+    // "n": nothing saved; "y": the program ends.
+    EXPECT_EXIT(run_menu("ESC@n@y"), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(file_exists("menu.cfg"));
+    // Saved under a new name first.
+    EXPECT_EXIT(run_menu("ESC@y@other.cfg@y"), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(file_exists("other.cfg"));
+    EXPECT_FALSE(file_exists("menu.cfg"));
+}
+
+TEST(MainMenu, AFailedSaveIsReportedAndKeepsTheName) {
+    fresh_settings();
+    Screen s = run_menu("ESC@y@no/such/dir/x.cfg@ENT@F10");
+    EXPECT_NE(s.bytes.find("Configuration file no/such/dir/x.cfg could not be written."), std::string::npos);
+    EXPECT_EQ(SETTINGS.CfgFile, "menu.cfg");
+}
+
+TEST(MainMenu, MissingElementFileInAllSatelliteModeKeepsTheMenu) {
+    fresh_settings("PlotMode=Satellite\nAllSats=On\nEphemFile=nothere.txt\n");
+    std::filesystem::remove("nothere.txt");
+    Screen s = run_menu("F10@F5@F10");
+    EXPECT_NE(s.bytes.find("Current ephemeris file \"nothere.txt\" not found."), std::string::npos);
+    EXPECT_EQ(SETTINGS.PlotMode, 2);  // the second F10 came from rocket mode, which needs no file
+    EXPECT_EQ(s.text(21), "");
+}
+
+TEST(MainMenu, F9ListingHeader) {
+    fresh_settings("LocalStart=Off\n");
+    Screen s = run_menu("F9@ENT@F10");
+    std::vector<std::string> lines;
+    std::string cur;
+    for (char ch : s.bytes) {
+        if (ch == '\n') lines.push_back(cur), cur.clear();
+        else if (ch != '\r') cur += ch;
+    }
+    auto find = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(find(std::string(22, ' ') + "Date/Time:  6/21/1993 21:30:00 UTC"));
+    EXPECT_TRUE(find(std::string(16, ' ') + "Object        RA" + std::string(13, ' ') + "Decl       Ang Size"));
+    EXPECT_TRUE(find(std::string(16, ' ') + "------- --------------  --------------  --------"));
+    EXPECT_EQ(s.clears, 3);  // entry, listing, menu rebuilt after it
+}
