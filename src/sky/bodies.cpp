@@ -198,8 +198,12 @@ void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs,
          int16_t& dm, float& ds, int16_t& zm, float& zs) {
     // The rounding offsets are added before the whole hours and degrees are taken, so that a value just
     // under a whole hour or degree rounds up to it instead of showing 60 minutes.
-    const double h = ra + 0.000001388889;
+    double h = ra + 0.000001388889;
     rh = static_cast<int16_t>(h);
+    if (rh >= 24) {
+        rh -= 24;
+        h -= 24.0;
+    }
     double t = (h - rh) * 60.0;
     rm = static_cast<int16_t>(t);
     rs = static_cast<float>(static_cast<int>((t - rm) * 6000.0) * 0.01);

@@ -124,6 +124,19 @@ inline int count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
+struct Circle { int x, y, r; };
+
+// The circles of a plot file ("PAxxxx,yyyy;CIrrrr;").
+inline std::vector<Circle> circles(const std::string& plot) {
+    std::vector<Circle> v;
+    for (size_t p = plot.find(";CI"); p != std::string::npos; p = plot.find(";CI", p + 1)) {
+        const size_t pa = plot.rfind("PA", p);
+        Circle c{};
+        if (pa != std::string::npos && std::sscanf(plot.c_str() + pa, "PA%d,%d;CI%d", &c.x, &c.y, &c.r) == 3) v.push_back(c);
+    }
+    return v;
+}
+
 // Device pixel under plot point (ix, iy).
 inline int16_t pixel_at(int32_t ix, int32_t iy) {
     const double x = XCRT(ix), y = YCRT(iy);

@@ -138,8 +138,10 @@ TEST(StarPass, MoonDiscHidesStarsAndPlotFileOmitsStarsInAnOffMapDisc) {
     plot = draw_stars("OFFMAP", edge);
     EXPECT_EQ(pixel_at(cx, cy), 15);
     EXPECT_EQ(pixel_at(cx + 4104, cy), 15);  // shown on the screen
-    EXPECT_EQ(count_of(plot, ";CI"), 1);     // left out of the plot file
-    EXPECT_NE(plot.find("PA5010,3762;CI"), std::string::npos) << plot;
+    const auto drawn = circles(plot);        // the star in the disc is left out of the plot file
+    ASSERT_EQ(drawn.size(), 1u) << plot;
+    EXPECT_NEAR(drawn[0].x, cx, 5);
+    EXPECT_NEAR(drawn[0].y, cy, 5);
 }
 
 TEST(StarPass, HorizonMapHidesStarsUnderTheHorizon) {

@@ -1,0 +1,233 @@
+// Sun, Moon and planets: discs, phase, the horizon oval, hidden planets and the listing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "astro/astronomy.h"
+#include "menu/console.h"
+#include "platform/platform.h"
+#include "sky/bodies.h"
+#include "sky/transform.h"
+#include "sky_fixture.h"
+#include "state/config.h"
+#include "state/tracks.h"
+
+using namespace skytest;
+
+namespace {
+
+// The map instant jd (UT) at a sea-level site.
+void set_instant(double jd, double lat, double lon) {
+    SETTINGS.LocalStart = false;
+    SITETIME.SiteLong = lon;
+    SITETIME.GeocLat = GDTOGCLAT(lat);
+    SITETIME.SiteRadius = FINDRHO(lat);
+    SITELAT.SinLat = std::sin(lat * M_PI / 180.0);
+    SITELAT.CosLat = std::cos(lat * M_PI / 180.0);
+    int16_t y, m, d;
+    double h;
+    FINDDATE(jd, y, m, d, h);
+    const long s = std::lround(h * 3600.0);
+    TRACKTIME.MapDate = {m, d, y};
+    TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
+    DELTAT.DeltaT = 69.0f;
+    SETINSTANT();
+    JDTOTC(SITETIME.JD);
+}
+
+void sun_and_moon(double& sunRA, double& sunDec, double& moonRA, double& moonDec) {
+    float size;
+    double dist;
+    CBODY(-1, sunRA, sunDec, size, dist);
+    CBODY(0, moonRA, moonDec, size, dist);
+}
+
+// A Rectangular map 2 h wide centred on the Moon at jd; returns the plot file of the bodies.
+std::string draw_about_moon(const std::string& name, double jd, double width = 2.0) {
+    set_instant(jd, 40.0, -75.0);
+    double sra, sdec, mra, mdec;
+    sun_and_moon(sra, sdec, mra, mdec);
+    rectangular_map(mra, mdec, width);
+    const std::string plot = open_plot(name);
+    DRAWBODIES(false);
+    return close_plot(plot);
+}
+
+}  // namespace
+
+TEST(Bodies, MoonDiscAndPhaseBoundaryBySeparationFromTheSun) {
+    MAPFLAGS.TrueSize = false;
+    struct Case { const char* what; double jd; bool boundary; };
+    for (Case c : {Case{"solar eclipse 2024-04-08, 0.1 deg from the Sun", 2460409.2625, false},
+                   Case{"lunar eclipse 2022-11-08, 179.7 deg", 2459891.9583, false},
+                   Case{"first quarter 2024-01-18", 2460327.6618, true}}) {
+        const std::string plot = draw_about_moon("PHASE", c.jd);
+        EXPECT_FALSE(SUNMOONDISC.NoDisc) << c.what;
+        EXPECT_EQ(SUNMOONDISC.DiscX[2], 5010) << c.what;
+        EXPECT_EQ(SUNMOONDISC.DiscY[2], 3762) << c.what;
+        EXPECT_EQ(SUNMOONDISC.DiscR[2], 120) << c.what;  // TrueSize off on a wide map
+        EXPECT_EQ(SUNMOONDISC.DiscR2[2], 14400) << c.what;
+        EXPECT_NE(plot.find("PA5010,3762;CI0120;"), std::string::npos) << c.what << "\n" << plot;
+        EXPECT_EQ(plot.find("PD") != std::string::npos, c.boundary) << c.what << "\n" << plot;
+        EXPECT_NE(pixel_at(5010, 3762 - 60), 0) << c.what;  // the disc is on the screen (lit or dark part)
+    }
+}
+
+TEST(Bodies, DiscSizesAndTheTooLargeDisc) {
+    const double quarter = 2460327.6618;
+    MAPFLAGS.TrueSize = true;
+    draw_about_moon("TRUE", quarter);
+    const float size = BODYDATA().BodySize[2];
+    EXPECT_EQ(SUNMOONDISC.DiscR[2], static_cast<int16_t>(std::lround(size * 9120.0 / 2.0 / 15.0)));
+    EXPECT_LT(SUNMOONDISC.DiscR[2], 120);
+
+    MAPFLAGS.TrueSize = false;
+    set_instant(quarter, 40.0, -75.0);
+    double sra, sdec, mra, mdec;
+    sun_and_moon(sra, sdec, mra, mdec);
+    rectangular_map(mra, mdec, 6.0);  // the true radius is about 27 plot units
+    VIEWSCALE.SymbolScale = 0.5f;
+    DRAWBODIES(false);
+    EXPECT_EQ(SUNMOONDISC.DiscR[2], 60);
+
+    draw_about_moon("NARROW", quarter, 0.001);  // 0.015 deg wide: the Moon would be 300 000 units across
+    EXPECT_EQ(SUNMOONDISC.DiscR[2], 20000);
+    EXPECT_TRUE(SUNMOONDISC.NoDisc);
+    EXPECT_EQ(lit_pixels(), 0);
+}
+
+TEST(Bodies, HiddenPlanets) {
+    BodyDataRec& b = BODYDATA();
+    b = BodyDataRec{};
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+    POINTBUF.PtLon[1] = 10.0; POINTBUF.PtLat[1] = 10.0; b.BodySize[1] = 0.267f; b.BodyDist[1] = 1.0;
+    POINTBUF.PtLon[2] = 5.0;  POINTBUF.PtLat[2] = 20.0; b.BodySize[2] = 0.26f;  b.BodyDist[2] = 0.0026;
+    struct Case { const char* what; double ra, dec; float size; double dist; bool hidden; };
+    for (Case c : {Case{"inside the Moon", 5.003, 20.05, 0.002f, 4.5, true},
+                   Case{"on the Moon's limb", 5.0, 20.259, 0.002f, 4.5, false},
+                   Case{"beside the Moon", 5.02, 20.0, 0.002f, 4.5, false},
+                   Case{"Venus in front of the Sun", 10.005, 10.05, 0.008f, 0.29, false},
+                   Case{"Mars behind the Sun", 10.005, 10.05, 0.001f, 2.6, true},
+                   Case{"Mars beside the Sun", 10.03, 10.0, 0.001f, 2.6, false}}) {
+        POINTBUF.PtLon[4] = c.ra;
+        POINTBUF.PtLat[4] = c.dec;
+        b.BodySize[4] = c.size;
+        b.BodyDist[4] = c.dist;
+        EXPECT_EQ(PLANETHIDDEN(4), c.hidden) << c.what;
+    }
+    // Horizon maps hold azimuths in degrees.
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    POINTBUF.PtLon[2] = 90.0; POINTBUF.PtLat[2] = 10.0;
+    POINTBUF.PtLon[4] = 90.1; POINTBUF.PtLat[4] = 10.0; b.BodySize[4] = 0.002f; b.BodyDist[4] = 4.5;
+    EXPECT_TRUE(PLANETHIDDEN(4));
+    POINTBUF.PtLon[4] = 91.0;
+    EXPECT_FALSE(PLANETHIDDEN(4));
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+}
+
+TEST(Bodies, VenusCrossingTheSunIsDrawn) {
+    // Transit of Venus, 2012-06-06 01:30 UT, seen from Hawaii: Venus on the Sun's disc at 0.29 AU.
+    set_instant(2456084.5625, 20.0, -156.0);
+    double sra, sdec, mra, mdec;
+    sun_and_moon(sra, sdec, mra, mdec);
+    rectangular_map(sra, sdec, 0.5);
+    MAPFLAGS.TrueSize = true;
+    MAPFLAGS.LabelPlanet = true;
+    const std::string path = open_plot("VENUS");
+    DRAWBODIES(false);
+    const std::string plot = close_plot(path);
+    MAPFLAGS = MapFlagsRec{};
+    EXPECT_LT(BODYDATA().BodyDist[4], 0.3);
+    EXPECT_LT(ANGULARSEP(POINTBUF.PtLon[4], POINTBUF.PtLat[4], sra, sdec), BODYDATA().BodySize[1]);
+    EXPECT_FALSE(PLANETHIDDEN(4));
+    EXPECT_NE(plot.find("LBVenus"), std::string::npos) << plot;
+}
+
+TEST(Bodies, MoonNearTheHorizonIsAnOval) {
+    // Find an instant when the Moon stands 3 degrees high (true elevation) over a site at 40 N.
+    double jd = 2460327.5, az = 0, el = 0;
+    for (int i = 0; i < 3000; ++i, jd += 1.0 / 1440.0) {
+        set_instant(jd, 40.0, -75.0);
+        double sra, sdec, mra, mdec;
+        sun_and_moon(sra, sdec, mra, mdec);
+        GETALTAZ(mra, mdec, SITETIME.LST, az, el);
+        if (std::fabs(el - 3.0) < 0.05) break;
+    }
+    ASSERT_NEAR(el, 3.0, 0.05);
+    rectangular_map(0, 0, 1);
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    const double sfov = 20.0;
+    ALTAZVIEW.Azim = az; ALTAZVIEW.Elev = 5.0; ALTAZVIEW.SFOV = sfov;
+    ALTAZVIEW.SinAzim = std::sin(az * M_PI / 180); ALTAZVIEW.CosAzim = std::cos(az * M_PI / 180);
+    ALTAZVIEW.SinElev = std::sin(5.0 * M_PI / 180); ALTAZVIEW.CosElev = std::cos(5.0 * M_PI / 180);
+    VIEWSCALE.CenterLon = az;
+    VIEWSCALE.CenterLat = 5.0;
+    VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(sfov / 4 * M_PI / 180.0) / 2.0;
+    VIEWSCALE.FovWidth = sfov * PAGEFRAME.Width / PAGEFRAME.Height;
+    HORIZON.HorizonElev = 0.0;
+    LANDOPTS.Occult = true;
+    MAPFLAGS.TrueSize = true;
+    std::string path = open_plot("OVAL");
+    DRAWBODIES(false);
+    std::string plot = close_plot(path);
+    EXPECT_FALSE(SUNMOONDISC.NoDisc);
+    // The oval: a pen-down polyline of 61 points and no circle for the Moon.
+    const size_t pd = plot.find("PD");
+    ASSERT_NE(pd, std::string::npos) << plot;
+    EXPECT_EQ(plot.find("CI" + std::string(4 - std::to_string(SUNMOONDISC.DiscR[2]).size(), '0') +
+                        std::to_string(SUNMOONDISC.DiscR[2])), std::string::npos) << plot;
+    const std::string poly = plot.substr(pd, plot.find("PU", pd) - pd);
+    EXPECT_EQ(count_of(poly, "PA"), 60) << poly;  // the first point was the move before PD
+    EXPECT_NE(pixel_at(SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2]), 0);
+
+    // The same Moon seen 4 degrees lower (a horizon 4 degrees up) is wholly under it: nothing drawn.
+    HORIZON.HorizonElev = 4.0;
+    path = open_plot("UNDER");
+    DRAWBODIES(false);
+    plot = close_plot(path);
+    EXPECT_FALSE(SUNMOONDISC.NoDisc);
+    EXPECT_EQ(plot.find("PD"), std::string::npos) << plot;
+    EXPECT_EQ(pixel_at(SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2]), 0);
+    HORIZON = HorizonRec{};
+    LANDOPTS = LandOptsRec{};
+    MAPFLAGS = MapFlagsRec{};
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+}
+
+TEST(Bodies, ListingSplitsPositionsAndSizes) {
+    struct Case { double ra, dec; float size; int16_t rh, rm; float rs; char sign; int16_t dd, dm; float ds; int16_t zm; };
+    for (Case c : {Case{5.5, -5.5, 0.25f, 5, 30, 0.0f, '-', 5, 30, 0.0f, 30},
+                   Case{12.0, 0.0, 0.0f, 12, 0, 0.0f, '+', 0, 0, 0.0f, 0},
+                   Case{23.9999999, 89.9999999, 0.004f, 0, 0, 0.0f, '+', 90, 0, 0.0f, 0},
+                   Case{1.2345, -23.4567, 0.2665f, 1, 14, 4.2f, '-', 23, 27, 24.1f, 31}}) {
+        int16_t rh, rm, dd, dm, zm;
+        float rs, ds, zs;
+        char sign;
+        DMS(c.ra, c.dec, c.size, rh, rm, rs, sign, dd, dm, ds, zm, zs);
+        EXPECT_EQ(rh, c.rh) << c.ra;
+        EXPECT_EQ(rm, c.rm) << c.ra;
+        EXPECT_NEAR(rs, c.rs, 0.006) << c.ra;
+        EXPECT_EQ(sign, c.sign) << c.dec;
+        EXPECT_EQ(dd, c.dd) << c.dec;
+        EXPECT_EQ(dm, c.dm) << c.dec;
+        EXPECT_NEAR(ds, c.ds, 0.06) << c.dec;
+        EXPECT_EQ(zm, c.zm) << c.size;
+    }
+    EXPECT_EQ(BODYLISTLINE(2, 5.5, -5.5, 0.25f),
+              std::string(15, ' ') + "Moon     5h 30m  0.00s  - 5\xf8 30'  0.0\"  30' 0.4\"");
+}
+
+TEST(Bodies, ListingModeWritesTenLinesAndWaitsForAKey) {
+    set_instant(2460327.6618, 40.0, -75.0);
+    std::string console;
+    set_console_sink([&](std::string_view s) { console += s; });
+    platform::inject_key('x');
+    DRAWBODIES(true);
+    set_console_sink({});
+    for (const char* name : {"Sun    ", "Moon   ", "Mercury", "Venus  ", "Mars   ", "Jupiter", "Saturn ", "Uranus ",
+                             "Neptune", "Pluto  "}) {
+        EXPECT_NE(console.find(std::string(15, ' ') + name + " "), std::string::npos) << name;
+    }
+    EXPECT_NE(console.find(std::string(22, ' ') + "Hit any key to return to Main Menu"), std::string::npos);
+}
