@@ -8,8 +8,6 @@
 
 // Placeholder INTROSCREEN: no title screen.
 void INTROSCREEN() {}
-// Placeholder MAINMENU: the first call asks for one map, the second ends the program.
-void MAINMENU() { static int calls = 0; if (++calls > 1) std::exit(0); }
 // Placeholder DRAWSKY: no sky drawn.
 void DRAWSKY(bool) {}
 // Placeholder TRACKS: no track drawn.

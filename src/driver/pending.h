@@ -19,8 +19,7 @@
 void INTROSCREEN();
 
 // --- main menu ---
-// Returns when a map is to be drawn; ends the program itself.
-void MAINMENU();
+#include "menu/mainmenu.h"
 
 // --- grids ---
 #include "sky/altazrange.h"
