@@ -49,12 +49,13 @@ bool write_png(const std::string& path);
 
 // --- keyboard: window keys when it has focus, else the terminal (raw mode, escape sequences decoded) ---
 int key_wait();      // blocks; at end of input with no window it ends the program cleanly
-// What key_wait does at end of input with no window; the default restores the terminal and exits 0.
+// What key_wait does at end of input with no window; the default (or an empty handler) restores
+// the terminal and exits with status 0. Should a handler return, key_wait returns ESC (27).
 void set_end_of_input_handler(std::function<void()> handler);
 bool key_ready();    // does not consume
 // Decodes a complete terminal key sequence ("\x1b[A", "\x1bOP", ...) to a key code, or -1.
 int decode_escape(std::string_view seq);
-// Test hook: keys are taken from this queue before any device.
+// Test hook: keys are taken from this queue before any device ('\n' in keys is Return, 13).
 void inject_keys(std::string_view keys);
 void inject_key(int code);
 
@@ -70,7 +71,8 @@ bool console_read_line(std::string& line);
 int32_t clock_hundredths();           // hundredths of a second since midnight
 void clock_today(int& year, int& month, int& day);
 void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
-void set_clock_source(std::function<int32_t()> source);  // tests: replaces clock_hundredths
+// Tests: replaces clock_hundredths (and so clock_time_of_day); an empty function restores the clock.
+void set_clock_source(std::function<int32_t()> source);
 void bell();
 
 }  // namespace platform
