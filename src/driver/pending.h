@@ -26,8 +26,7 @@ void INTROSCREEN();
 #include "sky/grids.h"
 
 // --- sky ---
-// Sun, Moon, planets, stars, star names and deep-sky objects; listOnly lists the bodies on the console.
-void DRAWSKY(bool listOnly);
+#include "sky/stars.h"
 
 // --- tracks ---
 // Track of satellite slot 1..10, of the search slot 0, or of the rocket (-1); abort set by ESC.
