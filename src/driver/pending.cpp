@@ -18,11 +18,3 @@ void LAND() {}
 void MOUSE(bool& moved) { moved = false; }
 // Placeholder OUTPUT1: no message line.
 void OUTPUT1(int16_t, int16_t, std::string_view) {}
-// Placeholder EPOCHLABEL: blank label.
-void EPOCHLABEL() {}
-// Placeholder PLOTFRAME: no plot-file frame.
-void PLOTFRAME() {}
-// Placeholder SCREENFRAME: no banner, frame or title block.
-void SCREENFRAME() {}
-// Placeholder PLOTCAPTIONS: no plot-file captions.
-void PLOTCAPTIONS() {}

@@ -48,11 +48,4 @@ void OUTPUT1(int16_t row, int16_t column, std::string_view text);
 #include "graphics/pen.h"
 
 // --- map frame and captions (texts in MAPCAPTION) ---
-// Builds MAPCAPTION.EpochLabel from the map epoch and equinox.
-void EPOCHLABEL();
-// Plot file: the frame and the epoch label under it.
-void PLOTFRAME();
-// Screen: the banner, the frame and the title block; builds MAPCAPTION.TitleLine and LocalMarker.
-void SCREENFRAME();
-// Plot file: the map title and the title line under the frame.
-void PLOTCAPTIONS();
+#include "driver/frame.h"

@@ -1,0 +1,132 @@
+#include "driver/frame.h"
+
+#include <algorithm>
+
+#include "astro/julian.h"
+#include "graphics/display.h"
+#include "graphics/labels.h"
+#include "graphics/pen.h"
+#include "menu/pending_menus.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/numfmt.h"
+#include "state/tracks.h"
+
+namespace {
+
+// Product name, version and credit line of the banner above the map, 59 characters.
+constexpr char kBanner[] = "Vespra 0.1   sky maps and satellite tracks for the observer";
+static_assert(sizeof kBanner - 1 == 59);
+
+// Puts text into s from position pos (from 1), cut at the end of s.
+void put(std::string& s, std::size_t pos, std::string_view text) {
+    for (std::size_t i = 0; i < text.size() && pos - 1 + i < s.size(); ++i) s[pos - 1 + i] = text[i];
+}
+
+// Position after the last non-blank character (from 1).
+std::size_t after_last(const std::string& s) {
+    const std::size_t p = s.find_last_not_of(' ');
+    return p == std::string::npos ? 1 : p + 2;
+}
+
+constexpr float kTextSize = 0.1063f;
+
+}  // namespace
+
+// The fraction is taken over 366 days in every year.
+void APPENDLABEL(std::string& label, int16_t pos, double jd) {
+    int16_t year = 0, month = 0, day = 0;
+    double hours = 0;
+    FINDDATE(jd, year, month, day, hours);
+    float f = static_cast<float>((jd - JULIAN(year, 1, 1)) / 366.0);
+    if (f >= 0.995f) {
+        f = 0;
+        ++year;
+    }
+    if (pos < 1) pos = 1;
+    for (std::size_t i = pos - 1; i < label.size(); ++i) label[i] = ' ';
+    put(label, pos, std::to_string(year));
+    put(label, after_last(label), format_f(f, 3, 2));
+}
+
+void EPOCHLABEL() {
+    std::string label(MAPCAPTION.EpochLabel.size(), ' ');
+    const double b1950 = EPOCHS.B1950;
+    if (EPOCHSET.PMEpoch == b1950) {
+        put(label, 1, "Ep B1950.0");
+    } else {
+        put(label, 1, "Ep J");
+        APPENDLABEL(label, 5, EPOCHSET.PMEpoch);
+    }
+    const std::size_t n = after_last(label);
+    if (EPOCHSET.TargetEquinox == b1950) {
+        put(label, n, "  Eq B1950.0");
+    } else {
+        put(label, n, "  Eq J");
+        APPENDLABEL(label, static_cast<int16_t>(n + 6), EPOCHSET.TargetEquinox);
+    }
+    MAPCAPTION.EpochLabel = label;
+}
+
+void PLOTFRAME() {
+    const PageFrameRec& f = PAGEFRAME;
+    MOVEPEN(f.XMin, f.YMin);
+    PENDOWN();
+    MOVEPEN(f.XMax, f.YMin);
+    MOVEPEN(f.XMax, f.YMax);
+    MOVEPEN(f.XMin, f.YMax);
+    MOVEPEN(f.XMin, f.YMin);
+    PENUP();
+    MOVEPEN(f.XMin, f.YMax + 335);
+    SETSIZE(0.13f, 0.21f);
+    RIGHTLABEL(MAPCAPTION.EpochLabel.view());
+}
+
+// The title line: configuration file, date "  12/31/1993 ", time, time scale; with satellite tracks
+// also the element file and the propagator.
+void SCREENFRAME() {
+    const PageFrameRec& f = PAGEFRAME;
+    SCREENCOLOR(10);
+    SCREENTEXT(1, 10, kBanner);
+
+    SCREENCOLOR(15);
+    const float left = XCRT(f.XMax), right = XCRT(f.XMin);
+    const float top = YCRT(f.YMin), bottom = YCRT(f.YMax);
+    SCREENPLOT(right, top, 3);
+    SCREENPLOT(left, top, 2);
+    SCREENPLOT(left, bottom, 2);
+    SCREENPLOT(right, bottom, 2);
+    SCREENPLOT(right, top, 2);
+
+    MAPCAPTION.LocalMarker = SETTINGS.LocalStart ? "Lcl" : "UTC";
+    const DateMDY& d = TRACKTIME.MapDate;
+    const std::string date = "  " + format_i(d.Month, 2) + "/" + format_i(d.Day, 2) + "/" + format_i(d.Year, 4) + " ";
+    const TimeHMS& t = TRACKTIME.MapTime;
+    std::string title = "Cfg: " + SETTINGS.CfgFile.str() + date + TIMEMSG(t.Hours, t.Minutes, t.Seconds) +
+                        MAPCAPTION.LocalMarker.str();
+    MAPCAPTION.TitleLine = title;
+    if (SETTINGS.PlotMode == 1) {
+        title = MAPCAPTION.TitleLine.str() + "  Ephem: " + SETTINGS.EphemFile.str() + " " +
+                std::string(TRACKTIME.Model.view());
+        MAPCAPTION.TitleLine = title;
+    }
+
+    SCREENLABEL(kTextSize, left, 0.05f, MAPATTRIB.MapTitle.view());
+    float w = 0;
+    LABELSIZE(w, MAPCAPTION.EpochLabel.view());
+    SCREENLABEL(kTextSize, right - kTextSize * w, 0.24f, MAPCAPTION.EpochLabel.view());
+    SCREENLABEL(kTextSize, left, 0.24f, MAPCAPTION.TitleLine.view());
+}
+
+void PLOTCAPTIONS() {
+    const PageFrameRec& f = PAGEFRAME;
+    MOVEPEN(f.XMax, f.YMax + 550);
+    SETSIZE(0.16f, 0.26f);
+    PENCOLOR(2);
+    PRINTLABEL(MAPATTRIB.MapTitle.view());
+    MOVEPEN(f.XMax, f.YMax + 335);
+    SETSIZE(0.13f, 0.21f);
+    PRINTLABEL(MAPCAPTION.TitleLine.view());
+}

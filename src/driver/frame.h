@@ -1,0 +1,30 @@
+// The frame and captions of every map: the frame rectangle, the map title and the title line under it
+// on the left, the epoch and equinox label on the right; on the screen and in the plot file. The texts
+// are kept in MAPCAPTION.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "state/fixedtext.h"
+
+// Writes the year of Julian date jd from position pos (from 1) of label to its end, the rest blanked,
+// then right after it the elapsed fraction of the year as a point and two decimals (".50"). A date in
+// the last 0.5 % of a year is written as the next year and ".00". The label keeps its length.
+void APPENDLABEL(std::string& label, int16_t pos, double jd);
+template <std::size_t N>
+void APPENDLABEL(FixedText<N>& label, int16_t pos, double jd) {
+    std::string s(label.view());
+    APPENDLABEL(s, pos, jd);
+    label = s;
+}
+
+// Builds MAPCAPTION.EpochLabel from the map epoch and equinox: "Ep J2000.00  Eq J2000.00",
+// "Ep B1950.0  Eq B1950.0".
+void EPOCHLABEL();
+// Plot file: the frame and the epoch label right-aligned under its right-hand corner.
+void PLOTFRAME();
+// Screen: the banner, the frame and the title block; builds MAPCAPTION.TitleLine and LocalMarker.
+void SCREENFRAME();
+// Plot file: the map title and the title line under the frame.
+void PLOTCAPTIONS();
