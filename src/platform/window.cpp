@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,6 +112,10 @@ void text_input(const char* text) {
 void handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_c && (e.key.keysym.mod & KMOD_CTRL)) {
+                std::raise(SIGINT);  // Ctrl-C in the window acts as in the terminal
+                break;
+            }
             const int code = key_code(e.key.keysym.sym, e.key.keysym.mod);
             if (code < 0 || e.key.repeat) break;
             push_key(code);
