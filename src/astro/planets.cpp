@@ -88,17 +88,18 @@ double sumSaturn(const SaturnTerm (&terms)[N], const double* f, double nu) {
     return sumSaturn(terms, N, f, nu);
 }
 
-// Perturbations of the elements of Jupiter to Neptune: A (mean longitude, degrees), B (perihelion,
-// degrees), C (eccentricity, 1e-7), D (semi-major axis: AU, for Saturn 1e-6 AU); and the
-// arguments that the periodic corrections of the heliocentric place use again.
+// Arguments of the outer planets for one pass (angles in radians), shared by the perturbations of
+// the elements and the periodic corrections of the heliocentric place.
 struct OuterArgs {
-    double nu = 0;
-    double P = 0, Q = 0, S = 0, G = 0;  // radians
-    double zeta = 0, psi = 0;
+    double nu = 0;                      // T/5 + 0.1
+    double P = 0, Q = 0, S = 0, G = 0;  // mean longitudes of Jupiter, Saturn, Uranus, Neptune
+    double zeta = 0, psi = 0;           // Q - P, S - Q
     double sinQ = 0, cosQ = 0, sin2Q = 0, cos2Q = 0;
-    double sinZeta = 0, cosZeta = 0, sin2Zeta = 0, cos2Zeta = 0;
-    double satF[SATURN_FACTORS] = {};
+    double satF[SATURN_FACTORS] = {};   // Saturn's factors, filled for Saturn only
 };
+
+// Jupiter's perturbations of the elements: A (mean longitude, degrees), B (perihelion, degrees),
+// C (eccentricity, 1e-7), D (semi-major axis, AU).
 
 void jupiterSums(const OuterArgs& g, double& A, double& B, double& C, double& D) {
     const double nu = g.nu, nu2 = nu * nu;
@@ -185,17 +186,18 @@ void eclipticToB1950(double t, double& lon, double& lat) {
     const double jd = t + EPOCHS.J1900;
     const double T = (jd - EPOCHS.J2000) / 36525.0, T2 = T * T;
     const double s = (EPOCHS.B1950 - jd) / 36525.0, s2 = s * s, s3 = s2 * s;
+    // eta: angle between the two ecliptics; node: longitude of its axis; p: precession in longitude.
     const double eta = ((47.0029 - 0.06603 * T + 0.000598 * T2) * s + (-0.03302 + 0.000598 * T) * s2 +
                         0.000060 * s3) * as;
-    const double Pi = 174.876384 * d2r + (3289.4789 * T + 0.60622 * T2 - (869.8089 + 0.50491 * T) * s +
+    const double node = 174.876384 * d2r + (3289.4789 * T + 0.60622 * T2 - (869.8089 + 0.50491 * T) * s +
                                           0.03536 * s2) * as;
     const double p = ((5029.0966 + 2.22226 * T - 0.000042 * T2) * s + (1.11113 - 0.000042 * T) * s2 -
                       0.000006 * s3) * as;
     const double l = lon * d2r, b = lat * d2r;
-    const double a = std::cos(eta) * std::cos(b) * std::sin(Pi - l) - std::sin(eta) * std::sin(b);
-    const double bb = std::cos(b) * std::cos(Pi - l);
-    const double c = std::cos(eta) * std::sin(b) + std::sin(eta) * std::cos(b) * std::sin(Pi - l);
-    lon = (p + Pi - std::atan2(a, bb)) / d2r;
+    const double a = std::cos(eta) * std::cos(b) * std::sin(node - l) - std::sin(eta) * std::sin(b);
+    const double bb = std::cos(b) * std::cos(node - l);
+    const double c = std::cos(eta) * std::sin(b) + std::sin(eta) * std::cos(b) * std::sin(node - l);
+    lon = (p + node - std::atan2(a, bb)) / d2r;
     lat = std::asin(c) / d2r;
 }
 
