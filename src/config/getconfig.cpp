@@ -14,6 +14,7 @@
 #include "menu/console.h"
 #include "config/setsite.h"
 #include "platform/platform.h"
+#include "sgp/uppercase.h"
 #include "sky/catalog.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -88,13 +89,6 @@ std::string_view rtrim(std::string_view s) {
     return s;
 }
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& ch : u)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return u;
-}
-
 bool contains(std::string_view s, std::string_view word) { return s.find(word) != std::string_view::npos; }
 
 // key: the upper-cased key, blank padded to 15 characters.
@@ -130,8 +124,8 @@ struct Reader {
     int16_t state = 0;  // 0 no problem so far, 1 problems reported, -1 file not found
     int line = 0;
     std::string value;        // as in the file, after "="
-    std::string upper_value;  // upper-cased copy of its first 30 characters
-    std::string key;          // upper-cased, cut and padded to 15 characters
+    std::string upper_value;  // upper-cased copy of its first 30 characters, blank padded
+    std::string key;          // upper-cased, cut and blank padded to 15 characters
 
     void problem(std::string_view first) {
         ERRORHEADER(state);
@@ -468,10 +462,11 @@ void read_file(Reader& r, std::istream& in) {
             r.missing("equal sign");
             continue;
         }
-        r.key = upper(line.substr(0, std::min(eq, kKeyLength)));
-        r.key.resize(kKeyLength, ' ');
+        r.key.assign(kKeyLength, ' ');
+        UPPERCASE(std::string_view(line).substr(0, std::min(eq, kKeyLength)), r.key);
         r.value = line.substr(eq + 1);
-        r.upper_value = upper(r.value.substr(0, kUpperValueLength));
+        r.upper_value.assign(kUpperValueLength, ' ');
+        UPPERCASE(r.value, r.upper_value);
         store(r, recognise(r.key));
     }
 }

@@ -8,6 +8,7 @@
 #include "config/saveconfig.h"
 #include "menu/console.h"
 #include "menu/pending_menus.h"
+#include "sgp/ephem.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
 #include "state/astro.h"

@@ -3,7 +3,6 @@
 #include "menu/pending_menus.h"
 
 #include "state/numfmt.h"
-#include "state/sgp.h"
 
 // Placeholder STARMENU: returns at once, nothing changed.
 void STARMENU() {}
@@ -23,5 +22,3 @@ void LIGHTMENU() {}
 void COORDSLABEL(std::string& text) { text.clear(); }
 // Placeholder TIMEMSG: the time text without the zero-fill rule for hours of 100 and more.
 std::string TIMEMSG(int16_t h, int16_t m, int16_t s) { return format_i(h, 2) + ":" + format_z(m, 2) + ":" + format_z(s, 2) + " "; }
-// Placeholder EPHEM: loads nothing; the slot is marked "not found".
-void EPHEM(int16_t, int16_t slot, bool& quit) { SATLIST.SatStatus[slot] = 1; quit = false; }

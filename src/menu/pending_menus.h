@@ -20,6 +20,3 @@ void LIGHTMENU();
 void COORDSLABEL(std::string& text);
 // Hours (3 places), minutes and seconds (2 places, zero-filled) as "21:30:05 "; 9 characters.
 std::string TIMEMSG(int16_t hours, int16_t minutes, int16_t seconds);
-// Loads satellite slot 1..10 from SETTINGS.EphemFile (mode 0 interactive, else reload without
-// questions); quit is set when the file is missing or the user quit.
-void EPHEM(int16_t mode, int16_t slot, bool& quit);

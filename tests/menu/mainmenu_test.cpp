@@ -269,3 +269,22 @@ TEST(MainMenu, F9ListingHeader) {
     EXPECT_TRUE(find(std::string(16, ' ') + "------- --------------  --------------  --------"));
     EXPECT_EQ(s.clears, 3);  // entry, listing, menu rebuilt after it
 }
+
+TEST(MainMenu, F10LoadsWaitingSlotsBeforeTheMap) {
+    fresh_settings("PlotMode=Satellite\nEphemFile=sats.txt\nSatName(2)=STR3\n");
+    std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/examples/elements.txt", "sats.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    Screen s = run_menu("F10");
+    EXPECT_NE(s.bytes.find("Loading ephemeris for satellite # 2"), std::string::npos);
+    EXPECT_EQ(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SATLIST.NORAD[2].view(), "88888");
+
+    // Without the element file the load fails: the menu is rebuilt and no map is asked for until the
+    // plot mode no longer needs the file.
+    fresh_settings("PlotMode=Satellite\nEphemFile=gone.txt\nSatName(2)=STR3\n");
+    std::filesystem::remove("gone.txt");
+    s = run_menu("F10@F5@F5@F10");
+    EXPECT_EQ(SETTINGS.PlotMode, 0);
+    EXPECT_NE(SATLIST.SatStatus[2], 2);
+    EXPECT_GE(s.clears, 3);
+}
