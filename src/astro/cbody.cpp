@@ -1,10 +1,13 @@
 // Apparent topocentric place of the Sun, the Moon or a planet.
 #include "astro/cbody.h"
 
+#include <cmath>
+
 #include "astro/aberration.h"
 #include "astro/ecltoeq.h"
 #include "astro/moon.h"
 #include "astro/nutation.h"
+#include "astro/obliquity.h"
 #include "astro/planets.h"
 #include "astro/precess.h"
 #include "astro/sun.h"
@@ -32,7 +35,18 @@ void CBODY(int16_t code, double& ra, double& dec, float& radius, double& dist) {
         r *= EARTHSCALE.AUinRadii;
     }
     double a, d;
-    ECLTOEQ(lon, lat, a, d);
+    if (code == 9) {
+        // Pluto's place is referred to the ecliptic of B1950.0: turn it with that epoch's obliquity,
+        // not the map equinox's, before precessing it from B1950.0.
+        const ObliquityRec target = OBLIQUITY;
+        const double eps = MEANOBLIQUITY(EPOCHS.B1950);
+        OBLIQUITY.SinEps = std::sin(eps * ANGLECONST.DegToRad);
+        OBLIQUITY.CosEps = std::cos(eps * ANGLECONST.DegToRad);
+        ECLTOEQ(lon, lat, a, d);
+        OBLIQUITY = target;
+    } else {
+        ECLTOEQ(lon, lat, a, d);
+    }
     ABERRATION(a, d);
     PRECESS(a, d, code == 9 ? EPOCHS.B1950 : SITETIME.JD, a, d);
     if (REDUCTIONS.Nut) NUTATE(a, d);
