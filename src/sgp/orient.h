@@ -12,17 +12,37 @@ namespace sgp_detail {
 // passes; the cap only stops a state that has no solution (a NaN from a degenerate set, for instance).
 constexpr int KeplerCap = 200;
 
+// Sine and cosine of d: a short Taylor series when |d| < 0.01 (error below 1e-17), else the library.
+inline void sincos_small(double d, double& s, double& c) {
+    if (std::fabs(d) < 1e-2) {
+        const double d2 = d * d;
+        s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0))));
+        c = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+    } else {
+        ::sincos(d, &s, &c);
+    }
+}
+
+// Sine and cosine of a + d from those of a.
+inline void add_angle(double& s, double& c, double d) {
+    double sd, cd;
+    sincos_small(d, sd, cd);
+    const double s1 = s * cd + c * sd;
+    c = c * cd - s * sd;
+    s = s1;
+}
+
 // Solves Kepler's equation in the form used by SGP4 and SGP, x - axn sin x + ayn cos x = u, for x
-// (E + omega) by Newton's method from x = u. Passes continue while |correction| > tol (SGP4) or
-// >= tol (SGP); with applyLast the last correction is added to x. On return s and c are the sine and
-// cosine of x (SGP) or of the iterate of the last pass (SGP4, as the report computes them).
+// (E + omega) by Newton's method from x = u. Passes continue while |correction| > tol (strict, SGP4)
+// or >= tol (SGP); with applyLast the last correction is added to x. On return s and c are the sine
+// and cosine of x (SGP) or of the iterate of the last pass (SGP4, as the report computes them). The
+// sine and cosine of each new iterate follow from the previous ones and the correction.
 // Returns false when KeplerCap passes do not converge.
 inline bool solve_kepler(double u, double axn, double ayn, double tol, bool strict, bool applyLast,
                          double& x, double& s, double& c) {
     x = u;
+    ::sincos(x, &s, &c);
     for (int pass = 0; pass < KeplerCap; ++pass) {
-        s = std::sin(x);
-        c = std::cos(x);
         const double d = (u - ayn * c + axn * s - x) / (1.0 - axn * c - ayn * s);
         const double ad = std::fabs(d);
         const bool more = strict ? ad > tol : ad >= tol;
@@ -31,16 +51,20 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
             return true;
         }
         x += d;
+        if (ad < 1.0) {
+            add_angle(s, c, d);
+        } else {
+            ::sincos(x, &s, &c);
+        }
     }
     return false;
 }
 
-// Position r_k U and velocity rdot U + rfdot V from the osculating radius, argument of latitude, node
-// and inclination; stored in SATSTATE (earth radii, earth radii per minute).
-inline void orient_and_store(double rk, double uk, double nodek, double ik, double rdot, double rfdot) {
-    const double sinuk = std::sin(uk), cosuk = std::cos(uk);
-    const double sinik = std::sin(ik), cosik = std::cos(ik);
-    const double sinnok = std::sin(nodek), cosnok = std::cos(nodek);
+// Position r_k U and velocity rdot U + rfdot V from the osculating radius and the sines and cosines of
+// the argument of latitude, the node and the inclination; stored in SATSTATE (earth radii, earth
+// radii per minute).
+inline void orient_and_store(double rk, double sinuk, double cosuk, double sinnok, double cosnok, double sinik,
+                             double cosik, double rdot, double rfdot) {
     const double xmx = -sinnok * cosik;
     const double xmy = cosnok * cosik;
     const double ux = xmx * sinuk + cosnok * cosuk;
@@ -55,6 +79,15 @@ inline void orient_and_store(double rk, double uk, double nodek, double ik, doub
     SATSTATE.XDot = rdot * ux + rfdot * vx;
     SATSTATE.YDot = rdot * uy + rfdot * vy;
     SATSTATE.ZDot = rdot * uz + rfdot * vz;
+}
+
+// The same from the angles themselves (radians).
+inline void orient_and_store(double rk, double uk, double nodek, double ik, double rdot, double rfdot) {
+    double sinuk, cosuk, sinnok, cosnok, sinik, cosik;
+    ::sincos(uk, &sinuk, &cosuk);
+    ::sincos(nodek, &sinnok, &cosnok);
+    ::sincos(ik, &sinik, &cosik);
+    orient_and_store(rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdot, rfdot);
 }
 
 }  // namespace sgp_detail

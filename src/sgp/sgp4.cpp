@@ -157,17 +157,20 @@ void SGP4(int16_t& iflag, double tsince, int16_t& ierr) {
     double tempa = 1.0 - k.c1 * t;
     double tempe = k.bstar * k.c4 * t;
     double templ = k.t2cof * tsq;
+    double sinxmp = 0.0, cosxmp = 0.0;
+    ::sincos(xmdf, &sinxmp, &cosxmp);
     if (!k.simple) {
         const double delomg = k.omgcof * t;
-        const double dm = 1.0 + k.eta * std::cos(xmdf);
+        const double dm = 1.0 + k.eta * cosxmp;
         const double delm = k.xmcof * (dm * dm * dm - k.delmo);
         const double temp = delomg + delm;
         xmp = xmdf + temp;
         omega = omgadf - temp;
+        sgp_detail::add_angle(sinxmp, cosxmp, temp);
         const double tcube = tsq * t;
         const double tfour = t * tcube;
         tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
-        tempe = tempe + k.bstar * k.c5 * (std::sin(xmp) - k.sinmo);
+        tempe = tempe + k.bstar * k.c5 * (sinxmp - k.sinmo);
         templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
     }
     const double a = k.a0dp * tempa * tempa;
@@ -176,14 +179,15 @@ void SGP4(int16_t& iflag, double tsince, int16_t& ierr) {
         ierr = 2;
         return;
     }
-    const double beta = std::sqrt(1.0 - e * e);
     const double xke = EARTHCONST.XKE;
 
     // Long-period periodics.
-    const double axn = e * std::cos(omega);
-    double temp = 1.0 / (a * beta * beta);
+    double sinomg, cosomg;
+    ::sincos(omega, &sinomg, &cosomg);
+    const double axn = e * cosomg;
+    double temp = 1.0 / (a * (1.0 - e * e));  // 1 / (a beta^2)
     const double aynl = temp * k.aycof;
-    const double ayn = e * std::sin(omega) + aynl;
+    const double ayn = e * sinomg + aynl;
     const double xll = temp * k.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
     if (elsq > 1.0) {
@@ -204,29 +208,40 @@ void SGP4(int16_t& iflag, double tsince, int16_t& ierr) {
     const double esine = axn * sinepw - ayn * cosepw;
     const double pl = a * (1.0 - elsq);
     const double r = a * (1.0 - ecose);
+    const double invr = 1.0 / r;
     const double sqrta = std::sqrt(a);
-    const double rdot = xke * sqrta * esine / r;
-    const double rfdot = xke * std::sqrt(pl) / r;
     const double betal = std::sqrt(1.0 - elsq);
+    const double rdot = xke * sqrta * esine * invr;
+    const double rfdot = xke * sqrta * betal * invr;  // xke sqrt(pl) / r
     temp = esine / (1.0 + betal);
-    const double aor = a / r;
+    const double aor = a * invr;
     const double cosu = aor * (cosepw - axn + ayn * temp);
     const double sinu = aor * (sinepw - ayn - axn * temp);
-    const double u = std::atan2(sinu, cosu);
-    const double sin2u = 2.0 * sinu * cosu;
-    const double cos2u = 2.0 * cosu * cosu - 1.0;
+    // u = atan2(sinu, cosu); only its sine and cosine are needed, so the pair is normalised instead
+    // (its length differs from 1 only by the last Kepler correction).
+    const double eps = sinu * sinu + cosu * cosu - 1.0;
+    const double unorm = std::fabs(eps) < 1e-6 ? 1.0 - eps * (0.5 - 0.375 * eps) : 1.0 / std::sqrt(1.0 + eps);
+    double sinuk = sinu * unorm, cosuk = cosu * unorm;
+    const double sin2u = 2.0 * sinuk * cosuk;
+    const double cos2u = 2.0 * cosuk * cosuk - 1.0;
     temp = 1.0 / pl;
     const double temp1 = SGP4CONST.CK2 * temp;
     const double temp2 = temp1 * temp;
 
     // Short-period periodics.
     const double rk = r * (1.0 - 1.5 * temp2 * betal * k.x3thm1) + 0.5 * temp1 * k.x1mth2 * cos2u;
-    const double uk = u - 0.25 * temp2 * k.x7thm1 * sin2u;
+    const double duk = -0.25 * temp2 * k.x7thm1 * sin2u;
     const double xnodek = xnode + 1.5 * temp2 * k.cosi0 * sin2u;
-    const double xinck = k.i0 + 1.5 * temp2 * k.cosi0 * k.sini0 * cos2u;
+    const double dik = 1.5 * temp2 * k.cosi0 * k.sini0 * cos2u;
     const double xn = xke / (a * sqrta);
     const double rdotk = rdot - xn * temp1 * k.x1mth2 * sin2u;
     const double rfdotk = rfdot + xn * temp1 * (k.x1mth2 * cos2u + 1.5 * k.x3thm1);
 
-    sgp_detail::orient_and_store(rk, uk, xnodek, xinck, rdotk, rfdotk);
+    // u_k = u + duk and i_k = i0 + dik through their sines and cosines.
+    sgp_detail::add_angle(sinuk, cosuk, duk);
+    double sinik = k.sini0, cosik = k.cosi0;
+    sgp_detail::add_angle(sinik, cosik, dik);
+    double sinnok, cosnok;
+    ::sincos(xnodek, &sinnok, &cosnok);
+    sgp_detail::orient_and_store(rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
 }

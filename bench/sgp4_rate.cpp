@@ -1,0 +1,147 @@
+// SGP4 propagations per second on one core, against satellite.js (node) and python-sgp4 in the same run,
+// on the same element sets and times: the sets of bench/data/sgp4_sets.txt (real near-earth sets, see
+// tools/bench_sets.py) at tsince = 0, 10, ..., 1440 minutes. Initialisation is outside the timed loops
+// in all three. The satellite.js side needs `npm install` in bench/sgp4_rate_js once; a side that cannot
+// be run is reported and skipped.
+//
+// Usage: bench_sgp4_rate [element file]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sgp/elements.h"
+#include "sgp/selectelems.h"
+#include "sgp/sgp4.h"
+#include "sgp/sgpinit.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs argv (no shell) in directory dir and returns its standard output.
+std::string run(const std::vector<std::string>& args, const std::string& dir) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
+    }
+    close(fds[0]);
+    return out;
+}
+
+double field(const std::string& line, const std::string& key) {
+    const std::size_t p = line.find(key + "=");
+    return p == std::string::npos ? 0.0 : std::stod(line.substr(p + key.size() + 1));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string source = VESPRA_SOURCE_DIR;
+    const std::string file = argc > 1 ? argv[1] : source + "/bench/data/sgp4_sets.txt";
+    std::ifstream in(file);
+    std::vector<ElementSet> sets;
+    std::string prev, line;
+    while (std::getline(in, line)) {
+        if (is_line1(line)) {
+            std::string l2;
+            ElementFields f;
+            if (std::getline(in, l2) && decode_line1(line, f) && decode_line2(l2, f)) sets.push_back(convert_elements(f));
+        }
+    }
+    if (sets.empty()) {
+        std::printf("no element sets in %s\n", file.c_str());
+        return 1;
+    }
+    std::vector<double> times;
+    for (int t = 0; t <= 1440; t += 10) times.push_back(t);
+
+    SGPINIT();
+    TRACKTIME.Model = "SGP4";
+    auto one_round = [&](double& sumx) {
+        sumx = 0.0;
+        for (const ElementSet& s : sets) {
+            select_set(s);
+            int16_t iflag = 1, ierr = 0;
+            SGP4(iflag, 0.0, ierr);  // initialisation, outside the count as in the other two
+            for (double t : times) {
+                SGP4(iflag, t, ierr);
+                if (ierr == 0) sumx += SATSTATE.X * 6378.135;
+            }
+        }
+    };
+    // The per-set initialisation is timed separately and taken off.
+    auto init_only = [&]() {
+        for (const ElementSet& s : sets) {
+            select_set(s);
+            int16_t iflag = 1, ierr = 0;
+            SGP4(iflag, 0.0, ierr);
+        }
+    };
+    using clock = std::chrono::steady_clock;
+    double sumx = 0.0;
+    one_round(sumx);
+    long long count = 0;
+    const auto start = clock::now();
+    double elapsed = 0.0;
+    int rounds = 0;
+    while (elapsed < 2.0) {
+        one_round(sumx);
+        ++rounds;
+        count += static_cast<long long>(sets.size() * times.size());
+        elapsed = std::chrono::duration<double>(clock::now() - start).count();
+    }
+    const auto istart = clock::now();
+    for (int r = 0; r < rounds; ++r) init_only();
+    const double initTime = std::chrono::duration<double>(clock::now() - istart).count();
+    const double ours = (elapsed - initTime) * 1e9 / static_cast<double>(count);
+
+    std::printf("SGP4 rate: %zu near-earth sets x %zu times (0..1440 min)\n", sets.size(), times.size());
+    std::printf("  this project     %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n", ours, 1e3 / ours, sumx);
+
+    const std::string js = run({"node", "bench.mjs", file}, source + "/bench/sgp4_rate_js");
+    double jsns = 0.0;
+    if (js.empty()) {
+        std::printf("  satellite.js     not run (node or bench/sgp4_rate_js/node_modules missing: npm install there)\n");
+    } else {
+        jsns = field(js, "ns_per_propagation");
+        std::printf("  %-16s %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n",
+                    js.substr(0, js.find(" ns_")).c_str(), jsns, 1e3 / jsns, field(js, "sum_x"));
+    }
+    const std::string py = run({"/usr/bin/python3", "sgp4_rate.py", file}, source + "/bench");
+    if (py.empty()) {
+        std::printf("  python-sgp4      not run (python3-sgp4 missing)\n");
+    } else {
+        const double pyns = field(py, "ns_per_propagation");
+        std::printf("  %-16s %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n",
+                    py.substr(0, py.find(" ns_")).c_str(), pyns, 1e3 / pyns, field(py, "sum_x"));
+    }
+    if (jsns > 0.0) std::printf("  speed-up over satellite.js: %.2fx (target 2x)\n", jsns / ours);
+    return 0;
+}
