@@ -1,0 +1,54 @@
+// Pluto's apparent geocentric place from CBODY against a modern ephemeris, 1900-2099. Its series is
+// referred to the ecliptic of B1950.0; turning it with the map equinox's obliquity instead costs up to
+// 0.01 degree in declination, which this tolerance catches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "astro/cbody.h"
+#include "astro/deltat.h"
+#include "astro/nutation.h"
+#include "astro/obliquity.h"
+#include "state/astro.h"
+
+TEST(CBodyPluto, AgreesWithModernEphemerisFrom1900To2100) {
+    std::ifstream in(std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv");
+    ASSERT_TRUE(in) << "reference table missing (tools/ephem_reference.py writes it)";
+    std::string line;
+    int rows = 0;
+    double worst = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream s(line);
+        double jd, dt, ra0, dec0, dist0;
+        int code;
+        if (!(s >> jd >> dt >> code >> ra0 >> dec0 >> dist0) || code != 9) continue;
+        SITETIME.JD = jd;
+        SITETIME.GeocLat = 0.0;
+        SITETIME.SiteRadius = 0.0;
+        SITETIME.LST = 0.0;
+        DELTAT.DeltaT = static_cast<float>(dt);
+        REDUCTIONS.Precess = true;
+        REDUCTIONS.EqOfDate = true;
+        REDUCTIONS.Nut = true;
+        EPOCHSET.TargetEquinox = jd;
+        SETOBLIQUITY();
+        NUTATION();
+        JDTOTC(jd);
+        double ra, dec, dist;
+        float radius;
+        CBODY(-1, ra, dec, radius, dist);
+        CBODY(9, ra, dec, radius, dist);
+        const double dra = std::remainder(ra * 15.0 - ra0, 360.0) * std::cos(dec0 * ANGLECONST.DegToRad);
+        worst = std::max({worst, std::fabs(dra), std::fabs(dec - dec0)});
+        EXPECT_NEAR(dist, dist0, 1e-4 * dist0) << "JD " << jd;
+        ++rows;
+    }
+    EXPECT_GT(rows, 100);
+    EXPECT_LT(worst, 0.003) << "largest angular error, degrees";
+}
