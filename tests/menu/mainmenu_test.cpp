@@ -11,6 +11,7 @@
 #include "config/getconfig.h"
 #include "menu/console.h"
 #include "menu/mainmenu.h"
+#include "menu/pending_menus.h"
 #include "platform/platform.h"
 #include "state/config.h"
 #include "state/driver.h"
@@ -287,4 +288,12 @@ TEST(MainMenu, F10LoadsWaitingSlotsBeforeTheMap) {
     EXPECT_EQ(SETTINGS.PlotMode, 0);
     EXPECT_NE(SATLIST.SatStatus[2], 2);
     EXPECT_GE(s.clears, 3);
+}
+
+TEST(MainMenu, TimeText) {
+    struct Case {
+        int16_t h, m, s;
+        const char* text;
+    } cases[] = {{21, 30, 5, "21:30:05 "}, {5, 0, 0, " 5:00:00 "}, {123, 0, 0, "123:00:00"}, {0, 9, 59, " 0:09:59 "}};
+    for (const Case& c : cases) EXPECT_EQ(TIMEMSG(c.h, c.m, c.s), c.text);
 }
