@@ -117,7 +117,13 @@ void message(const FixedText<5>& colour, std::string_view text) {
     WRITECON(record);
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A value or key between double quotes as the messages show it; control characters of a damaged or
+// binary file are shown as "?" so that they cannot act on the terminal.
+std::string in_quotes(std::string_view s) {
+    std::string out = "\"";
+    for (char ch : s) out += (static_cast<unsigned char>(ch) < 32 || ch == 127) ? '?' : ch;
+    return out + "\"";
+}
 std::string line_no(int line) { return format_i(line, 3); }
 
 struct Reader {

@@ -399,6 +399,11 @@ TEST(GetConfig, BadInputNeverStopsTheReader) {
         EXPECT_EQ(SETTINGS.SiteName, "Default Site, XX");
     }
 
+    // Control characters of the file reach the terminal only as "?".
+    r = read_config((kSite + "Bo\x1b[2Jgus=1\nPlotMode=\x07x\n").c_str());
+    EXPECT_TRUE(has_line(r, msg("Unrecognized parameter \"BO?[2JGUS\" on line   3--line ignored."))) << joined(r);
+    EXPECT_TRUE(has_line(r, msg("Unrecognized plot mode \"?x\" on line   4."))) << joined(r);
+
     // Lines longer than 120 characters are cut: text values and an "=" beyond column 120.
     std::string long_title = "MapTitle=" + std::string(200, 'T');
     std::string late_equal = std::string(125, 'x') + "=1";
