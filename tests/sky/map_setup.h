@@ -16,6 +16,19 @@
 #include "state/land.h"
 #include "state/menu.h"
 
+// Runs body in a re-executed copy of the test program, which starts with fresh state (the plot file's
+// pair counter runs on across plots, so a byte-exact file needs a run that starts with it at 0).
+#define IN_FRESH_PROCESS_SKY(body)                                     \
+    do {                                                               \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                \
+        EXPECT_EXIT(                                                   \
+            {                                                          \
+                body;                                                  \
+                std::exit(::testing::Test::HasFailure() ? 1 : 0);      \
+            },                                                         \
+            ::testing::ExitedWithCode(0), "");                         \
+    } while (0)
+
 // A site on the given latitude (degrees) at local sidereal time lst (degrees); no precession.
 inline void set_site(double lat, double lst) {
     SITELAT.SinLat = std::sin(lat * 0.0174532925199433);

@@ -1,0 +1,336 @@
+// Whole maps: frame, title block and grid of each projection, on the screen and in the plot file; the
+// plot file checked byte for byte against a reviewed copy and read by an independent HP-GL
+// interpreter (hp2xx), whose picture must match the screen turned by 180 degrees.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "astro/julian.h"
+#include "driver/frame.h"
+#include "graphics/display.h"
+#include "graphics/pen.h"
+#include "map_setup.h"
+#include "platform/platform.h"
+#include "sky/grids.h"
+#include "sky/transform.h"
+#include "state/config.h"
+#include "state/graphics.h"
+#include "state/tracks.h"
+
+namespace {
+
+void set_titles(const char* title) {
+    MAPATTRIB.MapTitle = title;
+    SETTINGS.CfgFile = "TEST.CFG";
+    SETTINGS.LocalStart = true;
+    SETTINGS.PlotMode = 0;
+    TRACKTIME.MapDate = {12, 31, 1993};
+    TRACKTIME.MapTime = {21, 30, 5};
+    EPOCHSET.PMEpoch = EPOCHSET.TargetEquinox = 2451545.0;
+}
+
+// The drawing sequence of a map as far as frame, titles and grid go, with the plot file when plot is
+// not empty.
+void draw_map(const std::string& plot) {
+    platform::set_headless(true);
+    PENSTATE.HPGL = !plot.empty();
+    EPOCHLABEL();
+    if (PENSTATE.HPGL) {
+        PLOTFILE.HPGLFile = plot;
+        INITIALIZELASER();
+        PENTHICK(1.0f);
+        PENCOLOR(2);
+        PLOTFRAME();
+        PENTHICK(0.3f);
+        PENCOLOR(1);
+    }
+    GRAPHON();
+    SCREENFRAME();
+    SCREENCOLOR(11);
+    switch (MAPATTRIB.Projection) {
+        case ProjectionKind::Rectangular: RGRID(MAPATTRIB.DelRA / 15, MAPATTRIB.DelDec); break;
+        case ProjectionKind::Polar: PGRID(MAPATTRIB.DelRA / 15, MAPATTRIB.DelDec); break;
+        case ProjectionKind::Stereographic: AGRID(MAPATTRIB.DelRA, MAPATTRIB.DelDec); break;
+    }
+    if (PENSTATE.HPGL) {
+        WINDOW(PAGEFRAME.XMin, PAGEFRAME.YMin, PAGEFRAME.XMax, PAGEFRAME.YMax);
+        SETSIZE(0.10f, 0.16f);
+        WINDOWOFF();
+        PENUP();
+        PLOTCAPTIONS();
+        CLOSELASER();
+    }
+    PENSTATE.HPGL = false;
+}
+
+struct MapCase {
+    const char* name;
+    ProjectionKind kind;
+    double lon, lat, fov, del_ra, del_dec;
+};
+
+const MapCase kMaps[] = {
+    {"rectangular", ProjectionKind::Rectangular, 5.5, 10, 3, 15, 10},
+    {"polar", ProjectionKind::Polar, 6, 60, 60, 30, 10},
+    {"stereographic", ProjectionKind::Stereographic, 200, 30, 90, 30, 15},
+};
+
+void set_case(const MapCase& m) {
+    set_site(40, 100);
+    HORIZON.HorizonElev = 0;
+    LANDOPTS.Occult = true;
+    set_titles(m.name);
+    set_map(m.kind, m.lon, m.lat, m.fov, m.del_ra, m.del_dec);
+}
+
+// Runs a program with its arguments (no shell), its output and errors into log; returns its exit code.
+int run(const std::vector<std::string>& args, const std::string& log) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_RDONLY);
+        if (fd < 0 || null < 0) _exit(126);
+        dup2(null, 0);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+long count_of(const std::string& log, const std::string& pattern) {
+    std::smatch m;
+    if (!std::regex_search(log, m, std::regex(pattern + R"(\s*(\d+))"))) return -1;
+    return std::stol(m[1]);
+}
+
+// A 1-bit picture, lit = true.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<bool> px;
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && px[y * w + x]; }
+};
+
+Picture read_pbm(const std::string& path) {
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    in >> magic >> p.w >> p.h;
+    in.get();
+    if (magic != "P4") return Picture{};
+    p.px.assign(static_cast<std::size_t>(p.w) * p.h, false);
+    const int stride = (p.w + 7) / 8;
+    std::vector<unsigned char> row(stride);
+    for (int y = 0; y < p.h; ++y) {
+        in.read(reinterpret_cast<char*>(row.data()), stride);
+        for (int x = 0; x < p.w; ++x) p.px[y * p.w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
+    }
+    return p;
+}
+
+// The screen's lit pixels (any colour but black).
+Picture screen_picture() {
+    Picture p{platform::kWidth, platform::kHeight, {}};
+    p.px.resize(static_cast<std::size_t>(p.w) * p.h);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) p.px[y * p.w + x] = platform::get_pixel(x, y) != 0;
+    return p;
+}
+
+Picture turned(const Picture& p) {
+    Picture t = p;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) t.px[y * p.w + x] = p.at(p.w - 1 - x, p.h - 1 - y);
+    return t;
+}
+
+// The frame: the outermost rows and columns that are lit along most of the picture's widest line.
+struct Box { int left, top, right, bottom; };
+Box find_frame(const Picture& p) {
+    std::vector<int> rows(p.h), cols(p.w);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.at(x, y)) ++rows[y], ++cols[x];
+    const int rmax = *std::max_element(rows.begin(), rows.end());
+    const int cmax = *std::max_element(cols.begin(), cols.end());
+    Box b{p.w, p.h, -1, -1};
+    for (int y = 0; y < p.h; ++y)
+        if (rows[y] >= 0.8 * rmax) b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+    for (int x = 0; x < p.w; ++x)
+        if (cols[x] >= 0.8 * cmax) b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+    return b;
+}
+
+// Share of the lit pixels of a inside its frame (less a margin) that have a lit pixel of b within
+// radius r at the corresponding place of b's frame.
+double matched(const Picture& a, const Box& fa, const Picture& b, const Box& fb, int r) {
+    long lit = 0, hit = 0;
+    const int m = 4;
+    for (int y = fa.top + m; y <= fa.bottom - m; ++y)
+        for (int x = fa.left + m; x <= fa.right - m; ++x) {
+            if (!a.at(x, y)) continue;
+            ++lit;
+            const int bx = fb.left + static_cast<int>(std::lround((x - fa.left) * double(fb.right - fb.left) /
+                                                                  (fa.right - fa.left)));
+            const int by = fb.top + static_cast<int>(std::lround((y - fa.top) * double(fb.bottom - fb.top) /
+                                                                 (fa.bottom - fa.top)));
+            bool found = false;
+            for (int dy = -r; dy <= r && !found; ++dy)
+                for (int dx = -r; dx <= r && !found; ++dx) found = b.at(bx + dx, by + dy);
+            hit += found;
+        }
+    return lit == 0 ? 0.0 : double(hit) / lit;
+}
+
+}  // namespace
+
+TEST(MapCaptions, AppendLabel) {
+    const double y1999 = JULIAN(1999, 1, 1);
+    const struct { const char* label; int16_t pos; double jd; const char* out; } cases[] = {
+        {"Ep J          ", 5, 2451545.0, "Ep J2000.00   "},
+        {"Ep J          ", 5, JULIAN(1993, 1, 1) + 183, "Ep J1993.50   "},
+        {"Ep J          ", 5, y1999 + 363.5, "Ep J1999.99   "},
+        {"Ep J          ", 5, y1999 + 364.5, "Ep J2000.00   "},  // the last 0.5 % of a year
+        {"XXXXXXXXXXXXXXXX", 3, 2451545.0, "XX2000.00       "},
+        {"Ep J   ", 5, 2451545.0, "Ep J200"},
+    };
+    for (const auto& c : cases) {
+        std::string s = c.label;
+        APPENDLABEL(s, c.pos, c.jd);
+        EXPECT_EQ(s, c.out) << c.jd;
+    }
+}
+
+TEST(MapCaptions, EpochLabel) {
+    const double b1950 = EPOCHS.B1950, mid1993 = JULIAN(1993, 1, 1) + 183;
+    const struct { double ep, eq; const char* label; } cases[] = {
+        {2451545.0, 2451545.0, "Ep J2000.00  Eq J2000.00"},
+        {b1950, b1950, "Ep B1950.0  Eq B1950.0"},
+        {mid1993, b1950, "Ep J1993.50  Eq B1950.0"},
+        {b1950, mid1993, "Ep B1950.0  Eq J1993.50"},
+    };
+    for (const auto& c : cases) {
+        EPOCHSET.PMEpoch = c.ep;
+        EPOCHSET.TargetEquinox = c.eq;
+        EPOCHLABEL();
+        EXPECT_EQ(MAPCAPTION.EpochLabel, c.label);
+    }
+}
+
+TEST(MapCaptions, TitleLine) {
+    platform::set_headless(true);
+    set_site(40, 0);
+    set_map(ProjectionKind::Rectangular, 5, 0, 4, 15, 10);
+    set_titles("Orion");
+    GRAPHON();
+    SCREENFRAME();
+    EXPECT_EQ(MAPCAPTION.TitleLine, "Cfg: TEST.CFG  12/31/1993 21:30:05 Lcl");
+    EXPECT_EQ(MAPCAPTION.LocalMarker, "Lcl");
+    SETTINGS.LocalStart = false;
+    SETTINGS.PlotMode = 1;
+    SETTINGS.EphemFile = "TLE212.TXT";
+    TRACKTIME.Model = "SGP4";
+    SCREENFRAME();
+    EXPECT_EQ(MAPCAPTION.TitleLine, "Cfg: TEST.CFG  12/31/1993 21:30:05 UTC  Ephem: TLE212.TXT SGP4");
+    SETTINGS.CfgFile = std::string(30, 'C');
+    SETTINGS.EphemFile = std::string(40, 'E');
+    SCREENFRAME();
+    const std::string want = "Cfg: " + std::string(30, 'C') + "  12/31/1993 21:30:05 UTC  Ephem: " + std::string(80, 'E');
+    EXPECT_EQ(MAPCAPTION.TitleLine.view(), want.substr(0, 80));
+    SETTINGS.PlotMode = 0;
+}
+
+// The frame follows a Rectangular map that reaches the pole: the top edge is the pole's line.
+TEST(MapCaptions, ScreenFrameFollowsAShortenedMap) {
+    set_site(40, 0);
+    set_map(ProjectionKind::Rectangular, 5, 80, 4, 0, 0);
+    ASSERT_EQ(PAGEFRAME.YMin, 2242);
+    set_titles("");
+    draw_map("");
+    const int top = 479 - static_cast<int>(std::lround(YCRT(2242) * 479 / 8.5));
+    const int bottom = 479 - static_cast<int>(std::lround(YCRT(7325) * 479 / 8.5));
+    const int mid = 320;
+    EXPECT_EQ(PIXELGET(mid, top), 15);
+    EXPECT_EQ(PIXELGET(mid, bottom), 15);
+    EXPECT_EQ(PIXELGET(mid, top - 30), 0);
+    // A blank title draws nothing under the frame's left half below the title line.
+    for (int x = 50; x < 300; ++x)
+        for (int y = 470; y < 480; ++y) EXPECT_EQ(PIXELGET(x, y), 0) << x << "," << y;
+}
+
+// The whole plot file of a small map, compared with a reviewed copy. VSP_UPDATE_GOLDEN=1 rewrites it.
+TEST(MapPlotFile, SmallMapMatchesTheReviewedFile) {
+    const std::string out = temp_plot("golden");
+    IN_FRESH_PROCESS_SKY({
+        set_site(40, 0);
+        set_titles("Orion");
+        set_map(ProjectionKind::Rectangular, 5.5, 5, 2, 15, 5);
+        draw_map(out);
+    });
+    const std::string golden = std::string(VESPRA_SOURCE_DIR) + "/tests/sky/golden/rectangular_small.plt";
+    if (std::getenv("VSP_UPDATE_GOLDEN")) std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
+    const std::string want = read_file(golden);
+    ASSERT_FALSE(want.empty()) << golden;
+    EXPECT_EQ(read_file(out), want);
+}
+
+// hp2xx reads every command of the plot file of each projection and draws the same frame and grid as
+// the screen, turned by 180 degrees.
+TEST(MapPlotFile, ReadByAnHpglInterpreterAndMatchesTheScreen) {
+    struct Drawn {
+        Picture screen;
+        Box screen_frame;
+        Picture plot;
+        Box plot_frame;
+    };
+    std::vector<Drawn> pictures;
+    for (const auto& m : kMaps) {
+        set_case(m);
+        const std::string plot = temp_plot(std::string("hp_") + m.name);
+        const std::string pbm = plot + ".pbm", log = plot + ".log";
+        draw_map(plot);
+        const Picture screen = screen_picture();
+        ASSERT_EQ(run({"hp2xx", "-t", "-m", "pbm", "-d", "58", "-f", pbm, plot}, log), 0) << m.name;
+        const std::string text = read_file(log);
+        EXPECT_GT(count_of(text, R"(HPGL commands read:)"), 50) << m.name << "\n" << text;
+        EXPECT_EQ(count_of(text, R"(HPGL command\(s\) ignored:)"), 0) << m.name << "\n" << text;
+        EXPECT_EQ(count_of(text, R"(Unexpected event\(s\):)"), 0) << m.name << "\n" << text;
+        const Picture plotted = turned(read_pbm(pbm));
+        ASSERT_GT(plotted.w, 400) << m.name;
+        const Box fs = find_frame(screen), fp = find_frame(plotted);
+        // The frames have the page's proportions in both pictures (the screen's pixels are not square).
+        const double pixel_aspect = (639.0 / 11) / (479.0 / 8.5);
+        EXPECT_NEAR(double(fs.right - fs.left) / (fs.bottom - fs.top), 9120.0 / 7125.0 * pixel_aspect, 0.02) << m.name;
+        EXPECT_NEAR(double(fp.right - fp.left) / (fp.bottom - fp.top), 9120.0 / 7125.0, 0.02) << m.name;
+        // Grid lines: nearly every lit pixel inside the frame has a counterpart in the other picture;
+        // the grid numbers inside the frame, in two different fonts, make up the rest.
+        const double screen_in_plot = matched(screen, fs, plotted, fp, 2);
+        const double plot_in_screen = matched(plotted, fp, screen, fs, 2);
+        EXPECT_GT(screen_in_plot, 0.9) << m.name;
+        EXPECT_GT(plot_in_screen, 0.9) << m.name;
+        std::printf("%s: %.3f of the screen's grid pixels found in the plot, %.3f the other way\n", m.name,
+                    screen_in_plot, plot_in_screen);
+        pictures.push_back({screen, fs, plotted, fp});
+    }
+    // The comparison tells maps apart: each plot against the screen of the next projection.
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Drawn& a = pictures[i];
+        const Drawn& b = pictures[(i + 1) % pictures.size()];
+        EXPECT_LT(matched(a.plot, a.plot_frame, b.screen, b.screen_frame, 2), 0.6) << kMaps[i].name;
+    }
+}
