@@ -6,6 +6,7 @@
 #include "driver/geometry.h"
 #include "driver/pending.h"
 #include "graphics/display.h"
+#include "menu/console.h"
 #include "platform/platform.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -91,8 +92,13 @@ void draw_map() {
 // The wait after a map. True when re-centring moved the centre and the map is to be drawn again.
 bool after_map() {
     if (script_pending()) return false;
+    constexpr std::string_view prompt = "Use arrow keys to re-center or Return to goto Main Menu";
     SCREENCOLOR(10);
-    OUTPUT1(0, 12, "Use arrow keys to re-center or Return to goto Main Menu");
+    OUTPUT1(0, 12, prompt);
+    // Without a window the picture is not in sight: the prompt goes to the console as well.
+    if (!platform::window_is_open())
+        WRITECON("+\x1b[24;1H" + std::string(ANSICODES.Green.view()) + std::string(prompt) +
+                 std::string(ANSICODES.White.view()) + std::string(ANSICODES.EraseEol.view()));
     LastKey = WAITKEY();
     if (!RECENTERKEY(LastKey)) return false;
     MOUSE(RedrawPending);
