@@ -269,6 +269,7 @@ void randomise(std::mt19937& g) {
 }  // namespace
 
 TEST(SaveConfig, RandomSettingsReadBackToThePrecisionOfTheirFormats) {
+    scratch_dir();
     std::mt19937 g(20240229);
     for (int round = 0; round < 60; ++round) {
         randomise(g);
