@@ -8,6 +8,7 @@
 #include "menu/console.h"
 #include "state/driver.h"
 #include "state/graphics.h"
+#include "state/menu.h"
 #include "state/numfmt.h"
 
 namespace {
@@ -29,8 +30,8 @@ constexpr char kEsc = 27;
 // Reports a plot-file failure on the console and drops the file, so the map is still drawn on the screen.
 void plot_failed(const char* what) {
     g_plot.reset();
-    WRITECON(std::string(" \x1b[31m") + what + " plot file " + PLOTFILE.HPGLFile.str() +
-             "; the map is drawn on the screen only.\x1b[37m");
+    WRITECON(" " + ANSICODES.Red.str() + what + " plot file " + PLOTFILE.HPGLFile.str() +
+             "; the map is drawn on the screen only." + ANSICODES.White.str());
 }
 
 // A coordinate in Zw; a value outside the field is written as a plain signed number, which an HP-GL
