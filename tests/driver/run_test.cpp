@@ -171,6 +171,20 @@ TEST_F(ProgramRun, EndsAtEndOfInput) {
     }
 }
 
+// Each scripted map goes straight back to the main menu; the key wait comes once the script is used up.
+TEST_F(ProgramRun, ScriptedMapsSkipTheKeyWait) {
+    write_config("run.cfg", "F10@F10");
+    Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
+    ASSERT_TRUE(o.ended) << o.output;
+    EXPECT_EQ(WEXITSTATUS(o.status), 0);
+    EXPECT_TRUE(fs::exists(dir / "png" / "map-002.png")) << o.output;
+    EXPECT_FALSE(fs::exists(dir / "png" / "map-003.png"));
+    const std::string prompt = "Use arrow keys to re-center";
+    std::size_t first = o.output.find(prompt);
+    ASSERT_NE(first, std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find(prompt, first + 1), std::string::npos) << o.output;
+}
+
 // Keys from the terminal: raw mode while the program runs, the terminal as it was afterwards. The
 // keys go from the first screen to the exit question of the main menu and answer it.
 TEST_F(ProgramRun, RestoresTheTerminalAfterAnInteractiveRun) {
