@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,15 @@ inline std::filesystem::path scratch_dir() {
         auto d = std::filesystem::temp_directory_path() / ("vsp_config_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         std::filesystem::current_path(d);
+        // Removed at the end by the process that made it (not by a forked child that exits early).
+        static const pid_t owner = ::getpid();
+        std::atexit([] {
+            if (::getpid() != owner) return;
+            std::error_code ec;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / (std::string("vsp_config_test_") + std::to_string(owner)), ec);
+        });
         return d;
     }();
     return dir;

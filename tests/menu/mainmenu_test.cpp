@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,15 @@ std::filesystem::path scratch() {
         auto d = std::filesystem::temp_directory_path() / ("vsp_mainmenu_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         std::filesystem::current_path(d);
+        // Removed at the end by the process that made it (not by a forked child that exits early).
+        static const pid_t owner = ::getpid();
+        std::atexit([] {
+            if (::getpid() != owner) return;
+            std::error_code ec;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / (std::string("vsp_mainmenu_test_") + std::to_string(owner)), ec);
+        });
         return d;
     }();
     return dir;
