@@ -16,7 +16,8 @@ float GETDELTAT(int16_t year, double jd) {
         return (t0 + f * (t1 - t0)) * 0.01f;
     }
     const float t = static_cast<float>((jd - 2378497.0) / 36525.0);
-    float dt = 32.5f * (t - 0.1f) * (t - 0.1f);
+    const float dt1 = t - 0.1f;
+    float dt = 32.5f * (dt1 * dt1);  // the square first: the order fixes the single-precision rounding
     if (year < kDeltaTFirstYear) dt += 6.6767f;
     if (year >= kDeltaTLastYear) dt += -49.7449f;
     return dt;

@@ -123,6 +123,12 @@ TEST(GetDeltaT, TableParabolaAndJoins) {
         {1619, JULIAN(1620, 1, 1) - 0.01, 124.0f, 0.05f},  // parabola + 6.6767 meets the table
         {1992, JULIAN(1992, 1, 1), 57.90f, 0.01f},         // parabola - 49.7449 meets the 1992 entry
         {1600, JULIAN(1600, 1, 1), 150.0f, 0.01f},         // parabola + 6.6767
+        // Single precision to the last bit, 32.5 * (t - 0.1)^2 with the square formed first (values
+        // from a step-by-step float32 emulation; squaring last differs by one unit here).
+        {1580, 2298143.5, 178.59556579589844f, 0.0f},
+        {1600, 2305448.5, 149.99607849121094f, 0.0f},
+        {1995, 2449722.5, 61.492122650146484f, 0.0f},
+        {2050, 2469807.5, 137.44654846191406f, 0.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(GETDELTAT(c.year, c.jd), c.seconds, c.tol) << c.year;
 }
