@@ -1,7 +1,6 @@
 #include "menu/console.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -103,11 +102,16 @@ void GETKEY(int16_t& key) {
 }
 
 // A script token is the line itself, case kept; "ENT" stands for an empty line. Without a script
-// the line comes from the terminal; end of input there ends the program.
+// the line comes from the terminal.
 void GETSTRING(std::string& text, std::size_t length) {
     std::string line;
     if (KEYSCRIPT.ScriptLeft.blank()) {
-        if (!platform::console_read_line(line)) std::exit(0);
+        if (!platform::console_read_line(line)) {
+            // End of input: the key wait's end-of-input handling applies (by default the program
+            // ends); should it come back, the line is empty.
+            platform::key_wait();
+            line.clear();
+        }
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     } else {
         line = next_token();

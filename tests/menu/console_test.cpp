@@ -145,6 +145,18 @@ TEST(KeyScriptDeathTest, EndOfInputEndsTheProgram) {
             std::_Exit(3);  // not reached when end of input ends the program
         },
         ::testing::ExitedWithCode(0), "");
+    // A handler that comes back: the line is empty and the program goes on.
+    EXPECT_EXIT(
+        {
+            int fd = open("/dev/null", O_RDONLY);
+            dup2(fd, STDIN_FILENO);
+            bool called = false;
+            platform::set_end_of_input_handler([&called] { called = true; });
+            std::string line = "old";
+            GETSTRING(line, 3);
+            std::_Exit(called && line == "   " ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 // A clock that advances by a fixed step at every reading and wraps at midnight.
