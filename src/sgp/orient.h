@@ -35,15 +35,26 @@ inline void add_angle(double& s, double& c, double d) {
 // Solves Kepler's equation in the form used by SGP4 and SGP, x - axn sin x + ayn cos x = u, for x
 // (E + omega) by Newton's method from x = u. Passes continue while |correction| > tol (strict, SGP4)
 // or >= tol (SGP); with applyLast the last correction is added to x. On return s and c are the sine
-// and cosine of x (SGP) or of the iterate of the last pass (SGP4, as the report computes them). The
-// sine and cosine of each new iterate follow from the previous ones and the correction.
-// Returns false when KeplerCap passes do not converge.
+// and cosine of x (SGP) or of the iterate of the last pass (SGP4, as the report computes them).
+// The eccentricity vector (axn, ayn) must have length at most 1, so the root lies within 1 of u. Plain
+// Newton steps can run away at high eccentricity (e = 0.99 near perigee), so the root is kept
+// bracketed and a step that would leave the bracket halves it instead; ordinary orbits never take such
+// a step. The sine and cosine of each new iterate follow from the previous ones and the correction.
+// Returns false when KeplerCap passes do not converge (only a NaN in the state does that).
 inline bool solve_kepler(double u, double axn, double ayn, double tol, bool strict, bool applyLast,
                          double& x, double& s, double& c) {
     x = u;
     ::sincos(x, &s, &c);
+    double lo = u - 1.0, hi = u + 1.0;
     for (int pass = 0; pass < KeplerCap; ++pass) {
-        const double d = (u - ayn * c + axn * s - x) / (1.0 - axn * c - ayn * s);
+        const double resid = u - ayn * c + axn * s - x;  // minus the Kepler function at x
+        double d = resid / (1.0 - axn * c - ayn * s);
+        if (resid > 0.0) {
+            lo = x;
+        } else if (resid < 0.0) {
+            hi = x;
+        }
+        if (!(x + d > lo && x + d < hi) && resid != 0.0) d = 0.5 * (lo + hi) - x;
         const double ad = std::fabs(d);
         const bool more = strict ? ad > tol : ad >= tol;
         if (!more && ad == ad) {
@@ -51,11 +62,7 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
             return true;
         }
         x += d;
-        if (ad < 1.0) {
-            add_angle(s, c, d);
-        } else {
-            ::sincos(x, &s, &c);
-        }
+        add_angle(s, c, d);
     }
     return false;
 }

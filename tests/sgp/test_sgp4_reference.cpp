@@ -32,6 +32,9 @@ TEST(Sgp4Reference, AgreesWithPythonSgp4WithinOneMetre) {
     int sets = 0, points = 0;
     double worstPos = 0.0, worstVel = 0.0, worstFloored = 0.0;
     int floored = 0;
+    // Sets by perigee height: below 98 km (s* = 20 km), 98-156 km (s* = p - 78), 156-220 km (simplified
+    // model), above.
+    int branches[4] = {0, 0, 0, 0};
     std::string worstAt;
     int16_t iflag = 1, ierr = 0;
     while (std::getline(in, line)) {
@@ -44,6 +47,8 @@ TEST(Sgp4Reference, AgreesWithPythonSgp4WithinOneMetre) {
             ElementFields f;
             ASSERT_TRUE(decode_line1(l1, f) && decode_line2(l2, f)) << name;
             select_set(convert_elements(f));
+            const double p = SATSTATE.PerigeeHeight;
+            branches[p < 98.0 ? 0 : p < 156.0 ? 1 : p < 220.0 ? 2 : 3] += 1;
             iflag = 1;
             ++sets;
             continue;
@@ -72,6 +77,7 @@ TEST(Sgp4Reference, AgreesWithPythonSgp4WithinOneMetre) {
         ++points;
     }
     EXPECT_EQ(sets, 9);
+    for (int b = 0; b < 4; ++b) EXPECT_GT(branches[b], 0) << "no set in perigee range " << b;
     EXPECT_GT(points, 350);
     std::printf("%d sets, %d times: largest difference %.3f mm (%s), %.4f mm/s; %d times at the eccentricity "
                 "floor: %.1f m\n",
