@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,8 +18,20 @@
 // The initialisation line every plot file starts with.
 inline const std::string kInitRecord = "\x1b.(;\x1b.I81;;17:\x1b.N;19:IN;SC;PU;SP1;FT3,1,0;LT;";
 
+// A plot file of this test in a temporary folder of this test program: test programs of other build
+// trees and other tests running at the same time use other names. The name stays within the 40
+// characters of the plot-file name.
 inline std::string plot_path(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("vsp_" + name + ".plt")).string();
+    char buf[16];
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    std::snprintf(buf, sizeof buf, "vsp%08zx", std::hash<std::string>{}(exe) & 0xffffffffu);
+    const auto dir = std::filesystem::temp_directory_path() / buf;
+    std::filesystem::create_directories(dir, ec);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string key = std::string(info ? info->test_suite_name() : "") + "." + (info ? info->name() : "") + "/" + name;
+    std::snprintf(buf, sizeof buf, "%08zx", std::hash<std::string>{}(key) & 0xffffffffu);
+    return (dir / (std::string(buf) + ".plt")).string();
 }
 
 inline std::string read_all(const std::string& path) {

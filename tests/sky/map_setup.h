@@ -10,24 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "../graphics/plotfile_helpers.h"
 #include "driver/geometry.h"
 #include "state/astro.h"
 #include "state/driver.h"
 #include "state/land.h"
 #include "state/menu.h"
-
-// Runs body in a re-executed copy of the test program, which starts with fresh state (the plot file's
-// pair counter runs on across plots, so a byte-exact file needs a run that starts with it at 0).
-#define IN_FRESH_PROCESS_SKY(body)                                     \
-    do {                                                               \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                \
-        EXPECT_EXIT(                                                   \
-            {                                                          \
-                body;                                                  \
-                std::exit(::testing::Test::HasFailure() ? 1 : 0);      \
-            },                                                         \
-            ::testing::ExitedWithCode(0), "");                         \
-    } while (0)
 
 // A site on the given latitude (degrees) at local sidereal time lst (degrees); no precession.
 inline void set_site(double lat, double lst) {
@@ -57,16 +45,8 @@ inline void set_map(ProjectionKind kind, double lon, double lat, double fov, dou
     MAPGEOMETRY();
 }
 
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string temp_plot(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("vsp_" + name + ".plt")).string();
-}
+inline std::string read_file(const std::string& path) { return read_all(path); }
+inline std::string temp_plot(const std::string& name) { return plot_path(name); }
 
 // The label texts of a plot file, in order.
 inline std::vector<std::string> plot_labels(const std::string& file) {

@@ -276,7 +276,7 @@ TEST(MapCaptions, ScreenFrameFollowsAShortenedMap) {
 // The whole plot file of a small map, compared with a reviewed copy. VSP_UPDATE_GOLDEN=1 rewrites it.
 TEST(MapPlotFile, SmallMapMatchesTheReviewedFile) {
     const std::string out = temp_plot("golden");
-    IN_FRESH_PROCESS_SKY({
+    IN_FRESH_PROCESS({
         set_site(40, 0);
         set_titles("Orion");
         set_map(ProjectionKind::Rectangular, 5.5, 5, 2, 15, 5);
