@@ -68,5 +68,6 @@ void CBODY(int16_t code, double& ra, double& dec, float& radius, double& dist) {
     dist = rho / EARTHSCALE.AUinRadii;
     if (code == -1) radius = static_cast<float>(6252.2003 / rho);
     else if (code == 0) radius = static_cast<float>(15.612478 / rho);
-    else radius = static_cast<float>(kPlanetRadius[code] / (dist * 3600.0));
+    else if (code >= 1 && code <= 9) radius = static_cast<float>(kPlanetRadius[code] / (dist * 3600.0));
+    else radius = 0.0f;  // not a body: FINDPLANET gave zeros, and the radius table is not read past its end
 }

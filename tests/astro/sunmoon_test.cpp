@@ -14,6 +14,8 @@
 #include "astro/julian.h"
 #include "astro/kepler.h"
 #include "astro/moon.h"
+#include "astro/nutation.h"
+#include "astro/obliquity.h"
 #include "astro/setinstant.h"
 #include "astro/sun.h"
 #include "sky/transform.h"
@@ -189,4 +191,62 @@ TEST_F(CBodyTest, RadiiAndTheStoredVectors) {
     EXPECT_GT(moonGeo, 55.0);
     EXPECT_LT(moonGeo, 64.0);
     EXPECT_NEAR(std::fabs(moonGeo - dist * EARTHSCALE.AUinRadii), 0.5, 0.5);  // one Earth radius at most
+}
+
+// Jupiter and Pluto through CBODY against PyEphem's apparent geocentric places of date (the accuracy
+// benchmark's reference, bench/data): Pluto's place must be precessed from B1950.0, the frame of its
+// series (from the map instant it would be off by up to 0.7 degree), Jupiter's from the instant. The
+// apparent radius of a planet is its radius at 1 AU over the distance in AU.
+TEST_F(CBodyTest, PlanetsFromTheirOwnFramesAndTheRadiusRule) {
+    const std::string path = std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream f(line);
+        double jd, dt, ra0, dec0, dist0;
+        int code;
+        f >> jd >> dt >> code >> ra0 >> dec0 >> dist0;
+        ASSERT_TRUE(f) << line;
+        if (code != 5 && code != 9) continue;
+        SCOPED_TRACE(::testing::Message() << "JD " << jd << " code " << code);
+        SITETIME.JD = jd;
+        SITETIME.GeocLat = 0.0;
+        SITETIME.SiteRadius = 0.0;  // the Earth's centre
+        SITETIME.LST = 0.0;
+        DELTAT.DeltaT = static_cast<float>(dt);
+        EPOCHSET.TargetEquinox = jd;
+        SETOBLIQUITY();
+        NUTATION();
+        JDTOTC(jd);
+        double ra, dec, dist;
+        float radius;
+        CBODY(-1, ra, dec, radius, dist);
+        CBODY(int16_t(code), ra, dec, radius, dist);
+        const double dra = std::remainder(ra * 15.0 - ra0, 360.0) * std::cos(dec0 * M_PI / 180.0);
+        EXPECT_LT(std::hypot(dra, dec - dec0), code == 9 ? 0.002 : 0.015);
+        EXPECT_NEAR(dist / dist0, 1.0, 3e-4);
+        EXPECT_NEAR(radius, (code == 9 ? 1.65f : 98.47f) / (dist * 3600.0), 1e-9);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 600);
+    EPOCHSET = EpochSetRec{};
+    SETOBLIQUITY();
+    NUTANGLES = NutAnglesRec{};
+    DELTAT = DeltaTRec{};
+}
+
+// Codes that are no body (FINDPLANET gives zeros for them) give a zero radius, read from nowhere.
+TEST_F(CBodyTest, CodesOutsideTheTableGiveNoDisc) {
+    setInstant(2451545.0, 63.8, 40.0, -105.0);
+    for (int16_t code : {int16_t(3), int16_t(10), int16_t(-2), int16_t(32767), int16_t(-32768)}) {
+        double ra, dec, dist;
+        float radius = -1.0f;
+        CBODY(-1, ra, dec, radius, dist);
+        CBODY(code, ra, dec, radius, dist);
+        EXPECT_EQ(radius, 0.0f) << code;
+    }
 }
