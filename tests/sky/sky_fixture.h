@@ -15,13 +15,18 @@
 namespace skytest {
 
 // A scratch folder for one test program run, with a short path (file names fit 40 characters).
+// The folder is removed when the test program ends.
 inline std::string scratch_dir() {
-    static const std::string dir = [] {
-        std::string d = "/tmp/vsky" + std::to_string(getpid());
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Scratch {
+        std::string dir = "/tmp/vsky" + std::to_string(getpid());
+        Scratch() { std::filesystem::create_directories(dir); }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 inline void put_le(std::vector<unsigned char>& out, const void* p, size_t n) {

@@ -2,16 +2,21 @@
 // through 0 h, the horizon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "astro/refraction.h"
+#include "astro/astronomy.h"
 #include "platform/platform.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
 #include "sky_fixture.h"
 #include "state/config.h"
+#include "state/tracks.h"
 
 using namespace skytest;
 
@@ -182,4 +187,62 @@ TEST(StarPass, HorizonMapHidesStarsUnderTheHorizon) {
     EXPECT_EQ(count_of(plot, ";CI"), 2) << plot;
     LANDOPTS = LandOptsRec{};
     MAPATTRIB.Projection = ProjectionKind::Rectangular;
+}
+
+namespace {
+
+// The map instant jd (UT) at a site on the equator, with the equinox and epoch of date.
+void instant_of_date(double jd) {
+    SETTINGS.LocalStart = false;
+    SITELAT = SiteLatRec{0.0, 1.0};
+    int16_t y, m, d;
+    double h;
+    FINDDATE(jd, y, m, d, h);
+    const long s = std::lround(h * 3600.0);
+    TRACKTIME.MapDate = {m, d, y};
+    TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
+    REDUCTIONS = ReductionsRec{};
+    REDUCTIONS.Nut = false;
+    SETINSTANT();
+    JDTOTC(SITETIME.JD);
+    double ra, dec, dist;
+    float size;
+    CBODY(-1, ra, dec, size, dist);  // the Sun of the instant, for the aberration
+}
+
+}  // namespace
+
+// Catalogue places carried by proper motion and precession to the map's date, against PyEphem's
+// astrometric places (tools/sky_reference.py). The difference left is the annual aberration that the
+// star pass adds (at most 20.5").
+TEST(StarPass, CorrectsToTheEpochAndEquinoxOfTheMap) {
+    std::ifstream in("fixtures/star_places.csv");
+    ASSERT_TRUE(in) << "fixtures/star_places.csv";
+    std::string line;
+    int rows = 0;
+    double worst = 0.0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::string values = line.substr(line.find(',') + 1);  // after the star's name
+        std::replace(values.begin(), values.end(), ',', ' ');
+        std::istringstream f(values);
+        double ra0, dec0, pmra, pmdec, jd, ra, dec;
+        f >> ra0 >> dec0 >> pmra >> pmdec >> jd >> ra >> dec;
+        ASSERT_TRUE(f) << line;
+        const float pmRAsec = static_cast<float>(pmra / 1000.0 / 15.0 / std::cos(dec0 * M_PI / 180.0));
+        const float pmDecSec = static_cast<float>(pmdec / 1000.0);
+        SETTINGS.StarFile = write_catalogue("PLACE.DAT", {StarRecord{ra0, dec0, 1.0f, pmRAsec, pmDecSec}});
+        INDEXSTAR();
+        rectangular_map(ra, dec, 1.0);
+        instant_of_date(jd);  // proper motion and precession on
+        SKYRANGE = SkyRangeRec{};  // the whole sky: near the pole the catalogue RA is far from that of date
+        ASSERT_EQ(PLOTSKYSTARS(), 1) << line;
+        const double got = ANGULARSEP(POINTBUF.PtLon[1], POINTBUF.PtLat[1], ra, dec) * 3600.0;
+        EXPECT_LT(got, 25.0) << line;  // aberration (20.5") and a few arcseconds of model
+        worst = std::max(worst, got);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 20);
+    std::printf("largest difference from the reference: %.1f arcsec\n", worst);
+    REDUCTIONS = ReductionsRec{};
 }
