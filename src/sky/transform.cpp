@@ -1,5 +1,6 @@
 #include "sky/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "state/astro.h"
@@ -46,6 +47,17 @@ void PTRANSFORM(int16_t first, int16_t n) {
     }
 }
 
+namespace {
+
+// Points close to the antipode of a horizon map's centre go arbitrarily far; they are kept at a
+// distance that still lies far off every page but fits the 32-bit plot coordinates.
+int32_t far_limited(double offset) {
+    constexpr double kFar = 1.0e8;
+    return static_cast<int32_t>(nint(std::clamp(offset, -kFar, kFar)));
+}
+
+}  // namespace
+
 // Stereographic about (CenterLon, CenterLat) = (Azim, Elev); ProjParam is -2R, R the sphere radius in
 // plot units. Higher elevation goes up the page, larger azimuth to the right of the screen.
 void ATRANSFORM(int16_t first, int16_t n) {
@@ -64,8 +76,8 @@ void ATRANSFORM(int16_t first, int16_t n) {
         const double f = VIEWSCALE.ProjParam / d;
         const double u = ch * std::sin(da);
         const double v = ch0 * sh - sh0 * ch * cda;
-        POINTBUF.PtY[i] = PAGEFRAME.CenterY + static_cast<int32_t>(nint(v * f));
-        POINTBUF.PtX[i] = PAGEFRAME.CenterX + static_cast<int32_t>(nint(u * f));
+        POINTBUF.PtY[i] = PAGEFRAME.CenterY + far_limited(v * f);
+        POINTBUF.PtX[i] = PAGEFRAME.CenterX + far_limited(u * f);
     }
 }
 

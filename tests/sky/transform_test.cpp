@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "sky/transform.h"
 #include "state/driver.h"
@@ -97,6 +99,18 @@ TEST(Projections, StereographicDirectionsAndScale) {
     EXPECT_LT(POINTBUF.PtY[1], 3762);
     EXPECT_LT(POINTBUF.PtX[2], 5010);
     EXPECT_NEAR(POINTBUF.PtY[3], 200, 1);
+}
+
+TEST(Projections, PointsNextToTheAntipodeStayFarOffThePage) {
+    horizon(180, 45, 60);
+    for (double off : {3e-4, -3e-4, 1e-3}) {
+        POINTBUF.PtLon[1] = off;
+        POINTBUF.PtLat[1] = -45.0;
+        ATRANSFORM(1, 1);
+        const long long dx = std::llabs(POINTBUF.PtX[1] - 5010LL), dy = std::llabs(POINTBUF.PtY[1] - 3762LL);
+        EXPECT_GT(std::max(dx, dy), 1000000) << off;
+        EXPECT_LE(std::max(dx, dy), 100000000) << off;
+    }
 }
 
 TEST(Projections, PolarExtremeYIsTheBatchPointFarthestFromThePole) {
