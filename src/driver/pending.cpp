@@ -16,5 +16,3 @@ void ALLTRACKS(bool) {}
 void LAND() {}
 // Placeholder MOUSE: the centre never moves.
 void MOUSE(bool& moved) { moved = false; }
-// Placeholder OUTPUT1: no message line.
-void OUTPUT1(int16_t, int16_t, std::string_view) {}

@@ -41,8 +41,7 @@ void LAND();
 // --- cursor read-out ---
 // Interactive re-centring after a map; moved is true when a new centre was accepted.
 void MOUSE(bool& moved);
-// Blanks text row row of the graphics screen, then writes text at column.
-void OUTPUT1(int16_t row, int16_t column, std::string_view text);
+#include "graphics/output1.h"
 
 // --- plot file ---
 #include "graphics/pen.h"
