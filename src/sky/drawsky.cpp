@@ -2,6 +2,7 @@
 #include "sky/stars.h"
 
 #include "graphics/display.h"
+#include "graphics/output1.h"
 #include "sky/bodies.h"
 #include "sky/catalog.h"
 #include "sky/deepsky.h"
@@ -24,13 +25,13 @@ void DRAWSKY(bool listOnly) {
         if (haveStars) PLOTSKYSTARS();
         if (MAPFLAGS.LabelStars && haveStars) {
             SCREENCOLOR(14);
-            MESSAGELINE(26, "Plotting star name labels...");
+            OUTPUT1(0, 26, "Plotting star name labels...");
             SCREENCOLOR(15);
             LABELSTARS(VIEWSCALE.SymbolScale);
         }
         if (MAPFLAGS.DeepSky) {
             SCREENCOLOR(14);
-            MESSAGELINE(18, "Adding deep-sky objects.  Hit ESC to abort.");
+            OUTPUT1(0, 18, "Adding deep-sky objects.  Hit ESC to abort.");
             SCREENCOLOR(9);
             GALAXIES();
         }

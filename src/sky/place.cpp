@@ -1,12 +1,9 @@
 // Shared placement steps of the sky overlays.
 #include "sky/place.h"
 
-#include <string>
-
 #include "astro/altaz.h"
 #include "astro/precess.h"
 #include "astro/refraction.h"
-#include "graphics/display.h"
 #include "graphics/pen.h"
 #include "sky/transform.h"
 #include "state/astro.h"
@@ -39,9 +36,4 @@ bool PLACEOBJECT(double ra, double dec, double jd0) {
     }
     PROJECTPOINTS(1, 1);
     return ONGRAPH(POINTBUF.PtX[1], POINTBUF.PtY[1]);
-}
-
-void MESSAGELINE(int16_t column, std::string_view text) {
-    SCREENTEXT(0, 0, std::string(80, ' '));
-    SCREENTEXT(0, column, text);
 }

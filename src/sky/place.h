@@ -1,9 +1,8 @@
-// Small steps shared by the sky overlays: projecting POINTBUF with the map's projection, placing one
-// catalogued object on the map, and the graphics screen's message line.
+// Small steps shared by the sky overlays: projecting POINTBUF with the map's projection and placing one
+// catalogued object on the map.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 // Projects POINTBUF points first .. first+n-1 with the projection of MAPATTRIB (RTRANSFORM, PTRANSFORM
 // or ATRANSFORM; horizon maps expect azimuth and elevation in the points).
@@ -15,6 +14,3 @@ void PROJECTPOINTS(int16_t first, int16_t n);
 // below the horizon of a horizon map with LANDOPTS.Occult on, or off the frame.
 bool PLACEOBJECT(double ra, double dec, double jd0);
 
-// Writes text on the graphics screen's message line (row 0) at a column, after blanking the line, in
-// the current colour.
-void MESSAGELINE(int16_t column, std::string_view text);

@@ -11,6 +11,7 @@
 #include "astro/precess.h"
 #include "astro/refraction.h"
 #include "graphics/display.h"
+#include "graphics/output1.h"
 #include "graphics/pen.h"
 #include "sky/catalog.h"
 #include "sky/place.h"
@@ -122,7 +123,7 @@ void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count) {
 
 int32_t PLOTSKYSTARS() {
     SCREENCOLOR(14);
-    MESSAGELINE(20, "Plotting stars.  Hit ESC to abort.");
+    OUTPUT1(0, 20, "Plotting stars.  Hit ESC to abort.");
     OpenCatalogue cat(STARFILEPATH());
     if (!cat.ok()) return 0;
 
