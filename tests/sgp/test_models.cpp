@@ -7,6 +7,7 @@
 
 #include "sgp/elements.h"
 #include "sgp/hande.h"
+#include "sgp/propagate.h"
 #include "sgp/selectelems.h"
 #include "sgp/sgp.h"
 #include "sgp/sgp4.h"
@@ -282,6 +283,39 @@ TEST(Models, PsuhanRatesAndElements) {
     // The J3 long-period term moves the eccentricity by about (J3 / 2 J2) sin i / p, 5e-4 here.
     EXPECT_NEAR(MEANELEMS.Ecc, 0.001, 1e-3);
     EXPECT_NEAR(MEANELEMS.Incl, 51.6 * sgptest::Deg, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// The model named by TRACKTIME.Model runs, and each error code has its message.
+TEST(Models, DispatchAndMessages) {
+    SGPINIT();
+    const struct {
+        const char* model;
+        Model run;
+    } cases[] = {{"SGP4", SGP4}, {"SGP", SGP}, {"HANDE", HANDE}, {"OTHER", HANDE}};
+    for (const auto& c : cases) {
+        TRACKTIME.Model = c.model;
+        sgptest::load({51.6, 10.0, 0.001, 30.0, 40.0, 15.5, 1e-5, 0.0, 1e-4});
+        if (model_is_hande()) PSUHAN();
+        int16_t iflag = 1, ierr = 0;
+        c.run(iflag, 100.0, ierr);
+        const double x = SATSTATE.X;
+        SATSTATE.X = 0.0;
+        iflag = 1;
+        PROPAGATE(iflag, 100.0, ierr);
+        EXPECT_EQ(ierr, 0) << c.model;
+        EXPECT_EQ(SATSTATE.X, x) << c.model;
+    }
+    TRACKTIME.Model = "SGP4";
+    EXPECT_EQ(PROPERRTEXT(1), "SGP error: invalid eccentricity or mean motion");
+    EXPECT_EQ(PROPERRTEXT(2), "SGP4 error: ecc > 1 due to old ephemeris or large BStar value");
+    EXPECT_EQ(PROPERRTEXT(3), "HANDE error: ecc > 1 (probably due to old ephemeris)");
+    EXPECT_EQ(PROPERRCOLUMN(1), 9);
+    EXPECT_EQ(PROPERRCOLUMN(2), 1);
+    EXPECT_EQ(PROPERRCOLUMN(3), 6);
 }
 
 }  // namespace

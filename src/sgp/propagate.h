@@ -1,0 +1,16 @@
+// The model in use, and the texts of the propagators' error codes, shared by the track, pass and
+// all-satellite callers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Runs the model TRACKTIME.Model selects ("SGP" -> SGP, "SGP4" -> SGP4, anything else -> HANDE) with
+// the shared interface (iflag, tsince minutes, ierr).
+void PROPAGATE(int16_t& iflag, double tsince, int16_t& ierr);
+
+// Message of a nonzero ierr: 1 (refused elements, SGP failures, HANDE mean motion), 2 (SGP4
+// eccentricity), any other value (HANDE eccentricity).
+std::string_view PROPERRTEXT(int16_t code);
+// Column (from 0) at which ERRORMSG writes that message on the graphics screen.
+int16_t PROPERRCOLUMN(int16_t code);
