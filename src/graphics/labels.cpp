@@ -229,7 +229,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
     const long room = static_cast<long>((10.95 - px) * 10);
     const long shown = std::max(0L, std::min(static_cast<long>(n), room));
     SCREENLABEL(0.106f, px + 0.05f, py + 0.05f, name.substr(0, static_cast<std::size_t>(shown)));
-    if (slot != -1 && slot >= 1 && slot <= 10) {
+    if (slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size())) {
         const int p = std::max(1, n / 2 - 2);
         FixedText<10> field;
         field = std::string(p - 1, ' ') + "#" + std::string(SATLIST.NORAD[slot].view());
