@@ -1,9 +1,8 @@
-// DRAWSKY and the star pass: catalogue records to star symbols, 300 at a time.
+// The star pass: catalogue records to star symbols, 300 at a time.
 #include "sky/stars.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "astro/aberration.h"
 #include "astro/altaz.h"

@@ -246,3 +246,49 @@ TEST(StarPass, CorrectsToTheEpochAndEquinoxOfTheMap) {
     std::printf("largest difference from the reference: %.1f arcsec\n", worst);
     REDUCTIONS = ReductionsRec{};
 }
+
+// A horizon map shows the equinox of date whatever the map equinox is, and DRAWSKY puts the map
+// equinox back afterwards.
+TEST(DrawSky, HorizonMapUsesTheEquinoxOfDate) {
+    SETTINGS.StarFile = write_catalogue("DATE.DAT", {StarRecord{6.0, 0.0, 1.0f, 0.0f, 0.0f}});
+    INDEXSTAR();
+    rectangular_map(6.0, 0.0, 4.0);
+    instant_of_date(2488069.5);  // 2100 January 1
+    EPOCHSET.TargetEquinox = 2451545.0;  // a map for the equinox J2000
+    EPOCHSET.PrecYears = 0.0;
+    REDUCTIONS.ProperMotion = false;
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    ALTAZVIEW = AltAzViewRec{};
+    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.Elev = 30.0; ALTAZVIEW.SFOV = 60.0;
+    ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0;
+    ALTAZVIEW.SinElev = 0.5; ALTAZVIEW.CosElev = std::sqrt(0.75);
+    VIEWSCALE.CenterLon = 90.0;
+    VIEWSCALE.CenterLat = 30.0;
+    VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
+    VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;
+    SITETIME.LST = 30.0;  // the star 60 degrees east of the meridian, 30 degrees up
+    MAPFLAGS.LabelStars = false;
+    MAPFLAGS.DeepSky = false;
+    LANDOPTS.Occult = false;
+
+    DRAWSKY(false);
+    const double drawnAz = POINTBUF.PtLon[1], drawnEl = POINTBUF.PtLat[1];
+    EXPECT_DOUBLE_EQ(EPOCHSET.TargetEquinox, 2451545.0);
+    EXPECT_DOUBLE_EQ(EPOCHSET.PrecYears, 0.0);
+
+    // The same star precessed to the equinox of the map instant, then turned to the horizon.
+    EPOCHSET.TargetEquinox = SITETIME.JD;
+    double ra = 6.0 * 15.0 * M_PI / 180.0, dec = 0.0;
+    PRECESS(ra, dec, SETTINGS.CatJD, ra, dec);
+    EPOCHSET.TargetEquinox = 2451545.0;
+    double az, el;
+    GETALTAZ(ra * 12.0 / M_PI, dec * 180.0 / M_PI, SITETIME.LST, az, el);
+    EXPECT_NEAR(drawnAz, az, 0.01);  // aberration: 0.006 degree at most
+    EXPECT_NEAR(drawnEl, APPARENT_ELEV(el), 0.01);
+    EXPECT_LT(el, 29.0);  // a century of precession moved it down by more than a degree
+
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+    MAPFLAGS = MapFlagsRec{};
+    LANDOPTS = LandOptsRec{};
+    REDUCTIONS = ReductionsRec{};
+}
