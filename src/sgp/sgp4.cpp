@@ -190,7 +190,7 @@ void SGP4(int16_t& iflag, double tsince, int16_t& ierr) {
     const double ayn = e * sinomg + aynl;
     const double xll = temp * k.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
-    if (elsq > 1.0) {
+    if (!(elsq < 1.0)) {  // a length of exactly 1 would leave no semi-latus rectum either
         ierr = 2;
         return;
     }

@@ -319,3 +319,39 @@ TEST(Models, DispatchAndMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each model's velocity is the rate of its position: a central difference of positions matches it to
+// within the terms the model leaves out of its velocity (SGP: the short-period terms, some m/s;
+// SGP4: second-order short-period rates; HANDE carries them all, so centimetres per second).
+TEST(Models, VelocityIsTheRateOfPosition) {
+    SGPINIT();
+    const struct {
+        const char* name;
+        Model run;
+        double boundKms;
+    } cases[] = {{"SGP4", SGP4, 3e-3}, {"SGP", SGP, 5e-3}, {"HANDE", HANDE, 1e-4}};
+    for (const auto& c : cases) {
+        for (double ecc : {0.001, 0.17}) {
+            sgptest::load({51.6, 10.0, ecc, 30.0, 40.0, ecc > 0.1 ? 11.3 : 15.5, 1e-5, 0.0, 1e-4});
+            if (c.run == HANDE) PSUHAN();
+            int16_t iflag = 1, ierr = 0;
+            const double h = 1e-3;
+            for (double t = 0.0; t < 1440.0; t += 3.7) {
+                c.run(iflag, t - h, ierr);
+                const sgptest::Km a = sgptest::state_km();
+                c.run(iflag, t + h, ierr);
+                const sgptest::Km b = sgptest::state_km();
+                c.run(iflag, t, ierr);
+                ASSERT_EQ(ierr, 0);
+                const sgptest::Km v = sgptest::state_km();
+                const double dv = std::hypot((b.x - a.x) / (120.0 * h) - v.vx, (b.y - a.y) / (120.0 * h) - v.vy,
+                                             (b.z - a.z) / (120.0 * h) - v.vz);
+                EXPECT_LT(dv, c.boundKms) << c.name << " e = " << ecc << " t = " << t;
+            }
+        }
+    }
+}
+
+}  // namespace
