@@ -26,8 +26,10 @@ constexpr float kApparent[13] = {
 }  // namespace
 
 double APPARENT_ELEV(double e) {
-    const float dip = static_cast<float>(HORIZON.HorizonElev);
-    const float h = static_cast<float>(e) - dip;
+    // The tables, the fraction and the elevation above the visible horizon are single precision; e
+    // and the dip stay double, so the result is e (or the dip) plus single-precision terms.
+    const double dip = HORIZON.HorizonElev;
+    const float h = static_cast<float>(e - dip);
     if (h > 30.0f) {
         const float z = std::max(0.0f, 90.0f - h) * static_cast<float>(ANGLECONST.DegToRad);
         return e + 0.01581f * std::tan(z);
@@ -37,7 +39,7 @@ double APPARENT_ELEV(double e) {
         const float f = h - i;
         const float r0 = kRefraction[i - 5];
         const float r1 = i < 30 ? kRefraction[i - 4] : r0;  // at 30 exactly f is 0
-        return e + (r0 + f * (r1 - r0));
+        return e + r0 + f * (r1 - r0);
     }
     if (h >= -1.0f) {
         const float x = 2.0f * (h + 1.0f);

@@ -231,6 +231,24 @@ TEST(ApparentElev, TablesAndBranches) {
     HORIZON.HorizonElev = 0.0;
 }
 
+// Single-precision tables and fraction, double elevation and dip: e + R[i] + f (R[i+1] - R[i]) and
+// P[i] + f (P[i+1] - P[i]) + dip, each operation rounded as its operands' precision says (values from
+// a step-by-step float32 emulation). Rounding e or the dip to single first is off by up to 1e-7.
+TEST(ApparentElev, RoundsAsTheMixedPrecisionFormula) {
+    struct Case { double e, dip, apparent; };
+    const Case cases[] = {
+        {10.3, 0.0, 10.384686999907718},
+        {9.3, -1.015, 9.384572854451836},
+        {22.123, -0.7, 22.160499220459723},
+        {2.2, -1.015, 2.4150279617309574},
+    };
+    for (const Case& c : cases) {
+        HORIZON.HorizonElev = c.dip;
+        EXPECT_NEAR(APPARENT_ELEV(c.e), c.apparent, 1e-13) << c.e << " " << c.dip;
+    }
+    HORIZON.HorizonElev = 0.0;
+}
+
 TEST(AngularSep, Separations) {
     struct Case { double ra1, dec1, ra2, dec2, sep; };
     const Case cases[] = {
