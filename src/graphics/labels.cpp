@@ -109,7 +109,8 @@ std::string GRIDNUMTEXT(double value, int16_t code, bool& degree) {
     if (v < 0) v += 24.0;
     std::string t;
     if (std::fabs(v - std::round(v)) < 0.0001) {
-        t = i2(static_cast<long long>(std::round(v))) + "h";
+        // A value a hair below 24 h (a grid line reached by adding up its spacing) is 0 h.
+        t = i2(static_cast<long long>(std::round(v)) % 24) + "h";
     } else {
         long long h = static_cast<long long>(v);
         const double secs = (v - h) * 3600.0 + 0.5;
