@@ -54,8 +54,8 @@ TEST(Precess, OneCenturyAndTheCache) {
     const long before = PRECESSEVALCOUNT();
     double ra = 0.0, dec = 0.0;
     PRECESS(ra, dec, 2451545.0, ra, dec);
-    EXPECT_NEAR(ra / kArcsec / 15.0, 307.599, 0.001);
-    EXPECT_NEAR(dec / kArcsec, 2003.717, 0.001);
+    EXPECT_NEAR(ra / kArcsec / 15.0, 307.599, 0.0005);
+    EXPECT_NEAR(dec / kArcsec, 2003.717, 0.0005);
     double ra2, dec2;
     PRECESS(0.0, 0.0, 2451545.0, ra2, dec2);
     EXPECT_EQ(ra2, ra);

@@ -57,9 +57,9 @@ TEST(Solar, WorkedDates) {
         setDynamicalTime(c.jdTT);
         double lon, lat, r;
         SOLAR(lon, lat, r);
-        EXPECT_NEAR(FMOD360(lon), c.lon, 0.0006) << c.jdTT;
+        EXPECT_NEAR(FMOD360(lon), c.lon, 0.0005) << c.jdTT;  // to the last printed digit
         EXPECT_EQ(lat, 0.0);
-        EXPECT_NEAR(r, c.r, 0.000006);
+        EXPECT_NEAR(r, c.r, 0.000005);
         EXPECT_EQ(SUNPOS.SunLong, lon);
         EXPECT_EQ(SUNPOS.SunDist, r);
         EXPECT_NEAR(SUNPOS.SinSunLong, std::sin(lon * M_PI / 180.0), 1e-12);
@@ -84,9 +84,9 @@ TEST(Moon, WorkedDate) {
     setDynamicalTime(2448724.5);
     double lon, lat, r;
     MOON(lon, lat, r);
-    EXPECT_NEAR(FMOD360(lon), 133.161, 0.0006);
-    EXPECT_NEAR(lat, -3.229, 0.0006);
-    EXPECT_NEAR(r, 57.762, 0.0006);
+    EXPECT_NEAR(FMOD360(lon), 133.161, 0.0005);  // to the last printed digit
+    EXPECT_NEAR(lat, -3.229, 0.0005);
+    EXPECT_NEAR(r, 57.762, 0.0005);
 }
 
 class CBodyTest : public ::testing::Test {
