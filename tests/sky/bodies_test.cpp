@@ -126,6 +126,19 @@ TEST(Bodies, HiddenPlanets) {
     MAPATTRIB.Projection = ProjectionKind::Rectangular;
 }
 
+TEST(Bodies, JupiterBehindTheMoonIsNotDrawn) {
+    // Occultation of Jupiter, 2023-05-17 12:03 UT, seen at 40 N 75 W: 0.08 degree from the Moon's centre.
+    MAPFLAGS.LabelPlanet = true;
+    std::string plot = draw_about_moon("OCCULT", 2460082.0021);
+    EXPECT_TRUE(ONGRAPH(POINTBUF.PtX[6], POINTBUF.PtY[6]));
+    EXPECT_TRUE(PLANETHIDDEN(6));
+    EXPECT_EQ(plot.find("LBJupiter"), std::string::npos) << plot;
+    plot = draw_about_moon("OCCULT2", 2460082.0021 + 0.1);  // the Moon has moved on by a degree
+    EXPECT_FALSE(PLANETHIDDEN(6));
+    EXPECT_NE(plot.find("LBJupiter"), std::string::npos) << plot;
+    MAPFLAGS = MapFlagsRec{};
+}
+
 TEST(Bodies, VenusCrossingTheSunIsDrawn) {
     // Transit of Venus, 2012-06-06 01:30 UT, seen from Hawaii: Venus on the Sun's disc at 0.29 AU.
     set_instant(2456084.5625, 20.0, -156.0);
