@@ -146,6 +146,7 @@ Scan scan_file(ElementFile& file, bool interactive, bool numeric, int32_t number
         if (f.EphemType == 3) {
             std::string l3;
             if (!file.next(l3)) return Scan::EndOfFile;
+            l2 = l3;
             if (readable) {
                 readable = decode_coefline(l3, f);
                 badLine = file.number();
@@ -176,7 +177,10 @@ Scan scan_file(ElementFile& file, bool interactive, bool numeric, int32_t number
                 return Scan::Found;
             }
         }
-        if (!file.next(a) || !file.next(b)) return Scan::EndOfFile;
+        // Go on from the last line of this set, so that a set that follows with no name line is not
+        // passed over (a name line in between becomes the next candidate's name as usual).
+        a = l2;
+        if (!file.next(b)) return Scan::EndOfFile;
     }
 }
 
@@ -244,7 +248,7 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
             if (interactive) {
                 SATTIMES.SatJD[slot] = SATTIMES.SatJD[11];
                 SATTIMES.SatDur[slot] = SATTIMES.SatDur[11];
-                DEBUG(f.Norad, static_cast<int16_t>(1900 + f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
+                DEBUG(f.Norad, EPOCHYEAR(f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
                       f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, name);
             }
             return;

@@ -70,6 +70,13 @@ TEST(Elements, NumericFields) {
     }
 }
 
+// Two-digit years: element sets begin in 1957, so 57..99 are the 1900s and 00..56 the 2000s.
+TEST(Elements, EpochYearCentury) {
+    const struct { int16_t yy, year; } cases[] = {{0, 2000}, {5, 2005}, {26, 2026}, {56, 2056},
+                                                  {57, 1957}, {80, 1980}, {99, 1999}};
+    for (const auto& c : cases) EXPECT_EQ(EPOCHYEAR(c.yy), c.year) << c.yy;
+}
+
 TEST(Elements, DecodesAndConvertsASet) {
     ElementFields f;
     ASSERT_TRUE(decode_line1(IssL1, f));
@@ -86,7 +93,7 @@ TEST(Elements, DecodesAndConvertsASet) {
     EXPECT_DOUBLE_EQ(f.MeanMotion, 15.72125391);
 
     const ElementSet s = convert_elements(f);
-    EXPECT_EQ(s.EpochYear, 1908.0);  // the century is always 19
+    EXPECT_EQ(s.EpochYear, 2008.0);
     EXPECT_DOUBLE_EQ(s.Incl, 51.6416 * 0.0174532925199433);
     EXPECT_DOUBLE_EQ(s.MeanMotion, 15.72125391 * 0.004363323129985824);
     EXPECT_DOUBLE_EQ(s.NDot2, -0.00002182 * 3.0300855069346e-06);
@@ -98,7 +105,7 @@ TEST(Elements, DecodesAndConvertsASet) {
     EXPECT_NEAR(g.NDDot6, 0.13844e-3, 1e-18);
     EXPECT_NEAR(g.BStar, 0.66816e-4, 1e-18);
     EXPECT_EQ(g.EphemType, 3);
-    EXPECT_EQ(convert_elements(g).EpochYear, 1905.0);
+    EXPECT_EQ(convert_elements(g).EpochYear, 2005.0);
     EXPECT_NEAR(convert_elements(g).NDDot6, 0.13844e-3 * 2.104226046482361e-09, 1e-25);
 
     // Letters in a number column.
@@ -136,7 +143,7 @@ TEST(Elements, SelectElemsDerivedFigures) {
     ELEMSTORE.BStar[4] = s.BStar;
     TRACKTIME.Model = "SGP4";
     SELECTELEMS(4);
-    EXPECT_EQ(SATSTATE.EpochYear, 1908);
+    EXPECT_EQ(SATSTATE.EpochYear, 2008);
     EXPECT_DOUBLE_EQ(SATSTATE.EpochDay, 264.51782528);
     EXPECT_DOUBLE_EQ(MEANELEMS.Incl, s.Incl);
     EXPECT_NEAR(SATSTATE.Period, 1440.0 / 15.72125391, 1e-9);

@@ -85,7 +85,7 @@ TEST_F(Ephem, ReloadFindsByNumberAndByName) {
 
 TEST_F(Ephem, StoresTheConvertedSet) {
     ASSERT_FALSE(reload(2, "22222", ""));
-    EXPECT_EQ(ELEMSTORE.EpochYear[2], 1905.0);  // two-digit year 05
+    EXPECT_EQ(ELEMSTORE.EpochYear[2], 2005.0);  // two-digit year 05
     EXPECT_DOUBLE_EQ(ELEMSTORE.EpochDay[2], 2.5);
     EXPECT_DOUBLE_EQ(ELEMSTORE.Incl[2], 45.0 * 0.0174532925199433);
     EXPECT_DOUBLE_EQ(ELEMSTORE.Ecc[2], 0.01);
@@ -126,8 +126,8 @@ TEST_F(Ephem, MissingFileQuits) {
     EXPECT_NE(out_.find("          Error: Ephemeris file fixtures/no-such-file.txt not found."), std::string::npos);
 }
 
-// A file of bare two-line sets: the first set is never found, a later one takes the line 2 before it
-// as its name.
+// A file of bare two-line sets: the first set is never found (its line 1 stands where a name would), a
+// later one takes the line 2 before it as its name, and no set after the first is passed over.
 TEST_F(Ephem, BareTwoLineFile) {
     SETTINGS.EphemFile = "fixtures/bare.txt";
     ASSERT_FALSE(reload(1, "25544", ""));
@@ -136,6 +136,8 @@ TEST_F(Ephem, BareTwoLineFile) {
     EXPECT_EQ(SATLIST.SatStatus[2], 2);
     EXPECT_EQ(SATLIST.SatName[2],
               std::string("2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537").substr(0, 50));
+    ASSERT_FALSE(reload(3, "44444", ""));
+    EXPECT_EQ(SATLIST.SatStatus[3], 2);
 }
 
 // Interactive: the prompt, a rejected and an accepted name match, the defaults and the listing.
@@ -157,7 +159,7 @@ TEST_F(Ephem, InteractiveNameMatchIsConfirmed) {
     // The listing of the loaded set.
     EXPECT_NE(out_.find("     Object Number:          33333"), std::string::npos);
     EXPECT_NE(out_.find("     Object name:            ISS DEB"), std::string::npos);
-    EXPECT_NE(out_.find("     Epoch year:             1908"), std::string::npos);
+    EXPECT_NE(out_.find("     Epoch year:             2008"), std::string::npos);
     EXPECT_NE(out_.find("     Epoch day/date:         264.00000000 [9/20 0:00:00]"), std::string::npos);
     EXPECT_NE(out_.find("     Eccentricity:           .0005000"), std::string::npos);
     EXPECT_NE(out_.find("     Mean motion (revs/day): 15.80000000"), std::string::npos);
