@@ -18,7 +18,5 @@ void TIMEMENU() {}
 void SATMENU() {}
 // Placeholder LIGHTMENU: returns at once, nothing changed.
 void LIGHTMENU() {}
-// Placeholder COORDSLABEL: a blank text.
-void COORDSLABEL(std::string& text) { text.clear(); }
 // Placeholder TIMEMSG (the format in full, until the date/time menus land): "21:30:05 ", "123:00:00".
 std::string TIMEMSG(int16_t h, int16_t m, int16_t s) { std::string t = format_i(h, 3) + ":" + format_z(m, 2) + ":" + format_z(s, 2); return h < 100 ? t.substr(1) + " " : t; }

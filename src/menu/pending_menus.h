@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/objectlookup.h"
+
 // Star catalogue, deep-sky and map-attribute menus.
 void STARMENU();
 void DEEPMENU();
@@ -16,7 +18,5 @@ void TIMEMENU();
 // Satellite and lighting-constraint menus.
 void SATMENU();
 void LIGHTMENU();
-// Centre of the map as a short text in the notation of MAPFLAGS.HDMS.
-void COORDSLABEL(std::string& text);
 // Hours (3 places), minutes and seconds (2 places, zero-filled) as "21:30:05 "; 9 characters.
 std::string TIMEMSG(int16_t hours, int16_t minutes, int16_t seconds);

@@ -25,7 +25,7 @@ std::string pad_left(const std::string& s, int w) {
 // too narrow for it (F3.2 of 0.21 is ".21").
 std::string drop_optional_zero(std::string s, int w) {
     if (static_cast<int>(s.size()) > w) {
-        std::size_t z = (s[0] == '-') ? 1 : 0;
+        std::size_t z = (s[0] == '-' || s[0] == '+') ? 1 : 0;
         if (s.size() > z + 1 && s[z] == '0' && s[z + 1] == '.') s.erase(z, 1);
     }
     return s;
@@ -51,4 +51,15 @@ std::string format_z(long long value, int w) {
     std::string s = std::to_string(value < 0 ? -value : value);
     if (value < 0 || static_cast<int>(s.size()) > w) return std::string(w > 0 ? w : 0, '*');
     return std::string(w - s.size(), '0') + s;
+}
+
+std::string format_sf(double value, int w, int d) {
+    if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
+    std::string s = raw_f(value, d);
+    if (s[0] != '-') s.insert(0, 1, '+');
+    return pad_left(drop_optional_zero(s, w), w);
+}
+
+std::string format_si(long long value, int w) {
+    return pad_left((value < 0 ? "" : "+") + std::to_string(value), w);
 }

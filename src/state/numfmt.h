@@ -14,6 +14,9 @@ std::string format_f(double value, int w, int d);
 std::string format_i(long long value, int w);
 // Zw: w digits with leading zeros ("0450" for Z4 of 450); a negative or too long value gives w asterisks.
 std::string format_z(long long value, int w);
+// Fw.d and Iw with the sign always shown ("+12.50", " +0", "-8"); a value that rounds to zero is "+".
+std::string format_sf(double value, int w, int d);
+std::string format_si(long long value, int w);
 bool fits_f(double value, int w, int d);
 bool fits_i(long long value, int w);
 
