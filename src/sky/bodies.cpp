@@ -88,7 +88,7 @@ void draw_sun_and_moon() {
         const bool below = elev + g_bodies.BodySize[k] < HORIZON.HorizonElev;
         if (horizon_map() && LANDOPTS.Occult && below) continue;
         float flat = 1.0f;
-        if (horizon_map() && elev - HORIZON.HorizonElev < 5.0) {
+        if (horizon_map() && elev - HORIZON.HorizonElev < 5.0 && !below) {
             const float rDeg = static_cast<float>(discR * VIEWSCALE.FovWidth / PAGEFRAME.Width);
             OVAL(POINTBUF.PtLon[k], g_bodies.TrueElev[k], rDeg, flat);
         } else {

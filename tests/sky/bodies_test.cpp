@@ -202,6 +202,17 @@ TEST(Bodies, MoonNearTheHorizonIsAnOval) {
     EXPECT_FALSE(SUNMOONDISC.NoDisc);
     EXPECT_EQ(plot.find("PD"), std::string::npos) << plot;
     EXPECT_EQ(pixel_at(SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2]), 0);
+
+    // With Occult off that Moon is drawn, as a round disc: the oval is only for a disc not wholly under.
+    LANDOPTS.Occult = false;
+    path = open_plot("UNDER2");
+    DRAWBODIES(false);
+    plot = close_plot(path);
+    char circle[32];
+    std::snprintf(circle, sizeof circle, "PA%04d,%04d;CI%04d;", SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2],
+                  SUNMOONDISC.DiscR[2]);
+    EXPECT_NE(plot.find(circle), std::string::npos) << circle << "\n" << plot;
+    EXPECT_NE(pixel_at(SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2]), 0);
     HORIZON = HorizonRec{};
     LANDOPTS = LandOptsRec{};
     MAPFLAGS = MapFlagsRec{};
