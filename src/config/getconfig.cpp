@@ -160,9 +160,10 @@ void store_real(Reader& r, double& field) {
     if (READREAL(r.value, v)) field = v;
     else r.invalid_numeric();
 }
+// A number beyond the range of a single-precision field is reported like one that does not read.
 void store_single(Reader& r, float& field) {
     double v;
-    if (READREAL(r.value, v)) field = static_cast<float>(v);
+    if (READREAL(r.value, v) && std::isfinite(static_cast<float>(v))) field = static_cast<float>(v);
     else r.invalid_numeric();
 }
 void store_int(Reader& r, int16_t& field) {

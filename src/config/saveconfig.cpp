@@ -19,11 +19,19 @@
 namespace {
 
 // Fw.d, widened to the shortest field that holds the value when it does not fit w: the reader takes
-// free-format numbers, so a wider field reads back where asterisks would not.
+// free-format numbers, so a wider field reads back where asterisks would not. A value too large for a
+// short fixed field (which the reader's 120-character lines would cut) is written with an exponent and
+// the 17 digits that give back the same double.
 std::string fw(double value, int w, int d) {
     if (fits_f(value, w, d)) return format_f(value, w, d);
-    std::string wide = format_f(value, 400, d);
-    return wide.substr(wide.find_first_not_of(' '));
+    constexpr int kWidest = 40;
+    if (fits_f(value, kWidest, d)) {
+        std::string wide = format_f(value, kWidest, d);
+        return wide.substr(wide.find_first_not_of(' '));
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.16E", value);
+    return buf;
 }
 
 // Iw, widened likewise.

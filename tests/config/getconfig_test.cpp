@@ -87,6 +87,7 @@ TEST(GetConfig, RecognisesKeysByPrefixAndOrder) {
         {"Script=F10@ESC", [] { return KEYSCRIPT.ScriptLeft == "F10@ESC"; }, nullptr},
         {"Zone=-7", [] { return SETTINGS.Zone == -7; }, nullptr},
         {"Zone=-7.5", [] { return SETTINGS.Zone == 0; }, "Invalid numeric \"-7.5\" on line   3--line ignored."},
+        {"Alt=1e39", [] { return SETTINGS.Alt == 0.0f; }, "Invalid numeric \"1e39\" on line   3--line ignored."},
     };
     for (const KeyCase& c : cases) {
         Outcome r = read_config((kSite + c.lines + "\n").c_str());

@@ -330,6 +330,28 @@ TEST(SaveConfig, WritesTheDocumentedLines) {
     EXPECT_TRUE(LIGHTING.SunAtSite && !LIGHTING.DayOK && LIGHTING.NightOK);
 }
 
+TEST(SaveConfig, ValuesFarOutsideTheirFieldsReadBack) {
+    // Values no fixed field of a 120-character line could hold, and the widest single-precision ones.
+    read_config("Lat=40\nLong=-105.25\n");
+    MAPATTRIB.DelRA = 1e200;
+    MAPATTRIB.DelDec = -123456789012345678901234567890.0;
+    SATTIMES.SatJD[0] = 1.7976931348623157e308;
+    SATTIMES.SatDur[11] = -2.5e250;
+    SETTINGS.Alt = 3.4028234e38f;
+    SATLIST.MaxRange = -3.4028234e38f;
+    SETTINGS.CfgFile = "wide.cfg";
+    ASSERT_TRUE(SAVECONFIG());
+    for (const auto& l : file_lines("wide.cfg")) EXPECT_LE(l.size(), 120u) << l;
+    Outcome r = read_config(file_text("wide.cfg").c_str(), "wide.cfg");
+    EXPECT_TRUE(r.lines.empty() || r.lines[0].find("Star datafile") != std::string::npos) << r.lines[0];
+    EXPECT_EQ(MAPATTRIB.DelRA, 1e200);
+    EXPECT_NEAR(MAPATTRIB.DelDec, -123456789012345678901234567890.0, 1e14);
+    EXPECT_EQ(SATTIMES.SatJD[0], 1.7976931348623157e308);
+    EXPECT_DOUBLE_EQ(SATTIMES.SatDur[11], -2.5e250);
+    EXPECT_EQ(SETTINGS.Alt, 3.4028234e38f);
+    EXPECT_EQ(SATLIST.MaxRange, -3.4028234e38f);
+}
+
 TEST(SaveConfig, LogicBinary) {
     std::ostringstream out;
     LOGICBINARY(out, "Greek", true);
