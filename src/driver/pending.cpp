@@ -8,11 +8,7 @@
 
 // Placeholder INTROSCREEN: no title screen.
 void INTROSCREEN() {}
-// Placeholder TRACKS: no track drawn.
-void TRACKS(int16_t, bool& abort) { abort = false; }
 // Placeholder ALLTRACKS: no search run.
 void ALLTRACKS(bool) {}
 // Placeholder LAND: no contours drawn.
 void LAND() {}
-// Placeholder MOUSE: the centre never moves.
-void MOUSE(bool& moved) { moved = false; }

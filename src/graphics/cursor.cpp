@@ -1,0 +1,280 @@
+#include "graphics/cursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "graphics/display.h"
+#include "graphics/output1.h"
+#include "menu/pending_menus.h"
+#include "platform/platform.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+
+namespace {
+
+constexpr int16_t kDrawColour = 10;
+constexpr int16_t kMaxStep = 25;
+// Keys closer together than this (hundredths of a second) make the cross accelerate.
+constexpr int32_t kRepeatGap = 15;
+constexpr int32_t kDay = 8640000;  // hundredths of a second in a day
+constexpr int16_t kReturn = 13;
+constexpr int16_t kEsc = 27;
+
+// Plot units to device pixels of the 640 x 480 screen and back: the page conversion XCRT/YCRT
+// followed by the page-to-device mapping, in fixed rounded constants that hold whatever the mode.
+int16_t column_of(int32_t ix) { return static_cast<int16_t>((6715.0 - 0.639 * ix) / 11.0); }
+int16_t row_of(int32_t iy) { return static_cast<int16_t>((0.479 * iy + 291.65) * 0.11764706); }
+int16_t ix_of(int16_t column) { return static_cast<int16_t>(10500 - nint(17.214397 * column)); }
+int16_t iy_of(int16_t row) { return static_cast<int16_t>(nint(17.745302 * row) - 600); }
+
+// Visits the pixels of the cross: f(column, row, arm, slot), arm 0 horizontal, 1 vertical, slot
+// 0..8 along the arm. Arms are cut at the frame.
+template <class F>
+void each_cross_pixel(F f) {
+    const CursorViewRec& v = CURSORVIEW;
+    const int x0 = v.CursorX - 4, y0 = v.CursorY - 4;
+    for (int x = std::max<int>(x0, v.FrameLeft); x <= std::min(v.CursorX + 4, static_cast<int>(v.FrameRight)); ++x)
+        f(x, v.CursorY, 0, x - x0);
+    for (int y = std::max<int>(y0, v.FrameTop); y <= std::min(v.CursorY + 4, static_cast<int>(v.FrameBottom)); ++y)
+        f(v.CursorX, y, 1, y - y0);
+}
+
+// Visits the pixels of the four corner marks: f(column, row, side, slot), side 0 left, 1 right;
+// slots 0..7 top vertical leg, 8..14 top horizontal leg, 15..22 bottom vertical leg, 23..29 bottom
+// horizontal leg. A side beyond the frame is skipped; legs are cut at the top and bottom of the frame.
+template <class F>
+void each_box_pixel(F f) {
+    const CursorViewRec& v = CURSORVIEW;
+    for (int side = 0; side < 2; ++side) {
+        if (side == 0 && v.BoxLeft < v.FrameLeft) continue;
+        if (side == 1 && v.BoxRight > v.FrameRight) continue;
+        const int c = side == 0 ? v.BoxLeft : v.BoxRight;
+        const int leg = side == 0 ? c + 1 : c - 7;  // first column of the horizontal legs
+        if (v.BoxTop + 7 >= v.FrameTop) {
+            for (int y = std::max(v.BoxTop, v.FrameTop); y <= v.BoxTop + 7; ++y) f(c, y, side, y - v.BoxTop);
+            if (v.BoxTop >= v.FrameTop)
+                for (int k = 0; k < 7; ++k) f(leg + k, v.BoxTop, side, 8 + k);
+        }
+        if (v.BoxBottom - 7 <= v.FrameBottom) {
+            const int y0 = v.BoxBottom - 7;
+            for (int y = y0; y <= std::min(v.BoxBottom, v.FrameBottom); ++y) f(c, y, side, 15 + y - y0);
+            if (v.BoxBottom <= v.FrameBottom)
+                for (int k = 0; k < 7; ++k) f(leg + k, v.BoxBottom, side, 23 + k);
+        }
+    }
+}
+
+void show() {
+    READCURSOR();
+    WRITECURSOR(kDrawColour);
+    READVIEWPORT();
+    WRITEVIEWPORT(kDrawColour);
+}
+
+double hours_in_day(double h) {
+    double r = std::fmod(h, 24.0);
+    if (r < 0.0) r += 24.0;
+    return r >= 24.0 ? 0.0 : r;
+}
+
+// Moves the cross (and the box with it) by one key of the cursor pad. A part that would leave the
+// frame rings the bell; a blocked horizontal part also cancels the vertical one.
+void move_cross(int16_t key, int16_t step) {
+    CursorViewRec& v = CURSORVIEW;
+    const KeyCodesRec& k = KEYCODES;
+    int dx = 0, dy = 0;
+    if (key == k.LeftKey || key == k.HomeKey || key == k.EndKey) dx = -1;
+    if (key == k.RightKey || key == k.PgUpKey || key == k.PgDnKey) dx = 1;
+    if (key == k.HomeKey || key == k.UpKey || key == k.PgUpKey) dy = -1;
+    if (key == k.EndKey || key == k.DownKey || key == k.PgDnKey) dy = 1;
+    if (dx != 0) {
+        if ((dx < 0 && v.CursorX <= v.FrameLeft) || (dx > 0 && v.CursorX >= v.FrameRight)) {
+            platform::bell();
+            return;
+        }
+        const int x = dx < 0 ? std::max(v.CursorX - step, static_cast<int>(v.FrameLeft))
+                             : std::min(v.CursorX + step, static_cast<int>(v.FrameRight));
+        const int shift = x - v.CursorX;
+        v.CursorX = static_cast<int16_t>(x);
+        v.BoxLeft = static_cast<int16_t>(v.BoxLeft + shift);
+        v.BoxRight = static_cast<int16_t>(v.BoxRight + shift);
+    }
+    if (dy != 0) {
+        if ((dy < 0 && v.CursorY <= v.FrameTop) || (dy > 0 && v.CursorY >= v.FrameBottom)) {
+            platform::bell();
+            return;
+        }
+        const int y = dy < 0 ? std::max(v.CursorY - step, static_cast<int>(v.FrameTop))
+                             : std::min(v.CursorY + step, static_cast<int>(v.FrameBottom));
+        const int shift = y - v.CursorY;
+        v.CursorY = static_cast<int16_t>(y);
+        v.BoxTop = static_cast<int16_t>(v.BoxTop + shift);
+        v.BoxBottom = static_cast<int16_t>(v.BoxBottom + shift);
+    }
+}
+
+// "+" (grow = false) narrows the box by up to step pixels a side, down to 15 pixels wide; "-" widens
+// it up to the frame width. The height follows the width at the map's aspect, about the cross.
+void resize_box(bool grow, int16_t step) {
+    CursorViewRec& v = CURSORVIEW;
+    WRITEVIEWPORT(0);
+    const int w = v.BoxRight - v.BoxLeft;
+    const int frame = v.FrameRight - v.FrameLeft;
+    int d = 0;
+    if (!grow && w >= 16) {
+        d = std::min((w - 15) / 2, static_cast<int>(step));
+    } else if (grow && frame > w) {
+        d = -std::min((frame - w) / 2, static_cast<int>(step));
+    } else {
+        platform::bell();
+        READVIEWPORT();
+        WRITEVIEWPORT(kDrawColour);
+        return;
+    }
+    v.BoxLeft = static_cast<int16_t>(v.BoxLeft + d);
+    v.BoxRight = static_cast<int16_t>(v.BoxRight - d);
+    const int h = static_cast<int>((v.BoxRight - v.BoxLeft) * 0.7585);
+    v.BoxTop = static_cast<int16_t>(v.CursorY - h / 2);
+    v.BoxBottom = static_cast<int16_t>(v.BoxTop + h);
+    READVIEWPORT();
+    WRITEVIEWPORT(kDrawColour);
+}
+
+// The sky coordinates under the cross become the map centre and are shown on the message line.
+// ra0, dec0: the centre when the tool started (a Polar map is read about its pole through it).
+void read_out(double ra0, double dec0) {
+    const CursorViewRec& v = CURSORVIEW;
+    const int16_t ix = ix_of(v.CursorX), iy = iy_of(v.CursorY);
+    const double dx = ix - PAGEFRAME.CenterX;
+    switch (MAPATTRIB.Projection) {
+    case ProjectionKind::Stereographic:
+        COORDSTOALTAZ(ix, iy, ALTAZVIEW.Azim, ALTAZVIEW.Elev);
+        break;
+    case ProjectionKind::Rectangular: {
+        const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
+        MAPATTRIB.RA = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
+        MAPATTRIB.Dec = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
+        break;
+    }
+    case ProjectionKind::Polar: {
+        const int sign = POLARSIDE.Sign;
+        const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
+        const double a = static_cast<double>(iy - PAGEFRAME.CenterY) * sign;
+        const double y = a - k * (std::fabs(dec0) - 90.0);
+        MAPATTRIB.RA = hours_in_day(ra0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
+        MAPATTRIB.Dec = (90.0 - std::sqrt(y * y + dx * dx) / k) * sign;
+        break;
+    }
+    }
+    std::string text;
+    COORDSLABEL(text);
+    if (text.size() > 40) text.resize(40);
+    OUTPUT1(0, 20, text);
+}
+
+// Return: the field of view shrinks or grows with the box.
+void scale_field() {
+    const CursorViewRec& v = CURSORVIEW;
+    const double frame_w = v.FrameRight - v.FrameLeft, frame_h = v.FrameBottom - v.FrameTop;
+    const double box_w = v.BoxRight - v.BoxLeft, box_h = v.BoxBottom - v.BoxTop;
+    switch (MAPATTRIB.Projection) {
+    case ProjectionKind::Stereographic:
+        if (frame_h > 0) ALTAZVIEW.SFOV *= box_h / frame_h;
+        break;
+    case ProjectionKind::Rectangular:
+        if (frame_w > 0) MAPATTRIB.RFOV *= box_w / frame_w;
+        break;
+    case ProjectionKind::Polar:
+        if (frame_h > 0) MAPATTRIB.PFOV *= box_h / frame_h;
+        break;
+    }
+}
+
+}  // namespace
+
+void READCURSOR() {
+    each_cross_pixel([](int x, int y, int arm, int slot) {
+        CURSORVIEW.CursorSave[arm][slot] = PIXELGET(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    });
+}
+
+void WRITECURSOR(int16_t colour) {
+    each_cross_pixel([colour](int x, int y, int arm, int slot) {
+        PIXELSET(static_cast<int16_t>(x), static_cast<int16_t>(y), colour == 0 ? CURSORVIEW.CursorSave[arm][slot] : colour);
+    });
+}
+
+void READVIEWPORT() {
+    each_box_pixel([](int x, int y, int side, int slot) {
+        CURSORVIEW.BoxSave[side][slot] = PIXELGET(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    });
+}
+
+void WRITEVIEWPORT(int16_t colour) {
+    each_box_pixel([colour](int x, int y, int side, int slot) {
+        PIXELSET(static_cast<int16_t>(x), static_cast<int16_t>(y), colour == 0 ? CURSORVIEW.BoxSave[side][slot] : colour);
+    });
+}
+
+void MOUSE(bool& moved) {
+    CursorViewRec& v = CURSORVIEW;
+    v.FrameLeft = v.BoxLeft = column_of(PAGEFRAME.XMax);
+    v.FrameRight = v.BoxRight = column_of(PAGEFRAME.XMin);
+    v.FrameTop = v.BoxTop = row_of(PAGEFRAME.YMin);
+    v.FrameBottom = v.BoxBottom = row_of(PAGEFRAME.YMax);
+    OUTPUT1(0, 20, "Hit <Return> to redraw map at new center");
+    v.CursorX = 319;
+    v.CursorY = 246;
+    moved = true;
+    int32_t previous = 0;
+    int16_t step = 1;
+    KEYREPEAT(0);
+    const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    const double lon0 = horizon ? ALTAZVIEW.Azim : MAPATTRIB.RA;
+    const double lat0 = horizon ? ALTAZVIEW.Elev : MAPATTRIB.Dec;
+
+    for (;;) {
+        show();
+        int16_t key = 0;
+        for (;;) {
+            key = WAITKEY();
+            const int32_t now = platform::clock_hundredths();
+            int32_t elapsed = now - previous;
+            if (elapsed < 0) elapsed += kDay;  // past midnight
+            step = elapsed < kRepeatGap ? std::min<int16_t>(static_cast<int16_t>(step + 2), kMaxStep) : 1;
+            previous = now;
+            if (key == kEsc) {
+                moved = false;
+                if (horizon) {
+                    ALTAZVIEW.Azim = lon0;
+                    ALTAZVIEW.Elev = lat0;
+                } else {
+                    MAPATTRIB.RA = lon0;
+                    MAPATTRIB.Dec = lat0;
+                }
+                KEYREPEAT(1);
+                return;
+            }
+            if (key >= KEYCODES.HomeKey && key <= KEYCODES.PgDnKey) {
+                WRITECURSOR(0);
+                WRITEVIEWPORT(0);
+                move_cross(key, step);
+                break;
+            }
+            if (key == KEYCODES.PlusKey || key == KEYCODES.MinusKey) {
+                resize_box(key == KEYCODES.MinusKey, step);
+                continue;
+            }
+            if (key == kReturn) break;
+        }
+        read_out(lon0, lat0);
+        if (key == kReturn) break;
+    }
+    scale_field();
+    KEYREPEAT(1);
+}

@@ -1,0 +1,19 @@
+// Re-centring a finished map: a cross cursor and a viewport box drawn pixel by pixel over the map
+// (CURSORVIEW), a read-out of the sky coordinates under the cross on the message line, and the new
+// centre and field of view written into the map settings.
+#pragma once
+
+#include <cstdint>
+
+// Interactive re-centring after a map. The cursor-pad keys move the cross inside the frame (faster
+// while keys follow each other within 0.15 s), "+" and "-" shrink and grow the box, Return accepts
+// the centre under the cross and scales the field of view by the box (moved = true), ESC restores
+// the old centre and keeps the field of view (moved = false). Cross and box stay on the screen.
+void MOUSE(bool& moved);
+
+// Save the pixels under the cross or the box into CURSORVIEW.
+void READCURSOR();
+void READVIEWPORT();
+// Colour 0 writes the saved pixels back; any other colour draws the shape in that colour.
+void WRITECURSOR(int16_t colour);
+void WRITEVIEWPORT(int16_t colour);

@@ -1,0 +1,337 @@
+// Re-centring tool: cross moves and their acceleration by the clock, the frame edges, the box sizes,
+// the new centre on each projection (checked by projecting it forward again), ESC, and the picture
+// left under the cross and box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/geometry.h"
+#include "graphics/cursor.h"
+#include "graphics/display.h"
+#include "platform/platform.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/menu.h"
+#include "state/sky.h"
+
+namespace {
+
+constexpr int kLeft = 1075, kRight = 1077, kUp = 1072, kDown = 1080;
+constexpr int kHome = 1071, kPgUp = 1073, kEnd = 1079, kPgDn = 1081, kPad5 = 1076;
+constexpr int kReturn = 13, kEsc = 27;
+
+struct Key {
+    int code;
+    int32_t gap;  // hundredths of a second since the previous key
+};
+
+// A slow key (long after the previous one) and a fast one (within the repeat gap).
+Key slow(int code) { return {code, 100}; }
+Key fast(int code) { return {code, 5}; }
+std::vector<Key> repeat(Key k, int n) { return std::vector<Key>(n, k); }
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Settings of one map and its geometry as the driver derives it. lon/lat: RA (hours) and Dec, or
+// Azim and Elev; fov: RFOV, PFOV or SFOV.
+void set_map(ProjectionKind kind, double lon, double lat, double fov) {
+    PAGEFRAME = PageFrameRec{};
+    REDUCTIONS.Precess = false;
+    SITELAT.SinLat = std::sin(40 * ANGLECONST.DegToRad);
+    SITELAT.CosLat = std::cos(40 * ANGLECONST.DegToRad);
+    MAPATTRIB.Projection = kind;
+    if (kind == ProjectionKind::Stereographic) {
+        ALTAZVIEW.Azim = lon;
+        ALTAZVIEW.Elev = lat;
+        ALTAZVIEW.SFOV = fov;
+    } else {
+        MAPATTRIB.RA = lon;
+        MAPATTRIB.Dec = lat;
+        (kind == ProjectionKind::Rectangular ? MAPATTRIB.RFOV : MAPATTRIB.PFOV) = fov;
+    }
+    MAPGEOMETRY();
+}
+
+// Runs MOUSE over a fresh page with the keys given; the clock moves on by each key's gap.
+bool run(const std::vector<Key>& keys) {
+    platform::set_headless(true);
+    GRAPHON();
+    static std::vector<int32_t> times;
+    static std::size_t next = 0;
+    times.clear();
+    next = 0;
+    int32_t t = 3000000;
+    for (const Key& k : keys) {
+        t += k.gap;
+        times.push_back(t);
+        platform::inject_key(k.code);
+    }
+    platform::set_clock_source([] { return next < times.size() ? times[next++] : times.back(); });
+    bool moved = false;
+    MOUSE(moved);
+    platform::set_clock_source({});
+    return moved;
+}
+
+// The device pixel that lights up for a plot point, through the display's own page mapping.
+std::pair<int, int> pixel_of(int32_t ix, int32_t iy) {
+    platform::clear(0);
+    SCREENPOINT(XCRT(ix), YCRT(iy), 15);
+    for (int r = 0; r < platform::kHeight; ++r)
+        for (int c = 0; c < platform::kWidth; ++c)
+            if (platform::get_pixel(c, r) == 15) return {c, r};
+    return {-1, -1};
+}
+
+// Projects the map centre of the settings with the (unchanged) geometry of the map.
+std::pair<int32_t, int32_t> project_centre() {
+    if (MAPATTRIB.Projection == ProjectionKind::Stereographic) {
+        POINTBUF.PtLon[1] = ALTAZVIEW.Azim;
+        POINTBUF.PtLat[1] = ALTAZVIEW.Elev;
+        ATRANSFORM(1, 1);
+    } else {
+        POINTBUF.PtLon[1] = MAPATTRIB.RA;
+        POINTBUF.PtLat[1] = MAPATTRIB.Dec;
+        if (MAPATTRIB.Projection == ProjectionKind::Rectangular) RTRANSFORM(1, 1);
+        else PTRANSFORM(1, 1);
+    }
+    return {POINTBUF.PtX[1], POINTBUF.PtY[1]};
+}
+
+TEST(CursorMove, StepGrowsWhileKeysFollowQuicklyAndResetsAfterAPause) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int x, y;
+    };
+    const std::vector<Case> cases = {
+        // 1 + 3 + 5 + 7 + 9, then a pause: 1.
+        {"five quick lefts, a pause, one more", std::vector<Key>{slow(kLeft)} + repeat(fast(kLeft), 4) + std::vector<Key>{slow(kLeft)}, 319 - 25 - 1, 246},
+        // 1, 3, ..., 25 (13 keys, 169 pixels), then 25 again: the step stops growing at 25.
+        {"fourteen quick rights", std::vector<Key>{slow(kRight)} + repeat(fast(kRight), 13), 319 + 169 + 25, 246},
+        {"diagonals move both ways", {slow(kHome), slow(kPgDn), fast(kPgDn), slow(kEnd)}, 319 - 1 + 1 + 3 - 1, 246 - 1 + 1 + 3 + 1},
+        {"up and down", {slow(kUp), fast(kUp), slow(kDown)}, 319, 246 - 4 + 1},
+        {"keypad centre moves nothing", {slow(kPad5), fast(kPad5)}, 319, 246},
+        // "+" and other keys count as keys for the acceleration too.
+        {"a quick plus keeps the pace", {slow(kLeft), fast('+'), fast(kLeft)}, 319 - 1 - 5, 246},
+        {"a quick key of no use keeps the pace", {slow(kLeft), fast('x'), fast(kLeft)}, 319 - 1 - 5, 246},
+    };
+    for (const Case& c : cases) {
+        set_map(ProjectionKind::Rectangular, 6, 20, 4);
+        run(c.keys + std::vector<Key>{slow(kEsc)});
+        EXPECT_EQ(CURSORVIEW.CursorX, c.x) << c.name;
+        EXPECT_EQ(CURSORVIEW.CursorY, c.y) << c.name;
+    }
+}
+
+TEST(CursorMove, AccelerationRunsOnAcrossMidnight) {
+    set_map(ProjectionKind::Rectangular, 6, 20, 4);
+    platform::set_headless(true);
+    GRAPHON();
+    static const std::vector<int32_t> times = {8639990, 8639998, 3, 200};
+    static std::size_t next = 0;
+    next = 0;
+    for (int k : {kLeft, kLeft, kLeft, kEsc}) platform::inject_key(k);
+    platform::set_clock_source([] { return times[std::min(next++, times.size() - 1)]; });
+    bool moved = true;
+    MOUSE(moved);
+    platform::set_clock_source({});
+    EXPECT_EQ(CURSORVIEW.CursorX, 319 - 1 - 3 - 5);
+}
+
+TEST(CursorMove, TheFrameStopsTheCrossAndTheBoxFollowsIt) {
+    set_map(ProjectionKind::Stereographic, 180, 30, 90);
+    // 14 quick lefts carry the cross 194 pixels; a further 4 reach the frame side (column 54).
+    const auto to_left_edge = std::vector<Key>{slow(kLeft)} + repeat(fast(kLeft), 17);
+    run(to_left_edge + std::vector<Key>{slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.FrameLeft, 54);
+    EXPECT_EQ(CURSORVIEW.CursorX, 54);
+    EXPECT_EQ(CURSORVIEW.BoxLeft, 54 - 265);
+    EXPECT_EQ(CURSORVIEW.BoxRight, 584 - 265);
+
+    // At the edge a diagonal towards it moves neither way; Up alone still moves.
+    for (int k : {kHome, kEnd, kLeft}) {
+        set_map(ProjectionKind::Stereographic, 180, 30, 90);
+        run(to_left_edge + std::vector<Key>{slow(k), slow(kEsc)});
+        EXPECT_EQ(CURSORVIEW.CursorX, 54) << k;
+        EXPECT_EQ(CURSORVIEW.CursorY, 246) << k;
+    }
+    run(to_left_edge + std::vector<Key>{slow(kUp), slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.CursorY, 245);
+
+    // Bottom edge: row 447; the box moves down with the cross.
+    run(std::vector<Key>{slow(kDown)} + repeat(fast(kDown), 20) + std::vector<Key>{slow(kDown), slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.CursorY, 447);
+    EXPECT_EQ(CURSORVIEW.BoxTop, 45 + 201);
+    EXPECT_EQ(CURSORVIEW.BoxBottom, 447 + 201);
+}
+
+TEST(CursorBox, PlusAndMinusResizeTheBoxWithinItsLimits) {
+    set_map(ProjectionKind::Rectangular, 6, 20, 4);
+    // One slow "+": one pixel a side; the height follows at 0.7585 of the width about the cross.
+    run({slow('+'), slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.BoxLeft, 55);
+    EXPECT_EQ(CURSORVIEW.BoxRight, 583);
+    EXPECT_EQ(CURSORVIEW.BoxTop, 246 - 200);
+    EXPECT_EQ(CURSORVIEW.BoxBottom, 246 + 200);
+
+    // Quick "+" keys shrink it towards 15 pixels; from the even frame width it stops at 16.
+    run(std::vector<Key>{slow('+')} + repeat(fast('+'), 40) + std::vector<Key>{slow('+'), slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.BoxLeft, 319 - 8);
+    EXPECT_EQ(CURSORVIEW.BoxRight, 319 + 8);
+    EXPECT_EQ(CURSORVIEW.BoxBottom - CURSORVIEW.BoxTop, 12);
+
+    // "-" on a box as wide as the frame changes nothing; after "+" it grows back to the frame.
+    run({slow('-'), slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.BoxLeft, 54);
+    EXPECT_EQ(CURSORVIEW.BoxRight, 584);
+    EXPECT_EQ(CURSORVIEW.BoxTop, 45);
+    run(std::vector<Key>{slow('+'), fast('+'), fast('+')} + std::vector<Key>{slow('-'), fast('-'), fast('-'), fast('-')} +
+        std::vector<Key>{slow(kEsc)});
+    EXPECT_EQ(CURSORVIEW.BoxLeft, 54);
+    EXPECT_EQ(CURSORVIEW.BoxRight, 584);
+}
+
+TEST(CursorRecentre, TheNewCentreProjectsUnderTheCross) {
+    struct Case {
+        const char* name;
+        ProjectionKind kind;
+        double lon, lat, fov;
+        std::vector<Key> keys;
+    };
+    const auto far_left_up = std::vector<Key>{slow(kHome)} + repeat(fast(kHome), 9);
+    const auto far_right_down = std::vector<Key>{slow(kPgDn)} + repeat(fast(kPgDn), 9);
+    const std::vector<Case> cases = {
+        {"rectangular", ProjectionKind::Rectangular, 6, 20, 4, far_left_up},
+        {"rectangular past 0h", ProjectionKind::Rectangular, 0.05, -10, 2, far_right_down},
+        {"rectangular to the pole", ProjectionKind::Rectangular, 5, 80, 4, std::vector<Key>{slow(kUp)} + repeat(fast(kUp), 6)},
+        {"polar north", ProjectionKind::Polar, 3, 60, 50, far_left_up},
+        {"polar north across the pole", ProjectionKind::Polar, 3, 70, 60, std::vector<Key>{slow(kUp)} + repeat(fast(kUp), 12)},
+        {"polar south", ProjectionKind::Polar, 15, -50, 40, far_right_down},
+        {"horizon south", ProjectionKind::Stereographic, 180, 30, 90, far_left_up},
+        {"horizon across north", ProjectionKind::Stereographic, 10, 20, 60, far_left_up},
+        {"horizon below", ProjectionKind::Stereographic, 90, -20, 120, far_right_down},
+    };
+    for (const Case& c : cases) {
+        set_map(c.kind, c.lon, c.lat, c.fov);
+        EXPECT_TRUE(run(c.keys + std::vector<Key>{slow(kReturn)})) << c.name;
+        const int x = CURSORVIEW.CursorX, y = CURSORVIEW.CursorY;
+        EXPECT_NE(std::make_pair(x, y), std::make_pair(319, 246)) << c.name;
+        const auto [ix, iy] = project_centre();
+        EXPECT_EQ(pixel_of(ix, iy), std::make_pair(x, y)) << c.name;
+        EXPECT_GE(MAPATTRIB.RA, 0.0) << c.name;
+        EXPECT_LT(MAPATTRIB.RA, 24.0) << c.name;
+    }
+}
+
+TEST(CursorRecentre, ReturnWithoutAMoveReadsThePixelAtTheCentre) {
+    // The pixel (319, 246) is plot point (5009, 3765): one unit east and three below the centre.
+    struct Case {
+        double ra, dec, want_ra, want_dec;
+    };
+    const double per_unit = 4.0 / 9120;  // hours per plot unit at RFOV 4
+    const Case cases[] = {
+        {6, 20, 6 - per_unit, 20 - 3 * 15 * per_unit},
+        {0, 10, 24 - per_unit, 10 - 3 * 15 * per_unit},  // brought into 0..24 h
+        {12, -90, 12 - per_unit, -90},                     // held at the pole
+    };
+    for (const Case& c : cases) {
+        set_map(ProjectionKind::Rectangular, c.ra, c.dec, 4);
+        EXPECT_TRUE(run({slow(kReturn)}));
+        EXPECT_NEAR(MAPATTRIB.RA, c.want_ra, 1e-12) << c.ra;
+        EXPECT_NEAR(MAPATTRIB.Dec, c.want_dec, 1e-12) << c.dec;
+        EXPECT_GE(MAPATTRIB.Dec, -90.0);
+        EXPECT_DOUBLE_EQ(MAPATTRIB.RFOV, 4.0);
+    }
+}
+
+TEST(CursorRecentre, ReturnScalesTheFieldOfViewByTheBox) {
+    // One "+" leaves a box 528 x 400 pixels in a frame 530 x 402.
+    set_map(ProjectionKind::Rectangular, 6, 20, 4);
+    run({slow('+'), slow(kReturn)});
+    EXPECT_DOUBLE_EQ(MAPATTRIB.RFOV, 4.0 * 528 / 530);
+    set_map(ProjectionKind::Polar, 6, 60, 50);
+    run({slow('+'), slow(kReturn)});
+    EXPECT_DOUBLE_EQ(MAPATTRIB.PFOV, 50.0 * 400 / 402);
+    set_map(ProjectionKind::Stereographic, 180, 30, 90);
+    run({slow('+'), slow(kReturn)});
+    EXPECT_DOUBLE_EQ(ALTAZVIEW.SFOV, 90.0 * 400 / 402);
+}
+
+TEST(CursorRecentre, EscRestoresTheCentreAndKeepsTheField) {
+    set_map(ProjectionKind::Rectangular, 6, 20, 4);
+    EXPECT_FALSE(run({slow(kLeft), fast(kUp), slow('+'), slow(kPgDn), slow(kEsc)}));
+    EXPECT_EQ(MAPATTRIB.RA, 6.0);
+    EXPECT_EQ(MAPATTRIB.Dec, 20.0);
+    EXPECT_EQ(MAPATTRIB.RFOV, 4.0);
+
+    set_map(ProjectionKind::Stereographic, 200, 25, 80);
+    EXPECT_FALSE(run({slow(kRight), fast(kRight), slow('+'), fast('+'), slow(kEsc)}));
+    EXPECT_EQ(ALTAZVIEW.Azim, 200.0);
+    EXPECT_EQ(ALTAZVIEW.Elev, 25.0);
+    EXPECT_EQ(ALTAZVIEW.SFOV, 80.0);
+}
+
+// The map picture is a pattern of colours 1..7; MOUSE leaves it as it was except for the cross and
+// the box at their last places, in colour 10.
+TEST(CursorPicture, OnlyTheLastCrossAndBoxRemainOverTheMap) {
+    auto pattern = [](int c, int r) { return static_cast<uint8_t>(1 + (c * 7 + r * 3) % 7); };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int changed;  // pixels that differ from the map at the end
+    };
+    const std::vector<Case> cases = {
+        // A whole cross (9 + 9 - 1) and four whole corners (4 x 15).
+        {"moves and box changes", {slow('+'), fast('+'), fast('+'), slow(kLeft), fast(kLeft), slow(kDown), slow('-')}, 17 + 60},
+        // The left side of the box has left the frame: two corners.
+        {"box half out", {slow(kLeft), fast(kLeft), fast(kLeft)}, 17 + 30},
+        // The cross at the frame side loses four pixels of its arm.
+        {"cross at the side", std::vector<Key>{slow(kLeft)} + repeat(fast(kLeft), 17), 13 + 30},
+    };
+    for (const Case& c : cases) {
+        set_map(ProjectionKind::Rectangular, 6, 20, 4);
+        platform::set_headless(true);
+        GRAPHON();
+        static std::vector<int32_t> times;
+        static std::size_t next = 0;
+        times.clear();
+        next = 0;
+        int32_t t = 100000;
+        for (const Key& k : c.keys + std::vector<Key>{slow(kEsc)}) {
+            t += k.gap;
+            times.push_back(t);
+            platform::inject_key(k.code);
+        }
+        for (int r = 0; r < platform::kHeight; ++r)
+            for (int col = 0; col < platform::kWidth; ++col) platform::set_pixel(col, r, pattern(col, r));
+        // MOUSE writes its message on row 0 (pixel rows 0..15); only the map area below is compared.
+        platform::set_clock_source([] { return times[std::min(next++, times.size() - 1)]; });
+        bool moved = true;
+        MOUSE(moved);
+        platform::set_clock_source({});
+        int changed = 0;
+        for (int r = 16; r < platform::kHeight; ++r)
+            for (int col = 0; col < platform::kWidth; ++col) {
+                const int p = platform::get_pixel(col, r);
+                if (p == pattern(col, r)) continue;
+                ++changed;
+                EXPECT_EQ(p, 10) << c.name << " at " << col << "," << r;
+            }
+        EXPECT_EQ(changed, c.changed) << c.name;
+        const CursorViewRec& v = CURSORVIEW;
+        EXPECT_EQ(platform::get_pixel(v.CursorX, v.CursorY), 10) << c.name;
+        EXPECT_EQ(platform::get_pixel(v.BoxRight, v.BoxTop), 10) << c.name;
+        EXPECT_EQ(platform::get_pixel(v.BoxRight, v.BoxBottom), 10) << c.name;
+    }
+}
+
+}  // namespace
