@@ -124,7 +124,8 @@ std::string in_quotes(std::string_view s) {
     for (char ch : s) out += (static_cast<unsigned char>(ch) < 32 || ch == 127) ? '?' : ch;
     return out + "\"";
 }
-std::string line_no(int line) { return format_i(line, 3); }
+// Line numbers in 3 columns; a longer file widens the field instead of showing asterisks.
+std::string line_no(int line) { return fits_i(line, 3) ? format_i(line, 3) : std::to_string(line); }
 
 struct Reader {
     int16_t state = 0;  // 0 no problem so far, 1 problems reported, -1 file not found

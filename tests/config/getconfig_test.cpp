@@ -415,6 +415,11 @@ TEST(GetConfig, BadInputNeverStopsTheReader) {
     EXPECT_TRUE(has_line(r, msg("Invalid numeric \"\" on line   5--line ignored."))) << joined(r);
     EXPECT_EQ(SETTINGS.Lat, 40.0);
 
+    // Line numbers past 999 widen their field.
+    r = read_config((kSite + std::string(997, '\n') + "Bogus=1\n").c_str());
+    EXPECT_TRUE(has_line(r, msg("Missing equal sign on line 999--line ignored."))) << r.lines.size();
+    EXPECT_TRUE(has_line(r, msg("Unrecognized parameter \"BOGUS\" on line 1000--line ignored.")));
+
     // No final newline, and lines ended by CR LF.
     r = read_config("Lat=40\r\nLong=-105\r\nSiteName=Boulder\r\nZone=-7");
     EXPECT_TRUE(r.lines.empty()) << joined(r);
