@@ -1,18 +1,25 @@
 // The star catalogue, its index, the star names and the deep-sky objects shipped in data/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "astro/astronomy.h"
 #include "sky/catalog.h"
 #include "sky/listread.h"
+#include "sky/stars.h"
+#include "sky_fixture.h"
 #include "state/config.h"
 #include "state/sky.h"
+#include "state/tracks.h"
 
 namespace {
 
@@ -149,4 +156,62 @@ TEST(ShippedData, DeepSkyObjectsReadAndHoldMessierObjects) {
     EXPECT_NEAR(byNumber["M42"].dec, -5.39, 0.01);
     EXPECT_TRUE(byNumber.count("NGC 7000"));
     EXPECT_GT(objects.size(), 3000u);
+}
+
+// Shipped records of bright stars (found through the index) carried to the map's date by the star pass
+// with proper motion, precession, nutation and aberration, against PyEphem's apparent places from its
+// own star list (tools/sky_reference.py --apparent). The shipped positions are rounded to 0.0001 h and
+// 0.0001 degree, up to 2.7" in right ascension; a fault in the record layout, the units of the proper
+// motions or any of the reductions is larger than the tolerance.
+TEST(ShippedData, StarPassPutsShippedStarsAtTheirApparentPlaces) {
+    const std::string catalogue = kData + "/MAG6.DAT";
+    const auto bytes = read_bytes(catalogue);
+    std::map<int32_t, int16_t> bySao;
+    for (const auto& e : read_index(kData + "/MAG6.IDX")) bySao.emplace(e.number, e.record);
+    std::ifstream in("fixtures/apparent_places.csv");
+    ASSERT_TRUE(in) << "fixtures/apparent_places.csv";
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::string values = line.substr(line.find(',') + 1);
+        std::replace(values.begin(), values.end(), ',', ' ');
+        std::istringstream f(values);
+        int32_t sao;
+        double jd, ra, dec;
+        f >> sao >> jd >> ra >> dec;
+        ASSERT_TRUE(f && bySao.count(sao)) << line;
+        const size_t at = static_cast<size_t>(bySao[sao] - 1) * kStarRecordLength;
+        ASSERT_LE(at + kStarRecordLength, bytes.size()) << line;
+        StarRecord star;  // the shipped record, decoded here independently of the reader
+        std::memcpy(&star.RA, &bytes[at], 8);
+        std::memcpy(&star.Dec, &bytes[at + 8], 8);
+        std::memcpy(&star.Mag, &bytes[at + 16], 4);
+        std::memcpy(&star.PmRA, &bytes[at + 20], 4);
+        std::memcpy(&star.PmDec, &bytes[at + 24], 4);
+        SETTINGS.StarFile = skytest::write_catalogue("APP.DAT", {star});
+        INDEXSTAR();
+        skytest::rectangular_map(ra, dec, 1.0);
+        SETTINGS.LocalStart = false;
+        SITELAT = SiteLatRec{0.0, 1.0};
+        int16_t y, m, d;
+        double h;
+        FINDDATE(jd, y, m, d, h);
+        const long s = std::lround(h * 3600.0);
+        TRACKTIME.MapDate = {m, d, y};
+        TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
+        REDUCTIONS = ReductionsRec{};
+        REDUCTIONS.Nut = true;  // with proper motion and precession, epoch and equinox of date
+        SETINSTANT();
+        JDTOTC(SITETIME.JD);
+        double sunRA, sunDec, dist;
+        float size;
+        CBODY(-1, sunRA, sunDec, size, dist);  // the Sun of the instant, for the aberration
+        SKYRANGE = SkyRangeRec{};
+        ASSERT_EQ(PLOTSKYSTARS(), 1) << line;
+        EXPECT_LT(ANGULARSEP(POINTBUF.PtLon[1], POINTBUF.PtLat[1], ra, dec) * 3600.0, 4.0) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 32);
+    REDUCTIONS = ReductionsRec{};
 }
