@@ -116,8 +116,8 @@ std::string GRIDNUMTEXT(double value, int16_t code, bool& degree) {
         const double secs = (v - h) * 3600.0 + 0.5;
         long long m = static_cast<long long>(secs) / 60;
         const long long s = static_cast<long long>(secs - 60.0 * m);
-        if (m == 60) {  // within half a second of the next hour
-            ++h;
+        if (m == 60) {  // within half a second of the next hour, which after 23 h is 0 h
+            h = (h + 1) % 24;
             m = 0;
         }
         t = i2(h) + "h";

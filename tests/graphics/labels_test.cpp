@@ -115,6 +115,7 @@ TEST(Labels, GridNumbersInThePlotFile) {
         {12.99999, 0, 0, 0, "-1.5,-.75;LB13h" + etx},
         {12.99986, 0, 0, 0, "-4.5,-.75;LB12h59m59s" + etx},
         {12.99988, 0, 0, 0, "-1.5,-.75;LB13h" + etx},  // 59m59.57s rounds up to the next hour
+        {23.99988, 0, 0, 0, "-1.0,-.75;LB0h" + etx},   // ... and after 23 h that hour is 0 h
         {-30, 4, 450, 3000, ".5,-.25;LB330" + etx + deg},       // right edge of the screen
         {45, 4, 5000, 200, "-1.5,.25;LB45" + etx + deg},         // top edge: centred above
         {45, 4, 5000, 7325, "-1.0,-.85;LB45" + etx + deg},       // bottom edge: centred below
