@@ -8,8 +8,6 @@
 
 // Placeholder INTROSCREEN: no title screen.
 void INTROSCREEN() {}
-// Placeholder TRACKS: no track drawn.
-void TRACKS(int16_t, bool& abort) { abort = false; }
 // Placeholder ALLTRACKS: no search run.
 void ALLTRACKS(bool) {}
 // Placeholder LAND: no contours drawn.

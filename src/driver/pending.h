@@ -29,8 +29,7 @@ void INTROSCREEN();
 #include "sky/stars.h"
 
 // --- tracks ---
-// Track of satellite slot 1..10, of the search slot 0, or of the rocket (-1); abort set by ESC.
-void TRACKS(int16_t slot, bool& abort);
+#include "tracks/tracks.h"
 // Passes of every element set in the element file; textOnly writes the report alone.
 void ALLTRACKS(bool textOnly);
 

@@ -63,3 +63,35 @@ struct SatTimesRec {
     double MinElevTerm = 0.0;  // EarthRadius * sin(MinElev), km
 };
 inline SatTimesRec SATTIMES;
+
+// The Sun's geocentric equatorial vector over a span as three cubics in t, minutes after RefJD:
+// value = ((A t + B) t + C) t + D, Earth radii. Written by CUBICSUN.
+struct SunTableRec {
+    double XA = 0.0, XB = 0.0, XC = 0.0, XD = 0.0;
+    double YA = 0.0, YB = 0.0, YC = 0.0, YD = 0.0;
+    double ZA = 0.0, ZB = 0.0, ZC = 0.0, ZD = 0.0;
+    double RefJD = 0.0;  // Julian date (UT) of t = 0
+};
+inline SunTableRec SUNTABLE;
+
+// Four samples of a track (times in minutes after the track start, positions in Earth radii) and the
+// cubics through them in age order, t in minutes after the track start.
+struct TrackWindowRec {
+    double T[4] = {};
+    double X[4] = {};
+    double Y[4] = {};
+    double Z[4] = {};
+    double XA = 0.0, XB = 0.0, XC = 0.0, XD = 0.0;
+    double YA = 0.0, YB = 0.0, YC = 0.0, YD = 0.0;
+    double ZA = 0.0, ZB = 0.0, ZC = 0.0, ZD = 0.0;
+};
+inline TrackWindowRec TRACKWINDOW;
+
+// Slots of TRACKWINDOW holding the oldest, second, third and newest sample; the slots form a ring.
+struct WindowIndexRec {
+    int16_t Oldest = 0;
+    int16_t Second = 1;
+    int16_t Third = 2;
+    int16_t Newest = 3;
+};
+inline WindowIndexRec WINDOWINDEX;

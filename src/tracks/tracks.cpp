@@ -1,0 +1,517 @@
+#include "tracks/tracks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "astro/altaz.h"
+#include "astro/deltat.h"
+#include "astro/eclipse.h"
+#include "astro/ecltoeq.h"
+#include "astro/julian.h"
+#include "astro/moon.h"
+#include "astro/precess.h"
+#include "astro/topocentric.h"
+#include "config/freeread.h"
+#include "graphics/clip.h"
+#include "graphics/display.h"
+#include "graphics/labels.h"
+#include "graphics/output1.h"
+#include "graphics/pen.h"
+#include "menu/console.h"
+#include "sgp/propagate.h"
+#include "sky/transform.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/sky.h"
+#include "state/tracks.h"
+#include "tracks/cubics.h"
+#include "tracks/cubicsun.h"
+
+namespace {
+
+constexpr double kEarthRadiusKm = 6378.135;
+constexpr double kSiderealRate = 0.250684477;  // degrees per minute
+constexpr int16_t kEsc = 27;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// TRACK.SCR: an anonymous temporary file of the system, removed when closed (or when the program
+// ends), so it can neither meet nor replace a file of the user's.
+using ScratchFile = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Sample {
+    double t, x, y, z;  // minutes after the track start, Earth radii
+};
+
+// State of the track being drawn; TRACKS resets it.
+struct TrackState {
+    std::FILE* scratch = nullptr;
+    double JD0 = 0.0;   // track start, Julian date (UT)
+    double LST0 = 0.0;  // local sidereal time there, degrees
+    int16_t iflag = 1;
+    int16_t ierr = 0;
+    FixedText<14> label;
+    bool sunlit = true, dark = true, moonok = true;
+    bool prevVisible = false, offMap = false, fullLabel = false;
+    bool haveLastTag = false;
+    int32_t lastTagX = 0, lastTagY = 0;
+    int16_t shadow = 0;
+    int lastProgress = 0;
+};
+TrackState g;
+
+bool write_sample(const Sample& s) { return std::fwrite(&s, sizeof s, 1, g.scratch) == 1; }
+bool read_sample(Sample& s) { return g.scratch && std::fread(&s, sizeof s, 1, g.scratch) == 1; }
+
+void put_window(int16_t slot, const Sample& s) {
+    TRACKWINDOW.T[slot] = s.t;
+    TRACKWINDOW.X[slot] = s.x;
+    TRACKWINDOW.Y[slot] = s.y;
+    TRACKWINDOW.Z[slot] = s.z;
+}
+
+// A message of a track that cannot be drawn, on text row 1 of the graphics screen, with the alert.
+void track_error(const std::string& text) {
+    SCREENCOLOR(12);
+    OUTPUT1(1, 0, text);
+    SPEAKER("DANGER");
+}
+
+enum class Trajectory { Read, Failed };
+
+// Rocket trajectory: records of time (s after the map instant), geodetic latitude and longitude
+// (degrees, east positive) and height (km), in free format, become samples in the frame of date.
+// D: the duration in minutes.
+Trajectory read_trajectory(double& D) {
+    const std::string name = SETTINGS.EphemFile.str();
+    std::ifstream in(name);
+    if (!in) {
+        track_error("Trajectory file " + name + " not found.");
+        return Trajectory::Failed;
+    }
+    const double degToRad = ANGLECONST.DegToRad;
+    double previous = -1e10;
+    int records = 0;
+    std::string line;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        double v[4];
+        int n = 0;
+        bool bad = false;
+        std::size_t p = 0;
+        while (!bad) {
+            p = line.find_first_not_of(" \t,", p);
+            if (p == std::string::npos) break;
+            const std::size_t e = std::min(line.find_first_of(" \t,", p), line.size());
+            double x = 0;
+            if (n == 4 || !READREAL(std::string_view(line).substr(p, e - p), x)) bad = true;
+            else v[n++] = x;
+            p = e;
+        }
+        if (n == 0 && !bad) continue;  // blank line
+        if (bad || n != 4 || std::fabs(v[1]) > 90.0) {
+            track_error("Error in trajectory file: line " + std::to_string(lineNo) +
+                        " is not a record of time, latitude, longitude and height.");
+            return Trajectory::Failed;
+        }
+        const double t = v[0], lat = v[1], lon = v[2], height = v[3];
+        if (t <= previous) {
+            track_error(std::string("Error in trajectory file: ") +
+                        (t == previous ? "repeated" : "reverse chronological") + " time value.");
+            return Trajectory::Failed;
+        }
+        const double r = FINDRHO(lat) + height / kEarthRadiusKm;
+        const double latc = GDTOGCLAT(lat) * degToRad;
+        const double lst = g.LST0 + kSiderealRate * t / 60.0;
+        const double alpha = (lst - SITETIME.SiteLong + lon) * degToRad;
+        const Sample s{t / 60.0, r * std::cos(latc) * std::cos(alpha), r * std::cos(latc) * std::sin(alpha),
+                       r * std::sin(latc)};
+        if (!write_sample(s)) {
+            track_error("Cannot write scratch file TRACK.SCR");
+            return Trajectory::Failed;
+        }
+        previous = t;
+        ++records;
+    }
+    // The cubics need four samples.
+    if (records < 4) {
+        track_error("Error in trajectory file: fewer than four records.");
+        return Trajectory::Failed;
+    }
+    D = previous / 60.0;
+    return Trajectory::Read;
+}
+
+// Satellite samples from the model of TRACKTIME.Model at the coarse step, from one step before the
+// start to two after the end. False after a propagator error (shown by ERRORMSG).
+bool propagate_samples(int16_t slot, double D) {
+    const double epoch = JULIAN(SATSTATE.EpochYear, 1, 0) + SATSTATE.EpochDay;
+    const double ts0 = (g.JD0 - epoch) * 1440.0;
+    // About 1/45 of the period of a circular orbit at the perigee radius; at least a minute, so that
+    // a nonsensical set with a perigee near the centre cannot stall the sampling.
+    const double rp = SATSTATE.PerigeeHeight + kEarthRadiusKm;
+    const long long step = rp > 0 ? nint(std::pow(rp, 1.5) / 272402.0) : 1;
+    const double c = static_cast<double>(std::max(step, 1LL));
+    const long K = static_cast<long>(D / c);
+    for (long k = 0; k <= K + 3; ++k) {
+        const double t = (k - 1) * c;
+        PROPAGATE(g.iflag, ts0 + t, g.ierr);
+        if (g.ierr != 0) {
+            ERRORMSG(g.ierr, slot);
+            return false;
+        }
+        if (!write_sample({t, SATSTATE.X, SATSTATE.Y, SATSTATE.Z})) {
+            track_error("Cannot write scratch file TRACK.SCR");
+            return false;
+        }
+    }
+    return true;
+}
+
+void project(int16_t j) {
+    switch (MAPATTRIB.Projection) {
+        case ProjectionKind::Rectangular: RTRANSFORM(j, 1); break;
+        case ProjectionKind::Stereographic: ATRANSFORM(j, 1); break;
+        case ProjectionKind::Polar: PTRANSFORM(j, 1); break;
+    }
+}
+
+void circle_at(int32_t ix, int32_t iy, double r) { SCREENCIRCLE(XCRT(ix), YCRT(iy), r); }
+
+// Label of a time tag or of the end of a stretch at entry 2: the time alone when a full label has
+// been placed in this stretch, else the date, the time and the catalogue number.
+bool time_label(double jd, double zt, int16_t slot) {
+    int16_t year = 0, month = 0, day = 0;
+    double hours = 0;
+    FINDDATE(jd + zt, year, month, day, hours);
+    MAKELABEL(month, day, hours, g.label);
+    std::string text(g.label.view());
+    int16_t labelSlot = slot;
+    if (g.fullLabel) {
+        const std::size_t blank = text.find(' ');
+        text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+        labelSlot = -1;
+    }
+    bool placed = false;
+    const auto& pb = POINTBUF;
+    LABELTRACK(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], 2, text, labelSlot, placed);
+    return placed;
+}
+
+void tag(double jd, double zt, int16_t slot) {
+    const auto& pb = POINTBUF;
+    circle_at(pb.PtX[2], pb.PtY[2], 0.03);
+    if (PENSTATE.HPGL) {
+        TAGCIRCLE();
+        PENUP();
+    }
+    const bool placed = time_label(jd, zt, slot);
+    if (PENSTATE.HPGL) PENDOWN();
+    if (!g.fullLabel) g.fullLabel = placed;
+}
+
+void start_stretch(double jd, double zt, int16_t slot) {
+    auto& pb = POINTBUF;
+    project(1);
+    const int32_t ix = pb.PtX[1], iy = pb.PtY[1];
+    if (ONGRAPH(ix, iy)) {
+        g.offMap = false;
+        SCREENCOLOR(10);
+        circle_at(ix, iy, 0.04);
+        SCREENPLOT(XCRT(ix), YCRT(iy), 3);
+        if (PENSTATE.HPGL) LASERCIRCLE(ix, iy, 40);
+        int16_t year = 0, month = 0, day = 0;
+        double hours = 0;
+        FINDDATE(jd + zt, year, month, day, hours);
+        MAKELABEL(month, day, hours, g.label);
+        bool placed = false;
+        LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), slot, placed);
+        g.fullLabel = placed;
+        if (PENSTATE.HPGL) PENDOWN();
+    } else {
+        g.offMap = true;
+    }
+    g.haveLastTag = true;
+    g.lastTagX = ix;
+    g.lastTagY = iy;
+}
+
+// The line to the border from entry 1 towards entry 2, which is off the map.
+void draw_to_border() {
+    const auto& pb = POINTBUF;
+    int32_t bx = 0, by = 0;
+    FINDBORDER(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], bx, by);
+    SCREENPLOT(XCRT(bx), YCRT(by), 2);
+    if (PENSTATE.HPGL) {
+        MOVEPEN(bx, by);
+        PENUP();
+    }
+}
+
+void end_stretch(bool wrapok, double jd, double zt, int16_t slot) {
+    const auto& pb = POINTBUF;
+    project(2);
+    SCREENCOLOR(static_cast<int16_t>(12 - 3 * g.shadow));
+    if (ONGRAPH(pb.PtX[2], pb.PtY[2])) {
+        EXTENDTRACK(wrapok, g.offMap);
+        SCREENCOLOR(10);
+        circle_at(pb.PtX[2], pb.PtY[2], 0.04);
+        g.haveLastTag = false;
+        if (PENSTATE.HPGL) {
+            PENUP();
+            LASERCIRCLE(pb.PtX[2], pb.PtY[2], 40);
+        }
+        time_label(jd, zt, slot);
+    } else if (!g.offMap) {
+        draw_to_border();
+    }
+}
+
+void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t sec) {
+    const auto& pb = POINTBUF;
+    project(2);
+    SCREENCOLOR(static_cast<int16_t>(12 - 3 * g.shadow));
+    const int32_t ix = pb.PtX[2], iy = pb.PtY[2];
+    if (ONGRAPH(ix, iy)) {
+        EXTENDTRACK(wrapok, g.offMap);
+        SCREENCOLOR(10);
+        const int16_t tagRes = TRACKTIME.TagRes;
+        if (tagRes <= 0) {
+            const double dx = (ix - g.lastTagX) / 1000.0, dy = (iy - g.lastTagY) / 1000.0;
+            if (g.haveLastTag && dx * dx + dy * dy < 4.0) {
+                PLOTTICK(sec);
+            } else {
+                g.haveLastTag = true;
+                g.lastTagX = ix;
+                g.lastTagY = iy;
+                tag(jd, zt, slot);
+            }
+        } else if (sec % tagRes == 0) {
+            tag(jd, zt, slot);
+        } else {
+            PLOTTICK(sec);
+        }
+    } else if (!g.offMap) {
+        draw_to_border();
+        if (PENSTATE.HPGL) g.fullLabel = false;
+        g.offMap = true;
+    }
+}
+
+void show_progress(int16_t slot, long done, double P) {
+    if (slot == 0) return;
+    const int p = P == 0 ? 100 : std::min(static_cast<int>(done / P * 20) * 5, 100);
+    if (p == g.lastProgress) return;
+    g.lastProgress = p;
+    SCREENCOLOR(10);
+    if (slot < 0)
+        OUTPUT1(0, 0, "Rocket propagation completed: " + format_i(p, 3) + "%");
+    else
+        OUTPUT1(0, 0, "Satellite #" + format_i(slot, 2) + " propagation completed: " + format_i(p, 3) + "%");
+}
+
+void title_line(int16_t slot) {
+    const std::string name(SATLIST.SatName[slot].view().substr(0, 33));
+    const auto& s = SATSTATE;
+    std::string line;
+    if (s.Period < 1000 && s.PerigeeHeight < 1000 && s.ApogeeHeight < 1000)
+        line = "  " + name + "  Period: " + format_f(s.Period, 6, 2) + " min  " + format_f(s.PerigeeHeight, 5, 1) +
+               " km x " + format_f(s.ApogeeHeight, 5, 1) + " km";
+    else
+        line = name + "  Period: " + format_f(s.Period, 8, 2) + " min " + format_f(s.PerigeeHeight, 7, 1) +
+               " km x " + format_f(s.ApogeeHeight, 7, 1) + " km";
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    SCREENCOLOR(11);
+    OUTPUT1(1, 0, line);
+}
+
+}  // namespace
+
+bool TRACKCOEFF() {
+    auto& w = WINDOWINDEX;
+    const int16_t next = static_cast<int16_t>((w.Newest + 1) % 4);
+    Sample s{};
+    if (!read_sample(s)) return false;
+    put_window(next, s);
+    w.Newest = next;
+    w.Oldest = static_cast<int16_t>((next + 1) % 4);
+    w.Second = static_cast<int16_t>((next + 2) % 4);
+    w.Third = static_cast<int16_t>((next + 3) % 4);
+    auto& tw = TRACKWINDOW;
+    const double* t = tw.T;
+    const int a = w.Oldest, b = w.Second, c = w.Third, d = w.Newest;
+    IRREGCUBE(t[a], t[b], t[c], t[d], tw.X[a], tw.X[b], tw.X[c], tw.X[d], tw.XA, tw.XB, tw.XC, tw.XD);
+    IRREGCUBE(t[a], t[b], t[c], t[d], tw.Y[a], tw.Y[b], tw.Y[c], tw.Y[d], tw.YA, tw.YB, tw.YC, tw.YD);
+    IRREGCUBE(t[a], t[b], t[c], t[d], tw.Z[a], tw.Z[b], tw.Z[c], tw.Z[d], tw.ZA, tw.ZB, tw.ZC, tw.ZD);
+    return true;
+}
+
+void TRACKS(int16_t slot, bool& abort) {
+    abort = false;
+    g = TrackState{};
+    const bool rocket = slot < 0;
+    if (PENSTATE.HPGL) PENUP();
+
+    const double zs = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;  // degrees
+    const int32_t zsec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;
+    const double zt = SETTINGS.LocalTag ? SETTINGS.Zone / 24.0 : 0.0;  // days
+    // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
+    const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
+
+    // Start instant: date at 0 h and seconds of the (zone) day.
+    double date0 = 0;
+    int32_t s = 0;
+    if (rocket) {
+        const auto& d = TRACKTIME.MapDate;
+        const auto& m = TRACKTIME.MapTime;
+        date0 = JULIAN(d.Year, d.Month, d.Day);
+        s = static_cast<int32_t>(nint(m.Hours * 3600.0 + m.Minutes * 60.0 + m.Seconds));
+    } else {
+        // A slot without a track window of its own starts at the map instant.
+        const double satJD = SATTIMES.SatJD[slot] != 0.0 ? SATTIMES.SatJD[slot] : SITETIME.JD;
+        int16_t year = 0, month = 0, day = 0;
+        double hours = 0;
+        FINDDATE(satJD + zs / 360.0, year, month, day, hours);
+        s = static_cast<int32_t>(nint(hours * 3600.0));
+        date0 = JULIAN(year, month, day);
+        title_line(slot);
+    }
+    s = s / trackRes * trackRes;
+    const double u0 = s / 240.0 - zs;
+    g.JD0 = date0 + u0 / 360.0;
+    const double T = (g.JD0 - 2451545.0) / 36525.0;
+    g.LST0 = FMOD360(100.460618 + 36000.77005 * T + 0.000388 * T * T + SITETIME.SiteLong + u0);
+
+    const bool wrapok = MAPATTRIB.Projection == ProjectionKind::Rectangular && MAPATTRIB.RFOV == 24.0;
+    const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    const bool precess = !stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate);
+
+    ScratchFile scratch(std::tmpfile());
+    if (!scratch) {
+        track_error("Cannot create scratch file TRACK.SCR");
+        return;
+    }
+    g.scratch = scratch.get();
+    struct Detach {
+        ~Detach() { g.scratch = nullptr; }
+    } detach;
+
+    double D = 0;  // duration, minutes
+    if (rocket) {
+        if (read_trajectory(D) != Trajectory::Read) return;
+    } else {
+        D = SATTIMES.SatDur[slot] * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
+        if (!propagate_samples(slot, D)) return;
+    }
+
+    const auto& L = LIGHTING;
+    const bool sunNeeded = L.SunCode || L.SunAtSite;
+    if (sunNeeded && !(SETTINGS.PlotMode == 1 && SATLIST.AllSats) && D > 0) CUBICSUN(g.JD0, D);
+
+    // The window: three samples, then TRACKCOEFF reads the fourth and fits the cubics.
+    std::rewind(g.scratch);
+    for (int16_t k = 0; k < 3; ++k) {
+        Sample smp{};
+        if (!read_sample(smp)) return;
+        put_window(k, smp);
+    }
+    WINDOWINDEX.Newest = 2;
+    if (!TRACKCOEFF()) return;
+
+    const double h = trackRes / 60.0;
+    const long N = D > 0 ? static_cast<long>(D / h + 1) : 0;
+    const double P = D / h;
+    int32_t sec = 0;
+    int32_t tod = s % 86400;
+    const auto& tw = TRACKWINDOW;
+    auto& pb = POINTBUF;
+    const double radToDeg = ANGLECONST.RadToDeg;
+
+    for (long n = 0; n < N; ++n) {
+        const double t = n * h;
+        const double jd = g.JD0 + t / 1440.0;
+        const double lst = g.LST0 + kSiderealRate * t;
+
+        while (t > tw.T[WINDOWINDEX.Third]) {
+            if (KEYREADY() && WAITKEY() == kEsc) {
+                abort = true;
+                return;
+            }
+            if (rocket && tw.T[WINDOWINDEX.Newest] == D) break;
+            if (!TRACKCOEFF()) break;
+        }
+
+        const double x = cubic_at(tw.XA, tw.XB, tw.XC, tw.XD, t);
+        const double y = cubic_at(tw.YA, tw.YB, tw.YC, tw.YD, t);
+        const double z = cubic_at(tw.ZA, tw.ZB, tw.ZC, tw.ZD, t);
+        double sx = 0, sy = 0, sz = 0;
+        if (sunNeeded) SUNTABLEAT(t + (g.JD0 - SUNTABLE.RefJD) * 1440.0, sx, sy, sz);
+
+        double ra = 0, dec = 0, range = 0;
+        TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
+        if (precess) PRECESS(ra, dec, jd, ra, dec);
+        const int16_t j = g.prevVisible ? 2 : 1;
+        pb.PtLon[j] = ra * radToDeg / 15.0;
+        pb.PtLat[j] = dec * radToDeg;
+
+        bool visible = true;
+        if (stereo) {
+            double az = 0, el = 0;
+            GETALTAZ(pb.PtLon[j], pb.PtLat[j], SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
+            pb.PtLon[j] = az;
+            pb.PtLat[j] = el;
+            const bool below = el < HORIZON.HorizonElev;
+            if (rocket)
+                visible = !(below && range > HORIZON.HorizonDist);
+            else
+                visible = !((LANDOPTS.Occult && below) ||
+                            (SATLIST.AllSats && range * kEarthRadiusKm > SATLIST.MaxRange));
+        }
+        if (t + h > D) visible = false;  // the last point closes the stretch
+
+        if (visible) {
+            if (L.SunCode) {
+                const int16_t state = ECLIPSE(sx, sy, sz, x, y, z, 1);
+                g.sunlit = state != 0;
+                g.shadow = state == 2 ? 0 : state == 1 ? 1 : (L.SunlitOK ? 1 : 0);
+            }
+            if (L.SunAtSite) g.dark = SOLARALT(sx, sy, sz, SITETIME.GeocLat, lst) < -0.25;
+            if (L.MoonCode) {
+                JDTOTC(jd);
+                double mlon = 0, mlat = 0, mr = 0, mra = 0, mdec = 0, mx = 0, my = 0, mz = 0;
+                MOON(mlon, mlat, mr);
+                ECLTOEQ(mlon, mlat, mra, mdec);
+                RADECTOXYZ(mra, mdec, mr, mx, my, mz);
+                const bool moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0;
+                g.moonok = moonlit ? L.MoonlitOK : L.MoonEclipsedOK;
+            }
+            visible = (g.dark ? L.NightOK : L.DayOK) && (g.sunlit ? L.SunlitOK : L.UmbraOK) && g.moonok;
+            const int32_t zone = ((tod + zsec) % 86400 + 86400) % 86400;
+            if ((L.PMOnly && zone < 43200) || (L.AMOnly && zone > 43200)) visible = false;
+        }
+
+        if (!g.prevVisible && visible) start_stretch(jd, zt, slot);
+        else if (g.prevVisible && !visible) end_stretch(wrapok, jd, zt, slot);
+        else if (g.prevVisible && visible) continue_stretch(wrapok, jd, zt, slot, sec);
+        if (j == 2) {
+            pb.PtX[1] = pb.PtX[2];
+            pb.PtY[1] = pb.PtY[2];
+        }
+        g.prevVisible = visible;
+        show_progress(slot, n + 1, P);
+
+        sec += trackRes;
+        tod = (tod + trackRes) % 86400;
+    }
+}

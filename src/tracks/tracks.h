@@ -1,0 +1,37 @@
+// Satellite and rocket tracks on the map: coarse samples in a scratch file, cubic interpolation to
+// TRACKTIME.TrackRes, the direction from the site, horizon and lighting tests, and the drawing with
+// markers, ticks and time tags on the screen and in the plot file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "state/fixedtext.h"
+
+// Draws the track of satellite slot 1..10 (after SELECTELEMS), of the all-satellite search slot 0, or
+// of the rocket trajectory in SETTINGS.EphemFile (slot -1) over the map just drawn, with the pen layer
+// open. abort: set when ESC was pressed during the track.
+void TRACKS(int16_t slot, bool& abort);
+
+// Advances the sample window by one record of the scratch file (the oldest slot takes it) and
+// recomputes the three cubics of TRACKWINDOW. False when the scratch file has no further record;
+// the window is then unchanged.
+bool TRACKCOEFF();
+
+// Draws from POINTBUF entry 1 to entry 2 (plot units). offgraph (in/out): entry 1 was off the map, so
+// the line starts at the border; with wrapok a jump of over half the frame width (a path crossing 0 h
+// on a full 24-hour Rectangular map) goes to one side edge at the mean height and on from the other.
+void EXTENDTRACK(bool wrapok, bool& offgraph);
+
+// A 40-plot-unit tick at right angles to the path at entry 2 when seconds (since the track start) is a
+// multiple of TRACKTIME.TickRes (none when TickRes is 0) and entries 1 and 2 differ.
+void PLOTTICK(int32_t seconds);
+
+// Time tag text "MM/DD HH:MM:SS" of a date and hours of the day, seconds left out when zero and blank
+// tens removed ("6/15 3:04:05", "12/1 10:30"). A time that rounds to 24 h moves the date to the next
+// day (month and day in/out; the end of a month passes to the next by MONTHLEN).
+void MAKELABEL(int16_t& month, int16_t& day, double hours, FixedText<14>& label);
+
+// Shows the message of propagator error code for the satellite slot: on the graphics message row 1
+// for slot 0, on the console otherwise; then pauses 1.5 seconds.
+void ERRORMSG(int16_t code, int16_t slot);
