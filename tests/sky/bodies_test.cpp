@@ -129,6 +129,7 @@ TEST(Bodies, HiddenPlanets) {
 TEST(Bodies, JupiterBehindTheMoonIsNotDrawn) {
     // Occultation of Jupiter, 2023-05-17 12:03 UT, seen at 40 N 75 W: 0.08 degree from the Moon's centre.
     MAPFLAGS.LabelPlanet = true;
+    MAPFLAGS.TrueSize = false;
     std::string plot = draw_about_moon("OCCULT", 2460082.0021);
     EXPECT_TRUE(ONGRAPH(POINTBUF.PtX[6], POINTBUF.PtY[6]));
     EXPECT_TRUE(PLANETHIDDEN(6));
@@ -136,6 +137,12 @@ TEST(Bodies, JupiterBehindTheMoonIsNotDrawn) {
     plot = draw_about_moon("OCCULT2", 2460082.0021 + 0.1);  // the Moon has moved on by a degree
     EXPECT_FALSE(PLANETHIDDEN(6));
     EXPECT_NE(plot.find("LBJupiter"), std::string::npos) << plot;
+    // TrueSize off: the planet's circle has radius 40 plot units, its label 80 units under the disc.
+    char disc[64];
+    std::snprintf(disc, sizeof disc, "PA%04d,%04d;CI0040;", POINTBUF.PtX[6], POINTBUF.PtY[6]);
+    EXPECT_NE(plot.find(disc), std::string::npos) << disc << "\n" << plot;
+    std::snprintf(disc, sizeof disc, "PA%04d,%04d", POINTBUF.PtX[6] - 10, POINTBUF.PtY[6] + 120);
+    EXPECT_NE(plot.find(disc), std::string::npos) << disc << "\n" << plot;
     MAPFLAGS = MapFlagsRec{};
 }
 
