@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "sky/deepsky.h"
 #include "sky/listread.h"
+#include "sky/place.h"
 #include "sky/starnames.h"
 #include "sky_fixture.h"
 #include "state/config.h"
@@ -62,6 +63,24 @@ TEST(StarLabels, WideNameMapLabelsThePleiadesOnce) {
     EXPECT_EQ(count_of(plot, "LBPrima Hyadum"), 1);
     EXPECT_EQ(count_of(plot, "LBFaint"), 0);  // magnitude 4.1 with LabelMag 4.0
     EXPECT_EQ(count_of(plot, "LB"), 3);       // nameless stars get no label
+}
+
+// In the plot file a star's label stands 80 plot units under its plot-file circle (radius 70 for
+// magnitude 0.85), the cluster label 200 + 80 units under the cluster; both 10 units left of centre.
+TEST(StarLabels, PlotFileLabelsStandUnderTheSymbol) {
+    fixture_files(kTaurus, "2000\n");
+    rectangular_map(4.2, 20.0, 2.0);
+    LABELOPTS.Greek = false;
+    const std::string plot = label_stars("UNDER");
+    struct Case { const char* label; double ra, dec; int r; };
+    for (Case c : {Case{"Aldebaran", 4.598677, 16.50930, 70}, Case{"Pleiades", 3.774672, 24.20786, 200}}) {
+        ASSERT_TRUE(PLACEOBJECT(c.ra, c.dec, JULIAN(2000, 1, 1))) << c.label;
+        char move[32];
+        std::snprintf(move, sizeof move, "PA%04d,%04d", POINTBUF.PtX[1] - 10, POINTBUF.PtY[1] + c.r + 80);
+        const size_t at = plot.find(move);
+        ASSERT_NE(at, std::string::npos) << c.label << " " << move << "\n" << plot;
+        EXPECT_EQ(plot.find("LB", at), plot.find(std::string("LB") + c.label)) << c.label;
+    }
 }
 
 TEST(StarLabels, NarrowNameMapLabelsTheMembers) {
