@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,51 @@ double matched(const Picture& a, const Box& fa, const Picture& b, const Box& fb,
     return lit == 0 ? 0.0 : double(hit) / lit;
 }
 
+// hp2xx read the file without an error, an ignored command or an unexpected event.
+bool read_cleanly_by_hp2xx(const std::string& plot, const std::string& pbm, const std::string& log) {
+    if (run({"hp2xx", "-t", "-m", "pbm", "-d", "58", "-f", pbm, plot}, log) != 0) return false;
+    const std::string text = read_file(log);
+    return count_of(text, R"(HPGL commands read:)") > 0 && count_of(text, R"(HPGL command\(s\) ignored:)") == 0 &&
+           count_of(text, R"(Unexpected event\(s\):)") == 0;
+}
+
+// The pen layer's records with their exact number fields. hp2xx takes blanks inside numbers, extra
+// decimals or a missing argument of some commands in its stride, so the file is also read against
+// these forms: returns the offset of the first byte that starts none of them, or npos.
+std::size_t first_malformed(const std::string& file) {
+    const std::string t = "[^\\x03\\r\\n]*\\x03", r31 = "\\d\\.\\d", r41 = "[ \\d]\\d\\.\\d", r85 = "[ -]\\d\\.\\d{5}";
+    static const std::vector<std::regex> forms = [&] {
+        std::vector<std::regex> v;
+        for (const std::string& f : {
+                 std::string("\\r\\n"),
+                 std::string("\\x1b\\.\\(;\\x1b\\.I81;;17:\\x1b\\.N;19:IN;SC;PU;SP1;FT3,1,0;LT;"),
+                 std::string("PA\\d{4,5},\\d{4}"), std::string("PU"), std::string("PD"),
+                 std::string("PT") + r41 + ";", std::string("SP\\d;"), std::string("SI") + r31 + ",\\.\\d\\d;",
+                 std::string("IW(\\d{4},\\d{4},\\d{4},\\d{4})?"), std::string("PA\\d{4},\\d{4};CI\\d{4};"),
+                 std::string("WG\\d{4},0,360;"), std::string("CI20;"),
+                 "DR-1\\.0,0;(LB" + t + "|CP-(" + r31 + "|" + r41 + "),0;LB" + t + ")",
+                 "DR" + r85 + "," + r85 + ";CP(-\\d{1,2}|1),-\\.25;LB" + t,
+                 "DR-1,0;CP(-" + r31 + ",(-\\.75|-\\.25|-\\.85|\\.25)|\\.5,-\\.25|\\.25,\\.15);LB" + t +
+                     "(CP-\\.2,\\.4;LBo\\x03)?",
+                 std::string("PUPA0,0;SP;")})
+            v.emplace_back(f);
+        return v;
+    }();
+    std::size_t i = 0;
+    while (i < file.size()) {
+        std::size_t longest = 0;
+        for (const auto& f : forms) {
+            std::smatch m;
+            if (std::regex_search(file.cbegin() + static_cast<std::ptrdiff_t>(i), file.cend(), m, f,
+                                  std::regex_constants::match_continuous))
+                longest = std::max(longest, static_cast<std::size_t>(m.length(0)));
+        }
+        if (longest == 0) return i;
+        i += longest;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 TEST(MapCaptions, AppendLabel) {
@@ -305,11 +351,11 @@ TEST(MapPlotFile, ReadByAnHpglInterpreterAndMatchesTheScreen) {
         const std::string pbm = plot + ".pbm", log = plot + ".log";
         draw_map(plot);
         const Picture screen = screen_picture();
-        ASSERT_EQ(run({"hp2xx", "-t", "-m", "pbm", "-d", "58", "-f", pbm, plot}, log), 0) << m.name;
-        const std::string text = read_file(log);
-        EXPECT_GT(count_of(text, R"(HPGL commands read:)"), 50) << m.name << "\n" << text;
-        EXPECT_EQ(count_of(text, R"(HPGL command\(s\) ignored:)"), 0) << m.name << "\n" << text;
-        EXPECT_EQ(count_of(text, R"(Unexpected event\(s\):)"), 0) << m.name << "\n" << text;
+        ASSERT_TRUE(read_cleanly_by_hp2xx(plot, pbm, log)) << m.name << "\n" << read_file(log);
+        EXPECT_GT(count_of(read_file(log), R"(HPGL commands read:)"), 50) << m.name;
+        const std::string file = read_file(plot);
+        const std::size_t bad = first_malformed(file);
+        EXPECT_EQ(bad, std::string::npos) << m.name << ": " << file.substr(bad == std::string::npos ? 0 : bad, 40);
         const Picture plotted = turned(read_pbm(pbm));
         ASSERT_GT(plotted.w, 400) << m.name;
         const Box fs = find_frame(screen), fp = find_frame(plotted);
@@ -332,5 +378,36 @@ TEST(MapPlotFile, ReadByAnHpglInterpreterAndMatchesTheScreen) {
         const Drawn& a = pictures[i];
         const Drawn& b = pictures[(i + 1) % pictures.size()];
         EXPECT_LT(matched(a.plot, a.plot_frame, b.screen, b.screen_frame, 2), 0.6) << kMaps[i].name;
+    }
+}
+
+// Both readings of the plot file catch a damaged command: hp2xx refuses a missing argument and
+// reports an unknown command; the record forms also refuse what hp2xx lets pass.
+TEST(MapPlotFile, DamagedCommandsAreCaught) {
+    const std::string good = read_file(std::string(VESPRA_SOURCE_DIR) + "/tests/sky/golden/rectangular_small.plt");
+    ASSERT_FALSE(good.empty());
+    ASSERT_EQ(first_malformed(good), std::string::npos);
+    const struct { const char* from; const char* to; bool hp2xx_refuses; } damage[] = {
+        {"PA9570,6802PD", "PA95x0,6802PD", true},       // not a number
+        {"PA9570,6802PD", "PA****,6802PD", true},       // a field that overflowed
+        {"PA9570,6802PD", "PA9570PD", true},            // one coordinate
+        {"IW0450,0200,9570,7325", "IW0450,0200,9570", true},
+        {"SP1;", "SP1;QQ;", true},                      // no such command
+        {"PA9570,6802PD", "PA 9570, 6802PD", false},    // blanks for leading zeros
+        {"PT 1.0;", "PT 1.0.0;", false},
+        {"SI0.1,.16;", "SI0.1,0.16;", false},
+        {"SP2;", "SP2;CI;", false},
+    };
+    const std::string plot = temp_plot("damaged"), pbm = plot + ".pbm", log = plot + ".log";
+    for (const auto& d : damage) {
+        std::string bad = good;
+        const std::size_t at = bad.find(d.from);
+        ASSERT_NE(at, std::string::npos) << d.from;
+        bad.replace(at, std::string(d.from).size(), d.to);
+        std::ofstream(plot, std::ios::binary) << bad;
+        EXPECT_NE(first_malformed(bad), std::string::npos) << d.to;
+        if (d.hp2xx_refuses) {
+            EXPECT_FALSE(read_cleanly_by_hp2xx(plot, pbm, log)) << d.to;
+        }
     }
 }
