@@ -178,6 +178,7 @@ void exit_dialogue() {
             // The old file is still in place; so is the name it is known by.
             WRITECON(" " + std::string(9, ' ') + colour(ANSICODES.Red) + "Configuration file " +
                      SETTINGS.CfgFile.str() + " could not be written." + colour(ANSICODES.White));
+            WRITECON("");  // the exit question goes below the message, not over it
             SETTINGS.CfgFile = previous;
             DELAY(1.5f);
         }

@@ -203,6 +203,24 @@ TEST(MainMenu, AFailedSaveIsReportedAndKeepsTheName) {
     Screen s = run_menu("ESC@y@no/such/dir/x.cfg@ENT@F10");
     EXPECT_NE(s.bytes.find("Configuration file no/such/dir/x.cfg could not be written."), std::string::npos);
     EXPECT_EQ(SETTINGS.CfgFile, "menu.cfg");
+
+    // The exit question is asked below the message, which stays readable on the screen.
+    fresh_settings();
+    KEYSCRIPT.ScriptLeft = "ESC@y@no/such/dir/x.cfg@ENT@F10";
+    Screen live, asked;
+    set_console_sink([&](std::string_view b) {
+        live.feed(b);
+        if (b.find("Exit VESPRA? [No] ") != std::string_view::npos) asked = live;
+    });
+    MAINMENU();
+    set_console_sink({});
+    int message_row = 0, question_row = 0;
+    for (int r = 1; r <= 25; ++r) {
+        if (asked.text(r) == "         Configuration file no/such/dir/x.cfg could not be written.") message_row = r;
+        if (asked.text(r) == "         Exit VESPRA? [No]") question_row = r;
+    }
+    EXPECT_GT(message_row, 20);
+    EXPECT_GT(question_row, message_row);
 }
 
 TEST(MainMenu, MissingElementFileInAllSatelliteModeKeepsTheMenu) {
