@@ -176,6 +176,46 @@ TEST(Models, KeplerSolutionHighEccentricityAndNoSolution) {
     }
 }
 
+// Failures during propagation: the model's code, and SATSTATE keeps what it held. e0 = 0.9999 with the
+// perigee at 90 degrees puts the J3 long-period term on top of e sin(omega), so the eccentricity vector
+// is longer than 1 at the epoch; an old set with a large negative B* drives e0 - tempe up to 1; a large
+// second derivative carries SGP's mean longitude beyond 1e50 radians.
+TEST(Models, PropagationFailuresLeaveTheStateAlone) {
+    SGPINIT();
+    const struct {
+        const char* what;
+        Model run;
+        sgptest::Set set;
+        double t;  // < 0: the first failure at t = 10, 20, ... minutes within 30 days
+        int16_t code;
+    } cases[] = {
+        {"SGP4 eccentricity vector", SGP4, {63.4, 10.0, 0.9999, 90.0, 0.0, 2.0, 0.0, 0.0, 1e-4}, 0.0, 2},
+        {"SGP eccentricity vector", SGP, {63.4, 10.0, 0.9999, 90.0, 0.0, 2.0, 0.0, 0.0, 0.0}, 0.0, 1},
+        {"SGP4 old set, large negative B*", SGP4, {51.6, 10.0, 0.1, 30.0, 40.0, 15.5, 0.0, 0.0, -0.5}, -1.0, 2},
+        {"SGP mean longitude", SGP, {51.6, 10.0, 0.001, 30.0, 40.0, 15.5, 0.0, 1e-3, 0.0}, 1e21, 1},
+    };
+    for (const auto& c : cases) {
+        sgptest::load(c.set);
+        int16_t iflag = 1, ierr = 0;
+        double t = c.t;
+        if (t < 0.0) {
+            for (t = 10.0; t < 43200.0; t += 10.0) {
+                c.run(iflag, t, ierr);
+                ASSERT_EQ(iflag, 0) << c.what;
+                if (ierr != 0) break;
+            }
+            ASSERT_LT(t, 43200.0) << c.what << ": no failure";
+            iflag = 1;
+        }
+        SATSTATE.X = 123.0;
+        SATSTATE.XDot = 4.0;
+        c.run(iflag, t, ierr);
+        EXPECT_EQ(ierr, c.code) << c.what;
+        EXPECT_EQ(SATSTATE.X, 123.0) << c.what;
+        EXPECT_EQ(SATSTATE.XDot, 4.0) << c.what;
+    }
+}
+
 // SGP: a strongly negative first derivative drives the mean motion to zero; from then on ierr 1.
 TEST(Models, SgpMeanMotionDecayingToZero) {
     SGPINIT();
