@@ -7,16 +7,13 @@
 #include <string>
 
 #include "menu/objectlookup.h"
+#include "menu/sitemenu.h"
+#include "menu/timemenu.h"
 
 // Star catalogue, deep-sky and map-attribute menus.
 void STARMENU();
 void DEEPMENU();
 void MAPMENU();
-// Site and date/time menus.
-void SITEMENU();
-void TIMEMENU();
 // Satellite and lighting-constraint menus.
 void SATMENU();
 void LIGHTMENU();
-// Hours (3 places), minutes and seconds (2 places, zero-filled) as "21:30:05 "; 9 characters.
-std::string TIMEMSG(int16_t hours, int16_t minutes, int16_t seconds);

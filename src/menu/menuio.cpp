@@ -1,0 +1,59 @@
+#include "menu/menuio.h"
+
+#include <cmath>
+#include <vector>
+
+#include "config/freeread.h"
+#include "menu/console.h"
+#include "state/menu.h"
+
+namespace menuio {
+
+std::string at(int row, int column) {
+    return std::string(ANSICODES.Esc.view()) + "[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+std::string blanks(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }
+std::string red() { return std::string(ANSICODES.Red.view()); }
+std::string green() { return std::string(ANSICODES.Green.view()); }
+std::string yellow() { return std::string(ANSICODES.Yellow.view()); }
+std::string cyan() { return std::string(ANSICODES.Cyan.view()); }
+std::string white() { return std::string(ANSICODES.White.view()); }
+std::string degree() { return std::string(ANSICODES.Degree.view()); }
+std::string erase_eol() { return std::string(ANSICODES.EraseEol.view()); }
+
+void bell() { WRITECON(std::string("&") + '\a'); }
+
+void red_line(int column, std::string_view text) {
+    WRITECON("+" + blanks(column - 1) + red() + std::string(text) + white());
+}
+
+void red_message(int column, std::string_view text, int clear_from) {
+    red_line(column, text);
+    DELAY(1.5f);
+    CLEAREOP(static_cast<int16_t>(clear_from));
+}
+
+bool read_reals(std::string_view text, double* out, std::size_t n) {
+    std::vector<double> values;
+    std::size_t i = 0;
+    while (values.size() < n) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) return false;
+        std::size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != ',') ++j;
+        double v;
+        if (j == i || !READREAL(text.substr(i, j - i), v) || !std::isfinite(v)) return false;
+        values.push_back(v);
+        while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+        if (j < text.size() && text[j] == ',') ++j;
+        i = j;
+    }
+    for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
+    return true;
+}
+
+bool read_real(std::string_view text, double& value) { return read_reals(text, &value, 1); }
+
+bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace menuio

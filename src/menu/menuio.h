@@ -1,0 +1,37 @@
+// Small pieces the settings menus share: cursor placement, colours, the bell, red messages and the
+// reading of numbers from reply lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace menuio {
+
+// ESC "[row;columnH".
+std::string at(int row, int column);
+std::string blanks(int n);
+std::string red();
+std::string green();
+std::string yellow();
+std::string cyan();
+std::string white();
+std::string degree();
+std::string erase_eol();
+
+// Writes the bell character where the cursor stands.
+void bell();
+// "+" record: text in red from the column of the current row, then white.
+void red_line(int column, std::string_view text);
+// The same, then a pause of 1.5 seconds and the rows from clear_from down blanked.
+void red_message(int column, std::string_view text, int clear_from);
+
+// The first n free-format real values of a reply (separated by blanks or a comma); false when fewer
+// than n read or one is not finite, and then out is left alone.
+bool read_reals(std::string_view text, double* out, std::size_t n);
+// The first value as a finite real.
+bool read_real(std::string_view text, double& value);
+// True for a reply of blanks only.
+bool blank(std::string_view text);
+
+}  // namespace menuio

@@ -1,0 +1,255 @@
+#include "menu/sitemenu.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "config/freeread.h"
+#include "config/setsite.h"
+#include "menu/console.h"
+#include "menu/menuio.h"
+#include "sgp/uppercase.h"
+#include "state/config.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+
+using namespace menuio;
+
+namespace {
+
+bool file_exists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+std::string altitude_text(float alt) {
+    if (std::abs(alt) < 10000.0f) return format_si(static_cast<long long>(alt), 5) + " m";
+    if (std::abs(alt) < 100000.0f) return format_sf(alt / 1000.0, 6, 2) + " km";
+    return format_sf(alt / 1000.0, 8, 2) + " km";
+}
+
+void draw_site_menu() {
+    auto line = [](int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); };
+    line(4, 28, green() + "OBSERVER SITE INFORMATION");
+    line(6, 10, white() + "City File name: " + cyan() + SETTINGS.CityFile.str() + white());
+    line(7, 10, "Ground site name: " + cyan() + SETTINGS.SiteName.str() + white());
+    line(8, 10, "Local Timezone Hour: " + cyan() + format_si(SETTINGS.Zone, 3) + white());
+    line(9, 10, "Site coordinates: " + cyan() + "Lat " + format_f(SETTINGS.Lat, 8, 4) + degree() + "  Long " +
+                    format_f(SETTINGS.Long, 9, 4) + degree() + "  Alt " + altitude_text(SETTINGS.Alt) + white());
+    const char* left[] = {"F1  Change City File name", "F2  Change site name", "F3  Change site latitude",
+                          "F4  Change site longitude", "F5  Change site altitude"};
+    const char* right[] = {"F6  Change timezone hour", "F7  Search for site in City File",
+                           "F8  Save current site to City File", "ENT Return to Main Menu"};
+    for (int i = 0; i < 5; ++i) line(11 + i, 9, left[i]);
+    for (int i = 0; i < 4; ++i) line(11 + i, 38, right[i]);
+}
+
+// Latitude (F3) or longitude (F4): true when the value changed.
+bool ask_angle(const char* what, double& value, int width, double limit) {
+    WRITECON(" " + blanks(24) + "Enter " + what + " [" + format_f(value, width, 4) + degree() + "]: ");
+    std::string line;
+    GETSTRING(line, 40);
+    if (blank(line)) return false;
+    double v;
+    if (!read_real(line, v)) {
+        red_message(33, "Invalid numeric.", 17);
+        return false;
+    }
+    if (v < -limit || v > limit) {
+        std::string name = what;
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        const std::string l = std::to_string(static_cast<int>(limit));
+        red_message(25, name + " must be from -" + l + " to " + l + ".", 17);
+        return false;
+    }
+    value = v;
+    SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
+    return true;
+}
+
+// One city-file line: the name between the opening quote and the first quote-comma pair, then
+// longitude, latitude and altitude. False when the line has no quote-comma pair or its numbers do not
+// read as a place on the Earth.
+bool parse_city(std::string_view line, std::string& name, double& lon, double& lat, double& alt) {
+    const std::size_t p = line.find("\",");
+    if (p == std::string_view::npos || p < 1) return false;
+    name = std::string(line.substr(1, p - 1)).substr(0, 40);
+    double v[3];
+    if (!read_reals(line.substr(p + 2), v, 3)) return false;
+    if (std::abs(v[0]) > 180.0 || std::abs(v[1]) > 90.0) return false;
+    lon = v[0];
+    lat = v[1];
+    alt = v[2];
+    return true;
+}
+
+// Appends the current site to the city file, created when missing. A last line without its line end
+// gets one first, so the new site never joins it. False when the file cannot be written.
+bool append_site() {
+    const std::string path = SETTINGS.CityFile.str();
+    bool needs_newline = false;
+    {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (in && in.tellg() > 0) {
+            in.seekg(-1, std::ios::end);
+            char last = 0;
+            in.get(last);
+            needs_newline = last != '\n';
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) return false;
+    if (needs_newline) out << '\n';
+    out << CITYLINE() << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string CITYLINE() {
+    return "\"" + SETTINGS.SiteName.str() + "\"," + format_f(SETTINGS.Long, 11, 6) + "," +
+           format_f(SETTINGS.Lat, 10, 6) + "," + format_f(SETTINGS.Alt, 8, 0);
+}
+
+void NEWZONE() {
+    for (;;) {
+        WRITECON("+" + blanks(18) + "Enter local timezone hour difference [" + format_si(SETTINGS.Zone, 3) + "]: ");
+        std::string line;
+        GETSTRING(line, 3);
+        if (blank(line)) return;
+        int16_t zone;
+        if (!READINT(line, zone)) {
+            red_line(33, "Invalid numeric.");
+        } else if (zone < -12 || zone > 12) {
+            red_line(26, "Value must be from -12 to 12.");
+        } else {
+            SETTINGS.Zone = zone;
+            return;
+        }
+        WRITECON("");
+    }
+}
+
+void LOCALE(bool& taken, bool& changed) {
+    taken = false;
+    std::string key(SETTINGS.SiteName.len_trim(), ' ');
+    UPPERCASE(SETTINGS.SiteName.trimmed(), key);
+    const std::string path = SETTINGS.CityFile.str();
+    if (!file_exists(path)) {
+        red_message(10, "City file " + path + " not found.", 17);
+        return;
+    }
+    std::string name;
+    double lon = 0, lat = 0, alt = 0;
+    {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!parse_city(line, name, lon, lat, alt)) continue;
+            std::string upper(name.size(), ' ');
+            UPPERCASE(name, upper);
+            if (upper.find(key) == std::string::npos) continue;
+            std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+            WRITECON("+" + blanks(9) + green() + "Found \"" + trimmed + "\" -- Accept? [Yes] " + white());
+            std::string answer;
+            GETSTRING(answer, 40);
+            if (answer[0] == 'Y' || answer[0] == 'y' || blank(answer)) {
+                taken = true;
+                break;
+            }
+        }
+    }
+    if (!taken) {
+        red_message(10, "Site name not found in " + path + ".", 17);
+        return;
+    }
+    changed = false;
+    SETTINGS.Long = lon;
+    SETTINGS.Lat = lat;
+    SETTINGS.Alt = static_cast<float>(alt);
+    SETTINGS.SiteName = name;
+    const int16_t zone = static_cast<int16_t>((std::abs(lon) + 7.5) / 15.0);
+    SETTINGS.Zone = lon < 0 ? static_cast<int16_t>(-zone) : zone;
+    NEWZONE();
+    SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
+}
+
+void SITEMENU() {
+    bool changed = false;  // the site name changed since the last save
+    bool rebuild = true;
+    for (;;) {
+        if (rebuild) {
+            CLEARSCREEN();
+            draw_site_menu();
+        }
+        rebuild = false;
+        CURSOROFF();
+        int16_t key;
+        GETKEY(key);
+        CURSORON(17);
+        std::string line;
+        if (key == KEYCODES.F1) {
+            WRITECON(" " + blanks(9) + "Enter City File name: ");
+            GETSTRING(line, 40);
+            if (blank(line)) {
+            } else if (!file_exists(FixedText<40>(line).str())) {
+                red_message(10, "File " + FixedText<40>(line).str() + " not found.", 17);
+            } else {
+                SETTINGS.CityFile = line;
+                rebuild = true;
+            }
+        } else if (key == KEYCODES.F2) {
+            WRITECON(" " + blanks(9) + "Enter ground site name: ");
+            GETSTRING(line, 40);
+            if (!blank(line)) {
+                SETTINGS.SiteName = line;
+                changed = true;
+                rebuild = true;
+            }
+        } else if (key == KEYCODES.F3) {
+            rebuild = ask_angle("latitude", SETTINGS.Lat, 8, 90.0);
+        } else if (key == KEYCODES.F4) {
+            rebuild = ask_angle("longitude", SETTINGS.Long, 9, 180.0);
+        } else if (key == KEYCODES.F5) {
+            WRITECON("+" + blanks(9) + "Enter altitude above sea level (in meters): ");
+            GETSTRING(line, 40);
+            double alt;
+            if (blank(line)) {
+            } else if (!read_real(line, alt)) {
+                red_message(33, "Invalid numeric.", 17);
+            } else {
+                SETTINGS.Alt = static_cast<float>(alt);
+                SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
+                rebuild = true;
+            }
+        } else if (key == KEYCODES.F6) {
+            const int16_t before = SETTINGS.Zone;
+            NEWZONE();
+            rebuild = SETTINGS.Zone != before;
+        } else if (key == KEYCODES.F7) {
+            bool taken;
+            LOCALE(taken, changed);
+            rebuild = taken;
+            if (!taken) continue;  // LOCALE has cleared its message
+        } else if (key == KEYCODES.F8) {
+            if (!changed) {
+                WRITECON(" " + blanks(18) + yellow() + "Site name has not changed since last save." + white());
+                DELAY(1.5f);
+            } else if (append_site()) {
+                changed = false;
+            } else {
+                red_message(10, "City file " + SETTINGS.CityFile.str() + " could not be written.", 17);
+                continue;
+            }
+        } else if (key == 13) {
+            return;
+        } else {
+            bell();
+            continue;
+        }
+        if (!rebuild) CLEAREOP(17);
+    }
+}

@@ -1,0 +1,206 @@
+#include "menu/timemenu.h"
+
+#include <string_view>
+
+#include "astro/deltat.h"
+#include "astro/julian.h"
+#include "astro/setinstant.h"
+#include "config/freeread.h"
+#include "menu/console.h"
+#include "menu/menuio.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/tracks.h"
+
+using namespace menuio;
+
+namespace {
+
+// Julian dates of 1 January 1 and 31 December 9999: the dates the menus can show in four digits.
+constexpr double kFirstJD = 1721425.5;
+constexpr double kLastJD = 5373484.5;
+
+std::string date_text(int16_t month, int16_t day, int16_t year) {
+    return format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4);
+}
+
+// Days of the map clock east of UTC: the zone when the map time is zone time.
+double zone_offset() { return SETTINGS.LocalStart ? SETTINGS.Zone / 24.0 : 0.0; }
+
+void draw_time_menu() {
+    const DateMDY& d = TRACKTIME.MapDate;
+    const TimeHMS& t = TRACKTIME.MapTime;
+    const std::string time = TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8);
+    const std::string label = SETTINGS.LocalStart ? "Local" : "UTC  ";
+    auto line = [](int row, const std::string& text) { WRITECON("+" + at(row, 26) + text); };
+    WRITECON("+" + at(6, 33) + green() + "DATE/TIME MENU" + white());
+    line(8, "F1  Map date: " + cyan() + date_text(d.Month, d.Day, d.Year) + white());
+    line(9, "F2  Map time: " + cyan() + time + white());
+    line(10, "F3  Julian date: " + cyan() + format_f(SITETIME.JD, 14, 6) + white());
+    line(11, "F4  Date/time type: " + cyan() + label + white());
+    line(12, "F5  Delta T: " + cyan() + format_f(DELTAT.DeltaT, 7, 2) + white() + " secs");
+    line(13, "ENT Return to Main Menu");
+}
+
+// The first value of a reply as a 16-bit integer; false for an empty text or one that does not read.
+bool read_int(std::string_view text, int16_t& value) { return !blank(text) && READINT(text, value); }
+
+}  // namespace
+
+std::string TIMEMSG(int16_t hours, int16_t minutes, int16_t seconds) {
+    std::string t = format_i(hours, 3) + ":" + format_z(minutes, 2) + ":" + format_z(seconds, 2);
+    return hours < 100 ? t.substr(1) + " " : t;
+}
+
+void HRSTOHMS(double x, int16_t& hours, int16_t& minutes, int16_t& seconds) {
+    const double y = x + 0.000138889;
+    hours = static_cast<int16_t>(y);
+    minutes = static_cast<int16_t>((y - hours) * 60.0);
+    seconds = static_cast<int16_t>(((y - hours) * 60.0 - minutes) * 60.0);
+}
+
+void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_t row) {
+    for (;;) {
+        WRITECON("+" + at(row, 26) + white() + "Enter " + (kind == 0 ? "map" : "start") + " date [" +
+                 date_text(month, day, year) + "]: ");
+        std::string line;
+        GETSTRING(line, 15);
+        if (blank(line)) return;
+        auto fail = [row](int column, std::string_view text) { red_message(column, text, row); };
+        const std::size_t p = line.find('/');
+        if (p == std::string::npos || p < 1) {
+            fail(24, "Missing or misplaced slash in date.");
+            continue;
+        }
+        int16_t m, d, y = year;
+        if (!read_int(std::string_view(line).substr(0, p), m)) {
+            fail(33, "Missing numeric.");
+            continue;
+        }
+        const std::string rest = line.substr(p + 1);
+        const std::size_t q = rest.find('/');
+        if (q == std::string::npos || q < 1) {
+            if (!read_int(rest, d)) {
+                fail(24, "Missing or misplaced slash in date.");
+                continue;
+            }
+        } else if (!read_int(std::string_view(rest).substr(0, q), d) ||
+                   !read_int(std::string_view(rest).substr(q + 1), y)) {
+            fail(33, "Missing numeric.");
+            continue;
+        }
+        if (m < 1 || m > 12 || d < 1) {
+            fail(28, "Day or month out of range.");
+            continue;
+        }
+        if (y < 100) y = static_cast<int16_t>(y + 1900);
+        MONTHLEN[2] = static_cast<int16_t>(DAYSIN(y) - 337);
+        if (d > MONTHLEN[m]) {
+            fail(23, "There are only " + format_i(MONTHLEN[m], 2) + " days in that month.");
+            continue;
+        }
+        month = m;
+        day = d;
+        year = y;
+        return;
+    }
+}
+
+void GETTIME(int16_t& hours, int16_t& minutes, int16_t& seconds, bool duration, int16_t& status) {
+    std::string line;
+    GETSTRING(line, 10);
+    if (blank(line)) {
+        status = -1;
+        return;
+    }
+    int16_t h = 0, m = 0, s = 0;
+    bool ok = false;
+    const std::size_t p = line.find(':');
+    if (p != std::string::npos && p >= 1 && read_int(std::string_view(line).substr(0, p), h)) {
+        const std::string rest = line.substr(p + 1);
+        const std::size_t q = rest.find(':');
+        if (q != std::string::npos && q >= 1)
+            ok = read_int(std::string_view(rest).substr(0, q), m) && read_int(std::string_view(rest).substr(q + 1), s);
+        else
+            ok = read_int(rest, m);
+        ok = ok && h >= 0 && h < (duration ? 1000 : 24) && m >= 0 && m < 60 && s >= 0 && s < 60;
+    }
+    if (!ok) {
+        status = 1;
+        red_line(31, std::string("Invalid ") + (duration ? "duration" : "time") + " entered.");
+        DELAY(1.5f);
+        return;
+    }
+    hours = h;
+    minutes = m;
+    seconds = s;
+    status = 0;
+}
+
+void TIMEMENU() {
+    CLEARSCREEN();
+    draw_time_menu();
+    for (;;) {
+        CURSOROFF();
+        int16_t key;
+        GETKEY(key);
+        CURSORON(17);
+        DateMDY& d = TRACKTIME.MapDate;
+        TimeHMS& t = TRACKTIME.MapTime;
+        if (key == KEYCODES.F1) {
+            INPUTDATE(0, d.Month, d.Day, d.Year, 17);
+        } else if (key == KEYCODES.F2) {
+            WRITECON(" " + blanks(25) + "Enter 24-hr time [" + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) + "]: ");
+            int16_t status;
+            GETTIME(t.Hours, t.Minutes, t.Seconds, false, status);
+        } else if (key == KEYCODES.F3) {
+            WRITECON(" " + blanks(19) + "Enter Julian date: ");
+            std::string line;
+            GETSTRING(line, 40);
+            double jd;
+            if (blank(line)) {
+            } else if (!read_real(line, jd)) {
+                red_message(33, "Invalid numeric.", 17);
+            } else if (jd < kFirstJD || jd > kLastJD) {
+                red_message(29, "Julian date out of range.", 17);
+            } else {
+                SITETIME.JD = jd;
+                double hours;
+                FINDDATE(jd + zone_offset(), d.Year, d.Month, d.Day, hours);
+                HRSTOHMS(hours, t.Hours, t.Minutes, t.Seconds);
+                if (t.Hours >= 24) {  // within half a second of midnight: the next day at 0 h
+                    t = TimeHMS{};
+                    DATEPM1(d.Year, d.Month, d.Day, 1);
+                }
+            }
+        } else if (key == KEYCODES.F4) {
+            SETTINGS.LocalStart = !SETTINGS.LocalStart;
+        } else if (key == KEYCODES.F5) {
+            WRITECON(" " + blanks(19) + "Enter Delta T in seconds: ");
+            std::string line;
+            GETSTRING(line, 40);
+            double dt;
+            if (blank(line)) {
+            } else if (!read_real(line, dt)) {
+                red_message(33, "Invalid numeric.", 17);
+            } else {
+                DELTAT.DeltaT = static_cast<float>(dt);
+            }
+        } else if (key == 13) {
+            SETINSTANT();
+            return;
+        } else {
+            bell();
+            continue;
+        }
+        if (key != KEYCODES.F3)
+            SITETIME.JD = JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
+                          t.Seconds / 86400.0 - zone_offset();
+        if (key != KEYCODES.F5) DELTAT.DeltaT = GETDELTAT(d.Year, SITETIME.JD);
+        CLEAREOP(17);
+        CURSORHOME();
+        draw_time_menu();
+    }
+}

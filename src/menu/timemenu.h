@@ -1,0 +1,25 @@
+// The date/time menu and the date, time and duration input and output that several menus use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Edits the map date and time, its Julian date, the clock they are read on (zone time or UTC) and
+// delta T; SETINSTANT runs on Return.
+void TIMEMENU();
+
+// Asks at console row `row` for the "map" (kind 0) or "start" date as month/day[/year] and returns a
+// valid date, asking again after a message until one is given; an empty reply keeps the old date.
+// A year below 100 is taken as 19yy.
+void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_t row);
+
+// Reads "h:m[:s]", a time of day (0 <= h < 24) or with duration a span of up to 999 hours. status -1:
+// empty reply; 0: valid, the outputs set; 1: invalid, reported, the outputs unchanged.
+void GETTIME(int16_t& hours, int16_t& minutes, int16_t& seconds, bool duration, int16_t& status);
+
+// Hours (3 places), minutes and seconds (2 places, zero-filled) as "21:30:05 ", " 5:00:00 " or
+// "123:00:00": 9 characters, the first dropped and a blank appended when hours < 100.
+std::string TIMEMSG(int16_t hours, int16_t minutes, int16_t seconds);
+
+// Whole hours, minutes and seconds of x hours, rounded to the nearest second (1.9999 h is 2:00:00).
+void HRSTOHMS(double x, int16_t& hours, int16_t& minutes, int16_t& seconds);

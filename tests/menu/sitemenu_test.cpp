@@ -1,0 +1,228 @@
+#include "menu/sitemenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+#include "scratch.h"
+#include "screen.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/menu.h"
+
+namespace {
+
+using menutest::read_text;
+using menutest::scratch_file;
+using menutest::Screen;
+using menutest::ScreenCapture;
+
+Screen run(const std::string& script, const std::function<void()>& fn) {
+    static int32_t t = 0;
+    platform::set_clock_source([] { return t += 50; });
+    KEYSCRIPT.ScriptLeft = script;
+    ScreenCapture cap;
+    fn();
+    EXPECT_TRUE(KEYSCRIPT.ScriptLeft.blank()) << "script left over: " << KEYSCRIPT.ScriptLeft.str();
+    return cap.screen;
+}
+
+int count(const std::string& bytes, const std::string& what) {
+    int n = 0;
+    for (std::size_t p = bytes.find(what); p != std::string::npos; p = bytes.find(what, p + 1)) ++n;
+    return n;
+}
+
+bool shows(const Screen& s, const std::string& text) { return s.bytes.find(text) != std::string::npos; }
+
+const std::string kFixture = std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/SITELIST.CTY";
+
+class SiteMenu : public ::testing::Test {
+protected:
+    std::string cities = scratch_file("SITES.CTY");
+    void SetUp() override {
+        std::filesystem::copy_file(kFixture, cities, std::filesystem::copy_options::overwrite_existing);
+        SETTINGS.CityFile = cities;
+        SETTINGS.SiteName = "Test Site";
+        SETTINGS.Lat = 34.0;
+        SETTINGS.Long = -118.0;
+        SETTINGS.Alt = 1650.0f;
+        SETTINGS.Zone = -8;
+    }
+};
+
+TEST_F(SiteMenu, Screen) {
+    Screen s = run("x@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(s.text(4), std::string(27, ' ') + "OBSERVER SITE INFORMATION");
+    const std::string c(9, ' ');
+    EXPECT_EQ(s.text(6), c + "City File name: " + cities);
+    EXPECT_EQ(s.text(7), c + "Ground site name: Test Site");
+    EXPECT_EQ(s.text(8), c + "Local Timezone Hour:  -8");
+    EXPECT_EQ(s.text(9), c + "Site coordinates: Lat  34.0000\xf8  Long -118.0000\xf8  Alt +1650 m");
+    EXPECT_EQ(s.text(11), "        F1  Change City File name    F6  Change timezone hour");
+    EXPECT_EQ(s.text(14), "        F4  Change site longitude    ENT Return to Main Menu");
+    EXPECT_EQ(s.text(15), "        F5  Change site altitude");
+    EXPECT_EQ(s.bells, 1);
+
+    struct Case {
+        float alt;
+        const char* text;
+    } alts[] = {{-5.7f, "Alt    -5 m"}, {9999.9f, "Alt +9999 m"}, {12500.0f, "Alt +12.50 km"},
+                {-250000.0f, "Alt  -250.00 km"}, {0.0f, "Alt    +0 m"}};
+    for (const auto& a : alts) {
+        SETTINGS.Alt = a.alt;
+        s = run("ENT", [] { SITEMENU(); });
+        EXPECT_EQ(s.text(9).substr(s.text(9).find("Alt")), a.text);
+    }
+}
+
+TEST_F(SiteMenu, LatitudeLongitudeAndAltitudeSetTheSite) {
+    Screen s = run("F3@91@F3@abc@F3@40@F4@-181@F4@-105.25@F5@high@F5@1000@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "Enter latitude [ 34.0000\xf8]: "));
+    EXPECT_TRUE(shows(s, "Enter longitude [-118.0000\xf8]: "));
+    EXPECT_TRUE(shows(s, "Enter altitude above sea level (in meters): "));
+    EXPECT_TRUE(shows(s, "Latitude must be from -90 to 90."));
+    EXPECT_TRUE(shows(s, "Longitude must be from -180 to 180."));
+    EXPECT_TRUE(shows(s, std::string(32, ' ') + "\x1b[31mInvalid numeric."));
+    EXPECT_EQ(SETTINGS.Lat, 40.0);
+    EXPECT_EQ(SETTINGS.Long, -105.25);
+    EXPECT_EQ(SETTINGS.Alt, 1000.0f);
+    EXPECT_EQ(SITETIME.SiteLong, -105.25);
+    EXPECT_NEAR(HORIZON.HorizonElev, -1.015, 0.001);
+    EXPECT_NEAR(HORIZON.HorizonDist, 0.01771, 0.00001);
+    EXPECT_EQ(s.text(9), "         Site coordinates: Lat  40.0000\xf8  Long -105.2500\xf8  Alt +1000 m");
+    EXPECT_EQ(s.text(18), "");  // messages cleared
+}
+
+TEST_F(SiteMenu, SearchOffersEachMatchAndTakesTheAcceptedOne) {
+    SETTINGS.SiteName = "ridge";
+    Screen s = run("F7@n@ENT@ENT@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "Found \"Lakeside Ridge, ZZ\" -- Accept? [Yes] "));
+    EXPECT_FALSE(shows(s, "Broken Ridge"));  // its numbers do not read: never offered
+    EXPECT_TRUE(shows(s, "Found \"Ridgeway North\" -- Accept? [Yes] "));
+    EXPECT_TRUE(shows(s, "Enter local timezone hour difference [ +0]: "));
+    EXPECT_EQ(SETTINGS.SiteName, "Ridgeway North");
+    EXPECT_EQ(SETTINGS.Long, -1.5);
+    EXPECT_EQ(SETTINGS.Lat, 52.0);
+    EXPECT_EQ(SETTINGS.Alt, 30.0f);
+    EXPECT_EQ(SETTINGS.Zone, 0);
+    EXPECT_NEAR(SITELAT.SinLat, std::sin(52.0 * ANGLECONST.DegToRad), 1e-12);
+    EXPECT_EQ(s.clears, 2);  // rebuilt after the site was taken
+    EXPECT_EQ(s.text(7), "         Ground site name: Ridgeway North");
+}
+
+TEST_F(SiteMenu, AcceptedSiteEstimatesTheZoneBeforeAskingForIt) {
+    SETTINGS.SiteName = "RIDGE";
+    bool taken = false, changed = true;
+    Screen s = run("ENT@ENT", [&] { LOCALE(taken, changed); });
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(shows(s, "Enter local timezone hour difference [ -7]: "));
+    EXPECT_EQ(SETTINGS.Zone, -7);
+    EXPECT_EQ(SETTINGS.SiteName, "Lakeside Ridge, ZZ");
+    EXPECT_EQ(SETTINGS.Lat, 40.01);
+
+    // Blanks as separators, and an answer typed at the zone question.
+    SETTINGS.SiteName = "greenwich";
+    s = run("y@-1", [&] { LOCALE(taken, changed); });
+    EXPECT_EQ(SETTINGS.Lat, 51.4769);
+    EXPECT_EQ(SETTINGS.Alt, 46.0f);
+    EXPECT_EQ(SETTINGS.Zone, -1);
+}
+
+TEST_F(SiteMenu, SearchFailures) {
+    bool taken = true, changed = true;
+    SETTINGS.SiteName = "ridge";
+    Screen s = run("n@no", [&] { LOCALE(taken, changed); });
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(shows(s, "Site name not found in " + cities + "."));
+    EXPECT_EQ(SETTINGS.SiteName, "ridge");
+    EXPECT_EQ(SETTINGS.Lat, 34.0);
+
+    SETTINGS.SiteName = "Atlantis";
+    s = run("F7@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "Site name not found in " + cities + "."));
+    EXPECT_EQ(s.clears, 1);
+    EXPECT_EQ(s.text(17), "");
+
+    SETTINGS.CityFile = scratch_file("NONE.CTY");
+    taken = true;
+    s = run("", [&] { LOCALE(taken, changed); });
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(shows(s, "\x1b[31mCity file " + scratch_file("NONE.CTY") + " not found."));
+}
+
+TEST_F(SiteMenu, SaveAppendsTheChangedSiteAndKeepsTheFile) {
+    const std::string before = read_text(cities);
+    SETTINGS.Lat = 40.01;
+    SETTINGS.Long = -105.25;
+    SETTINGS.Alt = 1650.0f;
+    Screen s = run("F8@F2@Home Site@F8@F8@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(read_text(cities), before + "\"Home Site\",-105.250000, 40.010000,   1650.\n");
+    // Before the name changed and after the save there is nothing new to save.
+    EXPECT_EQ(std::count(s.bytes.begin(), s.bytes.end(), '\a'), 0);
+    EXPECT_EQ(count(s.bytes, "Site name has not changed since last save."), 2);
+
+    // The saved site is found again.
+    SETTINGS.SiteName = "home";
+    SETTINGS.Lat = 0.0;
+    run("F7@ENT@ENT@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(SETTINGS.SiteName, "Home Site");
+    EXPECT_EQ(SETTINGS.Lat, 40.01);
+    EXPECT_EQ(SETTINGS.Zone, -7);
+}
+
+TEST_F(SiteMenu, SaveToAFileWithoutLastLineEndOrNoFileAtAll) {
+    menutest::write_text(cities, "\"Old Place\",1.0,2.0,3.");
+    SETTINGS.Long = 10.5;
+    SETTINGS.Lat = -33.25;
+    SETTINGS.Alt = -12.0f;
+    run("F2@New@F8@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(read_text(cities), "\"Old Place\",1.0,2.0,3.\n\"New\",  10.500000,-33.250000,    -12.\n");
+
+    std::filesystem::remove(cities);
+    run("F2@New@F8@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(read_text(cities), "\"New\",  10.500000,-33.250000,    -12.\n");
+
+    // A city file that cannot be written is reported and nothing else happens.
+    SETTINGS.CityFile = scratch_file("no/such/dir.cty");
+    Screen s = run("F2@New@F8@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "could not be written."));
+}
+
+TEST_F(SiteMenu, CityFileNameAndSiteName) {
+    Screen s = run("F1@ENT@F1@nothere.cty@F2@ENT@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "Enter City File name: "));
+    EXPECT_TRUE(shows(s, "\x1b[31mFile nothere.cty not found."));
+    EXPECT_TRUE(shows(s, "Enter ground site name: "));
+    EXPECT_EQ(SETTINGS.CityFile, cities);
+    EXPECT_EQ(SETTINGS.SiteName, "Test Site");
+    EXPECT_EQ(s.clears, 1);  // nothing changed: never rebuilt
+
+    const std::string other = scratch_file("OTHER.CTY");
+    menutest::write_text(other, "");
+    s = run("F1@" + other + "@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(SETTINGS.CityFile, other);
+    EXPECT_EQ(s.clears, 2);
+}
+
+TEST_F(SiteMenu, TimeZoneQuestion) {
+    Screen s = run("F6@13@-13@xx@5@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(SETTINGS.Zone, 5);
+    EXPECT_EQ(std::count(s.bytes.begin(), s.bytes.end(), '\a'), 0);
+    EXPECT_EQ(count(s.bytes, "Enter local timezone hour difference [ -8]: "), 4);
+    EXPECT_TRUE(shows(s, std::string(25, ' ') + "\x1b[31mValue must be from -12 to 12."));
+    EXPECT_EQ(s.text(8), "         Local Timezone Hour:  +5");
+
+    // An empty answer after a refused one keeps the zone it had.
+    run("F6@20@ENT@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(SETTINGS.Zone, 5);
+}
+
+}  // namespace
