@@ -148,7 +148,11 @@ int32_t PLOTSKYSTARS() {
                 ra += star.PmRA * pm;
                 dec += star.PmDec * pm;
             }
-            if (star.Mag > STARSTYLE.MaxMag || dec < SKYRANGE.DecMin || dec > SKYRANGE.DecMax) continue;
+            // Written so that a damaged record (a NaN field) is skipped too instead of drawn at the centre.
+            if (!(star.Mag <= STARSTYLE.MaxMag) || !(dec >= SKYRANGE.DecMin && dec <= SKYRANGE.DecMax) ||
+                !std::isfinite(ra)) {
+                continue;
+            }
             ra *= toRad;
             dec *= ANGLECONST.DegToRad;
             ABERRATION(ra, dec);

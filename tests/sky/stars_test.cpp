@@ -98,6 +98,21 @@ TEST(StarPass, DrawsStarsOfTheFrameBrightEnoughWithinTheDeclinationRange) {
     EXPECT_GT(lit_pixels(), 0);
 }
 
+TEST(StarPass, DamagedRecordsAreSkipped) {
+    rectangular_map(6.0, 0.0, 4.0);
+    SKYRANGE = SkyRangeRec{};
+    REDUCTIONS.ProperMotion = true;
+    const float nan = std::nanf("");
+    const std::vector<StarRecord> stars = {{5.0, 0.0, 2.0f, 0, 0},     {std::nan(""), 0.0, 2.0f, 0, 0},
+                                           {6.0, std::nan(""), 2.0f, 0, 0}, {6.5, 1.0, nan, 0, 0},
+                                           {7.0, 1.0, 2.0f, nan, 0},    {7.5, 1.0, 2.0f, 0, nan}};
+    int32_t accepted = 0;
+    const std::string plot = draw_stars("NAN", stars, &accepted);
+    REDUCTIONS = ReductionsRec{};
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(count_of(plot, ";CI"), 1) << plot;
+}
+
 TEST(StarPass, RangeThroughZeroHoursDrawsBothSides) {
     rectangular_map(0.0, 0.0, 4.0);
     ASSERT_TRUE(SKYRANGE.RAWraps);
