@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +184,24 @@ TEST_F(ProgramRun, ScriptedMapsSkipTheKeyWait) {
     std::size_t first = o.output.find(prompt);
     ASSERT_NE(first, std::string::npos) << o.output;
     EXPECT_EQ(o.output.find(prompt, first + 1), std::string::npos) << o.output;
+}
+
+// A cursor key after the map starts re-centring; Return there draws the map again about the new
+// centre without the menu. The next Return goes to the menu, which is then left.
+TEST_F(ProgramRun, RecentringDrawsTheMapAgain) {
+    write_config("run.cfg", "F10");
+    Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, true,
+                    {{2000, "\x1b[C"}, {2500, "\x1b[C"}, {3000, "\r"}, {4000, "\r"}, {5000, "\x1b"},
+                     {6000, "n"}, {7000, "y"}});
+    ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
+    EXPECT_EQ(WEXITSTATUS(o.status), 0);
+    const fs::path first = dir / "png" / "map-001.png", second = dir / "png" / "map-002.png";
+    ASSERT_TRUE(fs::exists(second)) << o.output;
+    EXPECT_FALSE(fs::exists(dir / "png" / "map-003.png"));
+    std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
+    std::string pa((std::istreambuf_iterator<char>(a)), {}), pb((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_NE(pa, pb) << "the second map should have another centre";
+    expect_same_terminal(o.before, o.after);
 }
 
 // Keys from the terminal: raw mode while the program runs, the terminal as it was afterwards. The
