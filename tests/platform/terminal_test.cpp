@@ -44,6 +44,9 @@ protected:
         EXPECT_EQ(pipe(go), 0);
         const pid_t pid = fork();
         if (pid == 0) {
+            // A group of its own whose parent (this test) stays in the session: a stop signal is not
+            // discarded as it would be in an orphaned group (a test run started in the background).
+            setpgid(0, 0);
             dup2(slave_, STDIN_FILENO);
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);  // the abort case leaves no core file
