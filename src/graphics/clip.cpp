@@ -35,18 +35,21 @@ void FINDBORDER(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int32_t& bx,
     }
     const float m = static_cast<float>(iy2 - iy1) / static_cast<float>(ix2 - ix1);
     const float b = static_cast<float>(iy1) - m * static_cast<float>(ix1);
+    // The candidates stay 64-bit until one is chosen: a nearly level or nearly upright segment to a
+    // point far off the page (next to a horizon map's antipode) meets the line of the other edge
+    // beyond the 32-bit range.
     const int32_t ya = iy2 > iy1 ? bottom : top;
-    const int32_t xa = round_i((static_cast<float>(ya) - b) / m);
+    const long long xa = nint((static_cast<float>(ya) - b) / m);
     const int32_t xb = ix2 > ix1 ? right : left;
-    const int32_t yb = round_i(m * static_cast<float>(xb) + b);
+    const long long yb = nint(m * static_cast<float>(xb) + b);
     const double da = std::pow(double(xa - ix1), 2) + std::pow(double(ya - iy1), 2);
     const double db = std::pow(double(xb - ix1), 2) + std::pow(double(yb - iy1), 2);
     if (da < db) {
-        bx = xa;
+        bx = static_cast<int32_t>(xa);
         by = ya;
     } else {
         bx = xb;
-        by = yb;
+        by = static_cast<int32_t>(yb);
     }
 }
 

@@ -43,8 +43,12 @@ TEST(Clipping, FindBorder) {
         {5000, 3000, 5000, 0, 5000, 200},
         {5000, 3000, 10000, 8000, 9325, 7325},   // the bottom edge is nearer
         {5000, 3000, 10000, 3500, 9570, 3457},   // the side is nearer
-        {1000, 1000, 0, 0, 450, 450},            // through the corner region: equal distance, side wins
+        {1000, 1000, 0, 0, 450, 450},            // past the corner region: the side is met first
         {5010, 3762, 4000, -2000, 4386, 200},
+        // Nearly level, out to a point far off the page: the bottom or top line lies billions of
+        // units away, the side is met.
+        {2339, 5760, 64890310, 5732, 9570, 5760},
+        {1146, 5737, 40570737, 5740, 9570, 5737},
     };
     for (const auto& c : cases) {
         int32_t bx = 0, by = 0;
