@@ -149,22 +149,28 @@ void LOGICBINARY(std::ostream& out, std::string_view name, bool flag) {
 
 bool SAVECONFIG() {
     namespace fs = std::filesystem;
-    const fs::path target = SETTINGS.CfgFile.str();
+    std::error_code ec;
+    fs::path target = SETTINGS.CfgFile.str();
+    // A file reached through a symbolic link is replaced where the link points, so the link stays.
+    if (fs::is_symlink(target, ec)) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec) target = real;
+    }
     fs::path temp = target;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         write_settings(out);
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
+        out.close();
+        if (out.fail()) {
             fs::remove(temp, ec);
             return false;
         }
     }
-    std::error_code ec;
+    // The new file keeps the access rights of the one it replaces.
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);

@@ -379,4 +379,20 @@ TEST(SaveConfig, AFailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(SAVECONFIG());
     EXPECT_NE(file_text("keep.cfg"), old_text);
     EXPECT_FALSE(std::filesystem::exists("keep.cfg.tmp"));
+
+    // The replaced file keeps its access rights, and a link to it stays a link to the new content.
+    namespace fs = std::filesystem;
+    fs::permissions("keep.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories("real");
+    write_file("real/linked.cfg", old_text);
+    fs::remove("link.cfg");
+    fs::create_symlink("real/linked.cfg", "link.cfg");
+    for (const char* name : {"keep.cfg", "link.cfg"}) {
+        SETTINGS.CfgFile = name;
+        EXPECT_TRUE(SAVECONFIG()) << name;
+    }
+    EXPECT_EQ(fs::status("keep.cfg").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink("link.cfg"));
+    EXPECT_EQ(file_text("link.cfg"), file_text("keep.cfg"));
+    EXPECT_FALSE(fs::exists("real/linked.cfg.tmp"));
 }
