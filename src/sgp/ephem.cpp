@@ -1,5 +1,6 @@
 #include "sgp/ephem.h"
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -17,6 +18,9 @@ std::string DAYTODATE(int16_t year, double day) {
     static const int short_year[11] = {32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
     static const int leap_year[11] = {32, 61, 92, 122, 153, 183, 214, 245, 275, 306, 336};
     const int* first = DAYSIN(year) == 365 ? short_year : leap_year;
+    // A day read from a damaged set may be far out of range; kept within int, its day of month shows
+    // as asterisks like any other field too wide for its columns.
+    if (!(std::fabs(day) < 1e6)) day = std::copysign(1e6, day);
     int month = 1;
     while (month <= 11 && first[month - 1] <= day) ++month;
     if (month >= 2) day = day - first[month - 2] + 1;

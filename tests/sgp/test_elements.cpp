@@ -190,6 +190,7 @@ TEST(Elements, DayToDate) {
         {1993, 365.75, "12/31 18:00:00"},
         {1993, 100.0 + (10.0 * 3600 + 5 * 60 + 7.6) / 86400.0, "4/10 10:05:08"},  // seconds rounded
         {2000, 366.0, "12/31 0:00:00"},
+        {1993, 1e300, "12/** 0:00:00"},  // a damaged epoch day: asterisks, not an int overflow
     };
     for (const auto& c : cases) {
         const std::string text = DAYTODATE(c.year, c.day);
