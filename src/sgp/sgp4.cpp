@@ -218,7 +218,7 @@ void SGP4(int16_t& iflag, double tsince, int16_t& ierr) {
     const double cosu = aor * (cosepw - axn + ayn * temp);
     const double sinu = aor * (sinepw - ayn - axn * temp);
     // u = atan2(sinu, cosu); only its sine and cosine are needed, so the pair is normalised instead
-    // (its length differs from 1 only by the last Kepler correction).
+    // (it is a unit vector for any x, so its length differs from 1 only by rounding).
     const double eps = sinu * sinu + cosu * cosu - 1.0;
     const double unorm = std::fabs(eps) < 1e-6 ? 1.0 - eps * (0.5 - 0.375 * eps) : 1.0 / std::sqrt(1.0 + eps);
     double sinuk = sinu * unorm, cosuk = cosu * unorm;
