@@ -15,13 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "astro/deltat.h"
 #include "astro/julian.h"
+#include "astro/setinstant.h"
 #include "driver/frame.h"
 #include "graphics/display.h"
 #include "graphics/pen.h"
 #include "map_setup.h"
 #include "platform/platform.h"
+#include "sky/catalog.h"
 #include "sky/grids.h"
+#include "sky/stars.h"
 #include "sky/transform.h"
 #include "state/config.h"
 #include "state/graphics.h"
@@ -40,8 +44,8 @@ void set_titles(const char* title) {
 }
 
 // The drawing sequence of a map as far as frame, titles and grid go, with the plot file when plot is
-// not empty.
-void draw_map(const std::string& plot) {
+// not empty; with sky also the Sun, Moon, planets, stars, names and deep-sky objects.
+void draw_map(const std::string& plot, bool sky = false) {
     platform::set_headless(true);
     PENSTATE.HPGL = !plot.empty();
     EPOCHLABEL();
@@ -65,6 +69,9 @@ void draw_map(const std::string& plot) {
     if (PENSTATE.HPGL) {
         WINDOW(PAGEFRAME.XMin, PAGEFRAME.YMin, PAGEFRAME.XMax, PAGEFRAME.YMax);
         SETSIZE(0.10f, 0.16f);
+    }
+    if (sky) DRAWSKY(false);
+    if (PENSTATE.HPGL) {
         WINDOWOFF();
         PENUP();
         PLOTCAPTIONS();
@@ -410,4 +417,30 @@ TEST(MapPlotFile, DamagedCommandsAreCaught) {
             EXPECT_FALSE(read_cleanly_by_hp2xx(plot, pbm, log)) << d.to;
         }
     }
+}
+
+// Whole maps from the shipped catalogue, names and deep-sky objects: star discs, Greek letters and
+// deep-sky marks drawn as strokes, the bodies; each plot file is read cleanly and in the exact forms.
+TEST(MapPlotFile, WholeSkyMapsAreReadCleanly) {
+    for (const auto& m : kMaps) {
+        set_case(m);
+        SETTINGS.StarFile = std::string(VESPRA_DATA_DIR) + "/MAG6.DAT";
+        INDEXSTAR();
+        MAPFLAGS.LabelStars = true;
+        MAPFLAGS.DeepSky = true;
+        SETINSTANT();
+        JDTOTC(SITETIME.JD);
+        set_map(m.kind, m.lon, m.lat, m.fov, m.del_ra, m.del_dec);
+        const std::string plot = temp_plot(std::string("sky_") + m.name);
+        const std::string pbm = plot + ".pbm", log = plot + ".log";
+        draw_map(plot, true);
+        const std::string file = read_file(plot);
+        EXPECT_GT(std::count(file.begin(), file.end(), '\x03'), 40) << m.name;  // names and numbers
+        EXPECT_NE(file.find(";CI"), std::string::npos) << m.name;              // star discs
+        EXPECT_TRUE(read_cleanly_by_hp2xx(plot, pbm, log)) << m.name << "\n" << read_file(log);
+        const std::size_t bad = first_malformed(file);
+        EXPECT_EQ(bad, std::string::npos) << m.name << ": " << file.substr(bad == std::string::npos ? 0 : bad, 40);
+    }
+    MAPFLAGS = MapFlagsRec{};
+    REDUCTIONS = ReductionsRec{};
 }
