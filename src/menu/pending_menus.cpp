@@ -4,12 +4,6 @@
 
 #include "state/numfmt.h"
 
-// Placeholder STARMENU: returns at once, nothing changed.
-void STARMENU() {}
-// Placeholder DEEPMENU: returns at once, nothing changed.
-void DEEPMENU() {}
-// Placeholder MAPMENU: returns at once, nothing changed.
-void MAPMENU() {}
 // Placeholder SATMENU: returns at once, nothing changed.
 void SATMENU() {}
 // Placeholder LIGHTMENU: returns at once, nothing changed.

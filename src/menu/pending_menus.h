@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/mapmenu.h"
 #include "menu/objectlookup.h"
 #include "menu/sitemenu.h"
+#include "menu/starmenu.h"
 #include "menu/timemenu.h"
 
-// Star catalogue, deep-sky and map-attribute menus.
-void STARMENU();
-void DEEPMENU();
-void MAPMENU();
 // Satellite and lighting-constraint menus.
 void SATMENU();
 void LIGHTMENU();

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "scratch.h"
-#include "screen.h"
+#include "menu_run.h"
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/menu.h"
@@ -19,26 +19,13 @@ namespace {
 
 using menutest::read_text;
 using menutest::scratch_file;
+using menutest::count;
+using menutest::run;
 using menutest::Screen;
-using menutest::ScreenCapture;
+using menutest::shows;
 
-Screen run(const std::string& script, const std::function<void()>& fn) {
-    static int32_t t = 0;
-    platform::set_clock_source([] { return t += 50; });
-    KEYSCRIPT.ScriptLeft = script;
-    ScreenCapture cap;
-    fn();
-    EXPECT_TRUE(KEYSCRIPT.ScriptLeft.blank()) << "script left over: " << KEYSCRIPT.ScriptLeft.str();
-    return cap.screen;
-}
 
-int count(const std::string& bytes, const std::string& what) {
-    int n = 0;
-    for (std::size_t p = bytes.find(what); p != std::string::npos; p = bytes.find(what, p + 1)) ++n;
-    return n;
-}
 
-bool shows(const Screen& s, const std::string& text) { return s.bytes.find(text) != std::string::npos; }
 
 const std::string kFixture = std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/SITELIST.CTY";
 

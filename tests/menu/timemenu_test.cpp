@@ -8,7 +8,7 @@
 #include "astro/deltat.h"
 #include "astro/julian.h"
 #include "platform/platform.h"
-#include "screen.h"
+#include "menu_run.h"
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/menu.h"
@@ -16,25 +16,12 @@
 
 namespace {
 
+using menutest::count;
+using menutest::run;
 using menutest::Screen;
-using menutest::ScreenCapture;
 
 // Runs fn with keys and lines from the script; the pauses pass at once.
-Screen run(const std::string& script, const std::function<void()>& fn) {
-    static int32_t t = 0;
-    platform::set_clock_source([] { return t += 50; });
-    KEYSCRIPT.ScriptLeft = script;
-    ScreenCapture cap;
-    fn();
-    EXPECT_TRUE(KEYSCRIPT.ScriptLeft.blank()) << "script left over: " << KEYSCRIPT.ScriptLeft.str();
-    return cap.screen;
-}
 
-int count(const std::string& bytes, const std::string& what) {
-    int n = 0;
-    for (std::size_t p = bytes.find(what); p != std::string::npos; p = bytes.find(what, p + 1)) ++n;
-    return n;
-}
 
 void map_instant(int16_t month, int16_t day, int16_t year, int16_t h, int16_t m, int16_t s) {
     TRACKTIME.MapDate = DateMDY{month, day, year};

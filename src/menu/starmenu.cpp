@@ -1,0 +1,230 @@
+#include "menu/starmenu.h"
+
+#include "astro/julian.h"
+#include "astro/setinstant.h"
+#include "config/freeread.h"
+#include "menu/console.h"
+#include "menu/menuio.h"
+#include "sgp/uppercase.h"
+#include "sky/catalog.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sky.h"
+
+using namespace menuio;
+
+namespace {
+
+void line(int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); }
+
+// A prompt on a new line from column 10.
+void prompt(const std::string& text) { WRITECON(" " + blanks(9) + white() + text); }
+
+void draw_star_menu() {
+    const std::string epoch(REDUCTIONS.ProperMotion ? MAPATTRIB.EpochName.view() : SETTINGS.CatEpoch.view());
+    const std::string equinox(REDUCTIONS.Precess ? MAPATTRIB.EquinoxName.view() : SETTINGS.CatEpoch.view());
+    line(3, 30, green() + "STAR CATALOGUE MENU" + white());
+    line(5, 10, "F1  Star catalogue filename: " + cyan() + SETTINGS.StarFile.str() + " [" + format_i(STARCOUNT(), 5) +
+                    " stars]" + erase_eol() + white());
+    line(6, 10, "F2  Star catalogue epoch & equinox: " + cyan() + std::string(SETTINGS.CatEpoch.view()) + white());
+    line(7, 10, "F3  VESPRA plot epoch: " + cyan() + epoch + white());
+    line(8, 10, "F4  VESPRA plot equinox: " + cyan() + equinox + white());
+    line(9, 10, "F5  Proper motion: " + cyan() + ONOFF(REDUCTIONS.ProperMotion) + white());
+    line(10, 10, "F6  Precession: " + cyan() + ONOFF(REDUCTIONS.Precess) + white());
+    line(11, 10, "F7  Nutation: " + cyan() + ONOFF(REDUCTIONS.Nut) + white());
+    line(12, 10, "F8  Star magnitude range: " + cyan() + format_sf(STARSTYLE.MinMag, 6, 2) + " to " +
+                     format_sf(STARSTYLE.MaxMag, 6, 2) + white());
+    line(13, 10, "F9  Star labels: " + cyan() + (LABELOPTS.Greek ? "Greek " : "Arabic") + white());
+    line(14, 10, "F10 Dimmest labeled star mag: " + cyan() + format_f(LABELOPTS.LabelMag, 4, 1) + white());
+    line(15, 10, "ENT Return to Main Menu");
+}
+
+// The brightest and dimmest magnitudes of the star scale, asked until the dim one is the larger; an
+// empty reply keeps them.
+void ask_magnitudes() {
+    for (;;) {
+        prompt("Enter visual magnitude range (bright, dim): ");
+        std::string reply;
+        GETSTRING(reply, 40);
+        if (blank(reply)) return;
+        double v[2];
+        if (!read_reals(reply, v, 2)) {
+            red_line(10, "Invalid numeric.");
+            continue;
+        }
+        if (v[1] >= 100.0) v[1] = 99.99;
+        if (v[1] <= v[0]) {
+            red_line(10, "Dim magnitude must be > bright magnitude.");
+            continue;
+        }
+        STARSTYLE.MinMag = static_cast<float>(v[0]);
+        STARSTYLE.MaxMag = static_cast<float>(v[1]);
+        STARSTYLE.MidMag = (STARSTYLE.MinMag + STARSTYLE.MaxMag) * 0.5f;
+        STARSTYLE.MagRange = STARSTYLE.MaxMag - STARSTYLE.MinMag;
+        return;
+    }
+}
+
+// A magnitude limit: a non-blank reply that reads as a number replaces it.
+void ask_magnitude(const std::string& question, std::size_t length, float& mag) {
+    prompt(question);
+    std::string reply;
+    GETSTRING(reply, length);
+    if (blank(reply)) return;
+    double v;
+    if (read_real(reply, v))
+        mag = static_cast<float>(v);
+    else {
+        red_line(10, "Invalid numeric.");
+        DELAY(1.5f);
+    }
+}
+
+void draw_deep_menu() {
+    line(4, 33, green() + "DEEP SKY MENU" + white());
+    line(6, 20, "F1  Deep sky objects: " + cyan() + ONOFF(MAPFLAGS.DeepSky) + white());
+    line(7, 20, "F2  Label type: " + cyan() + (LABELOPTS.NGC ? "NGC" : "2nd") + white());
+    line(8, 20, "F3  Dimmest object mag: " + cyan() + format_f(LABELOPTS.DeepMag, 4, 1) + white());
+    line(9, 20, "ENT Return to Main Menu");
+}
+
+}  // namespace
+
+std::string ONOFF(bool flag) { return flag ? "On " : "Off"; }
+
+void TOGGLE(bool& a, bool& b, bool& c) {
+    const bool old = a;
+    a = b;
+    b = c;
+    c = old;
+}
+
+void EPOCHINPUT(std::string_view label, double& jd, FixedText<10>& name) {
+    const std::string_view kind = label.size() >= 6 ? label.substr(4, 2) : std::string_view();
+    const bool epoch = kind == "ep", equinox = kind == "eq";
+    for (;;) {
+        if (epoch || equinox) {
+            WRITECON("+" + white() + blanks(9) + "Enter " + std::string(label) + " - B1950, J2000, MM/DD/YY[YY],");
+            WRITECON(" " + blanks(9) + "or return for current date: ");
+        } else {
+            WRITECON("+" + white() + blanks(9) + "Enter " + std::string(label) + " - B1950, J2000, or MM/DD/YY[YY]: ");
+        }
+        std::string reply;
+        GETSTRING(reply, 20);
+        if (blank(reply)) {
+            if (epoch) {
+                jd = SITETIME.JD;
+                name = "Ep of Date";
+                REDUCTIONS.EpOfDate = true;
+            } else if (equinox) {
+                jd = SITETIME.JD;
+                name = "Eq of Date";
+                REDUCTIONS.EqOfDate = true;
+            }
+            return;
+        }
+        if (equinox) REDUCTIONS.EqOfDate = false;
+        if (epoch) REDUCTIONS.EpOfDate = false;
+        UPPERCASE(std::string(reply), reply);
+        const FixedText<20> text = reply;
+        if (text == "B1950" || text == "J2000") {
+            jd = text == "B1950" ? EPOCHS.B1950 : EPOCHS.J2000;
+            name = text.trimmed();
+            return;
+        }
+        for (char& ch : reply)
+            if (ch == '/') ch = ',';
+        int16_t month, day, year;
+        if (!READINT3(reply, month, day, year) || month < 1 || month > 12 || day < 1) {
+            red_line(31, "Invalid date entered");
+            WRITECON("");
+            continue;
+        }
+        if (year < 100) year = static_cast<int16_t>(year + 1900);
+        MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337);
+        if (day > MONTHLEN[month]) {
+            red_line(10, "There are only " + format_i(MONTHLEN[month], 2) + " days in that month.");
+            WRITECON("");
+            continue;
+        }
+        jd = JULIAN(year, month, day);
+        name = format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4);
+        return;
+    }
+}
+
+void STARMENU() {
+    CLEARSCREEN();
+    draw_star_menu();
+    for (;;) {
+        CURSOROFF();
+        int16_t key;
+        GETKEY(key);
+        CURSORON(20);
+        if (key == KEYCODES.F1) {
+            prompt("Enter star catalogue filename: ");
+            FixedText<40> reply;
+            GETSTRING(reply);
+            if (!reply.blank()) {
+                SETTINGS.StarFile = reply.view();
+                INDEXSTAR();
+            }
+        } else if (key == KEYCODES.F2) {
+            EPOCHINPUT("catalogue epoch", SETTINGS.CatJD, SETTINGS.CatEpoch);
+        } else if (key == KEYCODES.F3) {
+            EPOCHINPUT("map epoch", MAPATTRIB.EpochJD, MAPATTRIB.EpochName);
+        } else if (key == KEYCODES.F4) {
+            EPOCHINPUT("map equinox", MAPATTRIB.EquinoxJD, MAPATTRIB.EquinoxName);
+        } else if (key == KEYCODES.F5) {
+            REDUCTIONS.ProperMotion = !REDUCTIONS.ProperMotion;
+        } else if (key == KEYCODES.F6) {
+            REDUCTIONS.Precess = !REDUCTIONS.Precess;
+        } else if (key == KEYCODES.F7) {
+            REDUCTIONS.Nut = !REDUCTIONS.Nut;
+        } else if (key == KEYCODES.F8) {
+            ask_magnitudes();
+        } else if (key == KEYCODES.F9) {
+            LABELOPTS.Greek = !LABELOPTS.Greek;
+        } else if (key == KEYCODES.F10) {
+            ask_magnitude("Enter dimmest magnitude to label: ", 40, LABELOPTS.LabelMag);
+        } else if (key == 13) {
+            SETINSTANT();
+            return;
+        } else {
+            bell();
+            continue;
+        }
+        CLEAREOP(20);
+        CURSORHOME();
+        draw_star_menu();
+    }
+}
+
+void DEEPMENU() {
+    CLEARSCREEN();
+    draw_deep_menu();
+    for (;;) {
+        CURSOROFF();
+        int16_t key;
+        GETKEY(key);
+        CURSORON(13);
+        if (key == KEYCODES.F1) {
+            MAPFLAGS.DeepSky = !MAPFLAGS.DeepSky;
+        } else if (key == KEYCODES.F2) {
+            LABELOPTS.NGC = !LABELOPTS.NGC;
+        } else if (key == KEYCODES.F3) {
+            ask_magnitude("Enter magnitude of dimmest object to plot: ", 10, LABELOPTS.DeepMag);
+        } else if (key == 13) {
+            return;
+        } else {
+            bell();
+            continue;
+        }
+        CLEAREOP(13);
+        CURSORHOME();
+        draw_deep_menu();
+    }
+}
