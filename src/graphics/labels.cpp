@@ -231,7 +231,8 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
     const long shown = std::max(0L, std::min(static_cast<long>(n), room));
     SCREENLABEL(0.106f, px + 0.05f, py + 0.05f, name.substr(0, static_cast<std::size_t>(shown)));
     if (slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size())) {
-        const int p = std::max(1, n / 2 - 2);
+        // Under the middle of the name, but never so far right that the 10-character field cuts the number.
+        const int p = std::max(1, std::min(n / 2 - 2, 10 - 6 + 1));
         FixedText<10> field;
         field = std::string(p - 1, ' ') + "#" + std::string(SATLIST.NORAD[slot].view());
         const std::string_view from_p = field.view().substr(p - 1);

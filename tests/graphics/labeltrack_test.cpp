@@ -54,6 +54,20 @@ TEST(TrackLabels, NameAndNumberInThePlotFile) {
         EXPECT_EQ(body, std::string(c.records) + "PUPA0,0;SP;") << c.x2 << " slot " << c.slot;
         EXPECT_EQ(fits, c.fits) << c.x2;
     }
+    // A long name moves the number field to the right, but not so far that the number is cut.
+    const struct { const char* name; const char* field; } long_names[] = {
+        {"COSMOS 2251 DEB", "    #25544"}, {"ATLAS CENTAUR 2 R/B", "    #25544"}, {"123456789012345678901234", "    #25544"},
+        {"SL-16 R/B", " #25544"}};
+    for (const auto& c : long_names) {
+        PLOTFILE.HPGLFile = plot_path("tracklong");
+        INITIALIZELASER();
+        MOVEPEN(5000, 3000);
+        bool room = false;
+        LABELTRACK(5000, 3000, 5100, 3000, 1, c.name, 1, room);
+        CLOSELASER();
+        EXPECT_NE(read_all(plot_path("tracklong")).find(std::string("LB") + c.field + "\x03"), std::string::npos)
+            << c.name;
+    }
     // Near the frame's right edge the label has no room.
     PLOTFILE.HPGLFile = plot_path("track");
     INITIALIZELASER();
