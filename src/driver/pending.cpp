@@ -10,5 +10,3 @@
 void INTROSCREEN() {}
 // Placeholder ALLTRACKS: no search run.
 void ALLTRACKS(bool) {}
-// Placeholder LAND: no contours drawn.
-void LAND() {}

@@ -34,8 +34,7 @@ void INTROSCREEN();
 void ALLTRACKS(bool textOnly);
 
 // --- land ---
-// Land contours of LANDOPTS.LandFiles on the current horizon map.
-void LAND();
+#include "land/land.h"
 
 // --- cursor read-out ---
 #include "graphics/cursor.h"

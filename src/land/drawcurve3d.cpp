@@ -1,0 +1,105 @@
+#include <cstdint>
+
+#include "graphics/clip.h"
+#include "graphics/display.h"
+#include "graphics/pen.h"
+#include "land/land.h"
+#include "sky/transform.h"
+#include "state/graphics.h"
+#include "state/land.h"
+#include "state/menu.h"
+#include "state/sky.h"
+
+namespace {
+
+// A line starts at plot point (ix, iy): screen move, plot-file move with the pen up.
+void start_at(int32_t ix, int32_t iy) {
+    SCREENPLOT(XCRT(ix), YCRT(iy), 3);
+    if (PENSTATE.HPGL) {
+        PENUP();
+        MOVEPEN(ix, iy);
+    }
+}
+
+// The line goes on to plot point (ix, iy).
+void draw_to(int32_t ix, int32_t iy) {
+    SCREENPLOT(XCRT(ix), YCRT(iy), 2);
+    if (PENSTATE.HPGL) {
+        PENDOWN();
+        MOVEPEN(ix, iy);
+    }
+}
+
+void lift() {
+    if (PENSTATE.HPGL) PENUP();
+}
+
+// Point k moved up onto the horizon line and projected again.
+void to_horizon(int16_t k) {
+    POINTBUF.PtLat[k] = HORIZON.HorizonElev;
+    ATRANSFORM(k, 1);
+}
+
+}  // namespace
+
+void DRAWCURVE3D(int16_t n) {
+    const bool* hidden = LANDWORK.Hidden;
+    int32_t* x = POINTBUF.PtX;
+    int32_t* y = POINTBUF.PtY;
+    bool down = false;
+    int32_t px = 0, py = 0;  // point k - 1 as last projected
+    for (int16_t k = 1; k <= n; ++k) {
+        if (hidden[k]) {
+            if (down) {
+                to_horizon(k);
+                if (ONGRAPH(x[k], y[k])) {
+                    draw_to(x[k], y[k]);
+                } else {
+                    int32_t bx = 0, by = 0;
+                    FINDBORDER(px, py, x[k], y[k], bx, by);
+                    draw_to(bx, by);
+                }
+                down = false;
+                lift();
+            }
+        } else if (!down) {
+            if (ONGRAPH(x[k], y[k])) {
+                down = true;
+                lift();
+                if (k == 1) {
+                    start_at(x[k], y[k]);
+                    if (PENSTATE.HPGL) PENDOWN();
+                } else {
+                    if (!hidden[k - 1]) {
+                        // The line comes in from outside the frame.
+                        int32_t bx = 0, by = 0;
+                        FINDBORDER(x[k], y[k], x[k - 1], y[k - 1], bx, by);
+                        start_at(bx, by);
+                    } else if (POINTBUF.PtLat[k - 1] != HORIZON.HorizonElev) {
+                        // The contour comes back into view from behind the horizon.
+                        to_horizon(static_cast<int16_t>(k - 1));
+                        if (ONGRAPH(x[k - 1], y[k - 1])) {
+                            start_at(x[k - 1], y[k - 1]);
+                        } else {
+                            int32_t bx = 0, by = 0;
+                            FINDBORDER(x[k], y[k], x[k - 1], y[k - 1], bx, by);
+                            start_at(bx, by);
+                        }
+                    }
+                    // Otherwise point k - 1 already stands on the horizon line where the line stopped.
+                    draw_to(x[k], y[k]);
+                }
+            }
+        } else if (ONGRAPH(x[k], y[k])) {
+            draw_to(x[k], y[k]);
+        } else {
+            int32_t bx = 0, by = 0;
+            FINDBORDER(px, py, x[k], y[k], bx, by);
+            draw_to(bx, by);
+            down = false;
+            lift();
+        }
+        px = x[k];
+        py = y[k];
+    }
+}
