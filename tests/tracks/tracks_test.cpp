@@ -50,6 +50,17 @@ int ticks(const std::string& plot) {
         EXPECT_NEAR(len, 40.0, 1.0);
         ++n;
     }
+    // At right angles to the path from the point before (where that point precedes in the file).
+    const std::regex withPath("PA(\\d+),(\\d+)PA(\\d+),(\\d+)PA(\\d+),(\\d+)PUPA(\\d+),(\\d+)PD");
+    int checked = 0;
+    for (auto it = std::sregex_iterator(plot.begin(), plot.end(), withPath); it != std::sregex_iterator(); ++it) {
+        ++checked;
+        auto v = [&](int k) { return std::stod((*it)[k]); };
+        const double px = v(3) - v(1), py = v(4) - v(2), tx = v(5) - v(3), ty = v(6) - v(4);
+        EXPECT_NEAR((px * tx + py * ty) / std::hypot(px, py), 0.0, 1.0);
+        EXPECT_LT(px * ty - py * tx, 0.0);  // on the same side of the path every time
+    }
+    EXPECT_EQ(checked > 0, n > 0);
     return n;
 }
 
@@ -349,4 +360,31 @@ TEST(Tracks, WrapAtZeroHours) {
     EXPECT_EQ(ey, (y1 + y2) / 2);
     EXPECT_EQ(fy, ey);
     EXPECT_EQ(std::regex_search(m.suffix().str(), re), false);  // once only
+}
+
+// A path that leaves the map and comes back is drawn to the border and resumes there; in the plot
+// file the first tag after its return carries the date again.
+TEST(Tracks, LeavingTheMapAndComingBack) {
+    boulder();
+    MAPATTRIB.Projection = ProjectionKind::Rectangular;
+    MAPATTRIB.RA = 0.0;
+    MAPATTRIB.Dec = -10.0;
+    MAPATTRIB.RFOV = 6.0;
+    MAPGEOMETRY();
+    SETTINGS.PlotMode = 2;
+    SETTINGS.EphemFile = "fixtures/rocket_offmap.txt";
+    TRACKTIME.MapDate = {1, 21, 2018};
+    TRACKTIME.MapTime = {15, 30, 0};
+    TRACKTIME.TagRes = 600;
+    TRACKTIME.TickRes = 0;
+    open_plot("offmap");
+    bool abort = false;
+    TRACKS(-1, abort);
+    const std::string plot = close_plot();
+    EXPECT_EQ(time_labels(plot), (std::vector<std::string>{"1/21 15:30", "15:40", "15:50", "1/21 16:50", "17:00",
+                                                           "17:10", "17:20", "17:30"}));
+    // Out through the top of the frame with the pen lifted there, back in with it lowered there.
+    const std::string top = std::to_string(PAGEFRAME.YMin);
+    EXPECT_EQ(points(plot, "PA(\\d+),(0*" + top + ")PU").size(), 1u);
+    EXPECT_EQ(points(plot, "PA(\\d+),(0*" + top + ")PD").size(), 1u);
 }
