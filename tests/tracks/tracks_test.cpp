@@ -51,7 +51,7 @@ int ticks(const std::string& plot) {
         ++n;
     }
     // At right angles to the path from the point before (where that point precedes in the file).
-    const std::regex withPath("PA(\\d+),(\\d+)PA(\\d+),(\\d+)PA(\\d+),(\\d+)PUPA(\\d+),(\\d+)PD");
+    const std::regex withPath("PA(\\d+),(\\d+)(?:PD)?PA(\\d+),(\\d+)PA(\\d+),(\\d+)PUPA(\\d+),(\\d+)PD");
     int checked = 0;
     for (auto it = std::sregex_iterator(plot.begin(), plot.end(), withPath); it != std::sregex_iterator(); ++it) {
         ++checked;
