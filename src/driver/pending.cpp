@@ -6,7 +6,5 @@
 #include "state/driver.h"
 #include "state/menu.h"
 
-// Placeholder INTROSCREEN: no title screen.
-void INTROSCREEN() {}
 // Placeholder ALLTRACKS: no search run.
 void ALLTRACKS(bool) {}

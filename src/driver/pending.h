@@ -15,8 +15,7 @@
 #include "sgp/sgpinit.h"
 
 // --- intro screen ---
-// Shows the title screen and returns after a key with the graphics closed.
-void INTROSCREEN();
+#include "intro/intro.h"
 
 // --- main menu ---
 #include "menu/mainmenu.h"
