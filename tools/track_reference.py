@@ -24,3 +24,21 @@ for t in ("2018/1/21 12:03:00", "2018/1/21 12:09:00"):
     obs.date = ephem.Date(t)
     sat.compute(obs)
     print("{\"%s\", %.3f, %.3f, %s}," % (t, math.degrees(sat.az), math.degrees(sat.alt), "true" if sat.eclipsed else "false"))
+
+# Passes above 10 degrees from 11:50 UT for the pass-search tests, by a scan in whole seconds: the
+# first and last seconds at or above 10 degrees, and the highest second.
+start = ephem.Date("2018/1/21 11:50:00")
+inside, best = False, None
+for k in range(0, 13 * 3600):
+    obs.date = start + k * ephem.second
+    sat.compute(obs)
+    alt = math.degrees(sat.alt)
+    if alt >= 10 and not inside:
+        inside, first, best = True, obs.date, (alt, obs.date, math.degrees(sat.az))
+    if inside and alt >= 10:
+        last = obs.date
+        if alt > best[0]:
+            best = (alt, obs.date, math.degrees(sat.az))
+    if inside and alt < 10:
+        inside = False
+        print("// above 10 deg from %s to %s, highest %.2f deg at az %.2f at %s" % (first, last, best[0], best[2], best[1]))

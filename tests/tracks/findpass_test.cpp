@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "menu/console.h"
+#include "sgp/propagate.h"
+#include "state/numfmt.h"
+#include "track_fixture.h"
+#include "tracks/findpass.h"
+#include "tracks/tracks.h"
+
+using namespace tracktest;
+
+namespace {
+
+constexpr double kSec = 1.0 / 86400.0;
+double ut(int h, int m, int s) { return kJan21 + (h * 3600 + m * 60 + s) * kSec; }
+
+// IRIS in slot 1 from 11:50 UT with passes above 10 degrees; console captured, pauses instant. The
+// search reads and drops keys while it runs, so the answers wait in `answers` until a question shows.
+struct PassSearch : ::testing::Test {
+    std::string console;
+    std::string answers;
+    void SetUp() override {
+        boulder();
+        iris(ut(11, 50, 0), 0);
+        SATTIMES.MinElev = 10.0;
+        SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(10.0 * ANGLECONST.DegToRad);
+        SATTIMES.SearchDur = 1.0f;
+        SATLIST.SatStatus[1] = 2;
+        KEYSCRIPT.ScriptLeft = "";
+        fast_clock();
+        set_console_sink([this](std::string_view s) {
+            console += s;
+            if (s.find(" - Accept ([Y]/N)? ") != std::string_view::npos || s.find('\x07') != std::string_view::npos) {
+                if (!answers.empty()) platform::inject_key(answers.front());
+                if (!answers.empty()) answers.erase(0, 1);
+            }
+        });
+    }
+    void TearDown() override {
+        set_console_sink({});
+        platform::set_clock_source({});
+        while (platform::key_ready()) platform::key_wait();
+    }
+    double setJD() const { return SATTIMES.SatJD[1] + SATTIMES.SatDur[1] / 24.0; }
+    bool says(const std::string& s) const { return console.find(s) != std::string::npos; }
+};
+
+}  // namespace
+
+// The pass of 12:01:25 to 12:10:22 UT above 10 degrees, highest (81.54 degrees) at 12:05:54, from
+// PyEphem by a scan in whole seconds (tools/track_reference.py).
+TEST_F(PassSearch, AcceptedPassIsLocatedToTheSecond) {
+    answers = "Y";
+    bool found = false, abort = true;
+    FINDPASS(1, found, abort);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(abort);
+    EXPECT_EQ(SATLIST.SatStatus[1], 3);
+    EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 1, 25), 1.5 * kSec);
+    EXPECT_NEAR(setJD(), ut(12, 10, 22), 1.5 * kSec);
+    EXPECT_NEAR(SATTIMES.PeakElev[1], 81.54, 0.1);
+    EXPECT_NEAR(SATTIMES.PeakAz[1], 73.95, 4.0);  // near the zenith the azimuth turns fast
+    EXPECT_TRUE(says("Searching for next pass of satellite # 1. Hit <ESC> to abort."));
+    EXPECT_TRUE(says("82" + ANSICODES.Degree.str() + " pass found on  1-21-2018 at  5:05:5")) << console;
+    EXPECT_TRUE(says(" - Accept ([Y]/N)? "));
+}
+
+// A rejected pass: the search goes on 4500 s after its end and offers the next one (23:52:44 to
+// 23:57:59 UT); an unexpected answer rings the bell and is asked again.
+TEST_F(PassSearch, RejectedPassGivesTheNextOne) {
+    answers = "xNY";
+    bool found = false, abort = false;
+    FINDPASS(1, found, abort);
+    EXPECT_TRUE(found);
+    EXPECT_NEAR(SATTIMES.SatJD[1], ut(23, 52, 44), 1.5 * kSec);
+    EXPECT_NEAR(setJD(), ut(23, 57, 59), 1.5 * kSec);
+    EXPECT_NEAR(SATTIMES.PeakElev[1], 15.73, 0.1);
+    EXPECT_TRUE(says("\x07"));
+    EXPECT_TRUE(says("16" + ANSICODES.Degree.str() + " pass found on  1-21-2018 at 16:55:2")) << console;
+
+    // Within half a day only the first pass is there.
+    console.clear();
+    SATTIMES.SatJD[1] = ut(11, 50, 0);
+    SATTIMES.SearchDur = 0.5f;
+    answers = "N";
+    FINDPASS(1, found, abort);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(says("No further passes found.")) << console;
+}
+
+// Constraints on the start and end of a pass, each to the second.
+TEST_F(PassSearch, StartAndEndUnderConstraints) {
+    // Already above 10 degrees at the start: the pass starts there.
+    SATTIMES.SatJD[1] = ut(12, 3, 0);
+    bool found = false, abort = false;
+    KEYSCRIPT.ScriptLeft = "F10";  // a pending script answers Return and is not consumed
+    FINDPASS(1, found, abort);
+    EXPECT_TRUE(found);
+    EXPECT_DOUBLE_EQ(SATTIMES.SatJD[1], ut(12, 3, 0));
+    EXPECT_EQ(KEYSCRIPT.ScriptLeft.trimmed(), "F10");
+
+    // Sunlit points only: the pass ends at the shadow entry, 12:06:38 UT.
+    SATTIMES.SatJD[1] = ut(11, 50, 0);
+    LIGHTING.SunCode = true;
+    LIGHTING.UmbraOK = false;
+    FINDPASS(1, found, abort);
+    EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 1, 25), 1.5 * kSec);
+    EXPECT_NEAR(setJD(), ut(12, 6, 38), 2.5 * kSec);
+
+    // Afternoon zone times only: the morning pass is passed over for the one at 16:52 zone time.
+    LIGHTING = LightingRec{};
+    LIGHTING.PMOnly = true;
+    SATTIMES.SatJD[1] = ut(11, 50, 0);
+    FINDPASS(1, found, abort);
+    EXPECT_NEAR(SATTIMES.SatJD[1], ut(23, 52, 44), 1.5 * kSec);
+
+    // A search that ends during the pass ends the pass there.
+    LIGHTING = LightingRec{};
+    SATTIMES.SatJD[1] = ut(11, 50, 0);
+    SATTIMES.SearchDur = static_cast<float>((ut(12, 5, 0) - ut(11, 50, 0)));
+    FINDPASS(1, found, abort);
+    EXPECT_NEAR(setJD(), ut(11, 50, 0) + SATTIMES.SearchDur, 1.5 * kSec);
+}
+
+TEST_F(PassSearch, EscapeAndEmptyInterval) {
+    platform::inject_key(27);
+    bool found = false, abort = false;
+    FINDPASS(1, found, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(SATLIST.SatStatus[1], 2);
+    EXPECT_DOUBLE_EQ(SATTIMES.SatJD[1], ut(11, 50, 0));
+    EXPECT_TRUE(says("Search aborted by user."));
+
+    console.clear();
+    SATTIMES.SearchDur = 0.002f;
+    FINDPASS(1, found, abort);
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(abort);
+    EXPECT_TRUE(says("No acceptable passes found during search interval."));
+}
+
+// The all-satellite slot: the first pass is taken without a question, its window goes into slot 0
+// and its report record gives the start, culmination and end on the local clock.
+TEST_F(PassSearch, ReportRecordOfTheScratchSlot) {
+    SATTIMES.SatJD[0] = ut(11, 50, 0);
+    SATTIMES.SatDur[0] = 1.0;
+    SATLIST.NORAD[0] = "39197";
+    std::ostringstream out;
+    set_pass_report(&out);
+    bool found = false, abort = false;
+    FINDPASS(0, found, abort);
+    set_pass_report(nullptr);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(console.empty());
+    EXPECT_NEAR(SATTIMES.SatJD[0], ut(12, 1, 25), 1.5 * kSec);
+    EXPECT_NEAR(SATTIMES.SatJD[0] + SATTIMES.SatDur[0] / 24, ut(12, 10, 22), 1.5 * kSec);
+    const std::string rec = out.str();
+    ASSERT_EQ(rec.size(), 73u) << rec;  // 72 characters and the line end
+    const std::string deg = ANSICODES.Degree.str();
+    EXPECT_EQ(rec.substr(0, 16), " 1/21/18  5:01:2");
+    EXPECT_EQ(rec.substr(21, 5), deg + " 10" + deg) << rec;
+    EXPECT_EQ(rec.substr(26, 9), "   5:05:5");
+    EXPECT_EQ(rec.substr(40, 7), deg + " 82" + deg + "  ");
+    EXPECT_EQ(rec.substr(46, 8), "  5:10:2");
+    EXPECT_EQ(rec.substr(59, 5), deg + " 10" + deg);
+    EXPECT_EQ(rec.substr(64), "   39197\n");
+}
+
+// The two-body step agrees with the model over half a minute and runs back to where it started.
+TEST_F(PassSearch, KeplerStep) {
+    int16_t iflag = 1, ierr = 0;
+    PROPAGATE(iflag, 1000.0, ierr);
+    const SatStateRec s0 = SATSTATE;
+    PROPAGATE(iflag, 1000.5, ierr);
+    const SatStateRec s1 = SATSTATE;
+    SATSTATE = s0;
+    KEPLERVECTOR(0.5);
+    const double km = EARTHSCALE.EarthRadius;
+    EXPECT_LT(std::hypot(SATSTATE.X - s1.X, SATSTATE.Y - s1.Y, SATSTATE.Z - s1.Z) * km, 0.05);
+    KEPLERVECTOR(-0.5);
+    EXPECT_LT(std::hypot(SATSTATE.X - s0.X, SATSTATE.Y - s0.Y, SATSTATE.Z - s0.Z) * km, 1e-6);
+    EXPECT_LT(std::hypot(SATSTATE.XDot - s0.XDot, SATSTATE.YDot - s0.YDot, SATSTATE.ZDot - s0.ZDot) * km, 1e-6);
+    EXPECT_EQ(ierr, 0);
+}
