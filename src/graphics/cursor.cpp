@@ -6,7 +6,7 @@
 
 #include "graphics/display.h"
 #include "graphics/output1.h"
-#include "menu/pending_menus.h"
+#include "menu/objectlookup.h"
 #include "platform/platform.h"
 #include "sky/transform.h"
 #include "state/astro.h"

@@ -12,6 +12,8 @@
 #include "driver/geometry.h"
 #include "graphics/cursor.h"
 #include "graphics/display.h"
+#include "graphics/output1.h"
+#include "menu/objectlookup.h"
 #include "platform/platform.h"
 #include "sky/transform.h"
 #include "state/astro.h"
@@ -278,6 +280,31 @@ TEST(CursorRecentre, EscRestoresTheCentreAndKeepsTheField) {
     EXPECT_EQ(ALTAZVIEW.Azim, 200.0);
     EXPECT_EQ(ALTAZVIEW.Elev, 25.0);
     EXPECT_EQ(ALTAZVIEW.SFOV, 80.0);
+}
+
+// After a move the message line holds the text of the new centre; after "+" and "-" it is not
+// refreshed.
+TEST(CursorReadOut, TheMessageLineShowsTheCentreUnderTheCross) {
+    auto message_row = [] {
+        return std::vector<uint8_t>(platform::pixels(), platform::pixels() + platform::kWidth * 16);
+    };
+    auto expected_row = [](const std::string& text) {
+        GRAPHON();  // colour 1, as in run()
+        OUTPUT1(0, 20, text);
+        return std::vector<uint8_t>(platform::pixels(), platform::pixels() + platform::kWidth * 16);
+    };
+    set_map(ProjectionKind::Rectangular, 6, 20, 4);
+    run({slow(kLeft), fast(kLeft), slow(kReturn)});
+    const auto after_moves = message_row();
+    // Return keeps the centre of the last read-out in the settings.
+    std::string text;
+    COORDSLABEL(text);
+    ASSERT_NE(text.find("RA"), std::string::npos);
+    EXPECT_EQ(after_moves, expected_row(text));
+
+    set_map(ProjectionKind::Rectangular, 6, 20, 4);
+    run({slow('+'), slow('-'), slow(kEsc)});
+    EXPECT_EQ(message_row(), expected_row("Hit <Return> to redraw map at new center"));
 }
 
 // The map picture is a pattern of colours 1..7; MOUSE leaves it as it was except for the cross and
