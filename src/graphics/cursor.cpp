@@ -167,7 +167,8 @@ void read_out(double ra0, double dec0) {
         const double a = static_cast<double>(iy - PAGEFRAME.CenterY) * sign;
         const double y = a - k * (std::fabs(dec0) - 90.0);
         MAPATTRIB.RA = hours_in_day(ra0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
-        MAPATTRIB.Dec = (90.0 - std::sqrt(y * y + dx * dx) / k) * sign;
+        // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
+        MAPATTRIB.Dec = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
         break;
     }
     }

@@ -255,6 +255,19 @@ TEST(CursorRecentre, ReturnWithoutAMoveReadsThePixelAtTheCentre) {
     }
 }
 
+TEST(CursorRecentre, APolarCornerBeyondTheOtherPoleStopsThere) {
+    // A polar map 180 degrees high about the equator: its bottom corners lie more than 180 degrees
+    // from the pole, where the map shows no sky.
+    for (double dec : {0.0, -1.0}) {
+        set_map(ProjectionKind::Polar, 6, dec, 180);
+        const int down = dec < 0 ? kUp : kDown;  // away from the pole on the map's side
+        const int side = dec < 0 ? kHome : kPgDn;
+        run(std::vector<Key>{slow(down)} + repeat(fast(down), 12) + std::vector<Key>{slow(side)} + repeat(fast(side), 14) +
+            std::vector<Key>{slow(kReturn)});
+        EXPECT_EQ(MAPATTRIB.Dec, dec < 0 ? 90.0 : -90.0) << dec;
+    }
+}
+
 TEST(CursorRecentre, ReturnScalesTheFieldOfViewByTheBox) {
     // One "+" leaves a box 528 x 400 pixels in a frame 530 x 402.
     set_map(ProjectionKind::Rectangular, 6, 20, 4);
