@@ -6,5 +6,3 @@
 #include "state/driver.h"
 #include "state/menu.h"
 
-// Placeholder ALLTRACKS: no search run.
-void ALLTRACKS(bool) {}

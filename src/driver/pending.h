@@ -28,9 +28,8 @@
 #include "sky/stars.h"
 
 // --- tracks ---
+#include "tracks/alltracks.h"
 #include "tracks/tracks.h"
-// Passes of every element set in the element file; textOnly writes the report alone.
-void ALLTRACKS(bool textOnly);
 
 // --- land ---
 #include "land/land.h"

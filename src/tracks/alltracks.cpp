@@ -1,0 +1,131 @@
+#include "tracks/alltracks.h"
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "graphics/display.h"
+#include "graphics/output1.h"
+#include "menu/console.h"
+#include "sgp/elements.h"
+#include "sgp/selectelems.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+#include "tracks/cubicsun.h"
+#include "tracks/findpass.h"
+#include "tracks/tracks.h"
+
+namespace {
+
+// The element file line by line: a DOS line end dropped, at most 80 characters a line.
+class SetReader {
+public:
+    explicit SetReader(const std::string& name) : in_(name) {}
+    bool next(std::string& line) {
+        if (!std::getline(in_, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 80) line.resize(80);
+        return true;
+    }
+    bool is_open() const { return in_.is_open(); }
+
+private:
+    std::ifstream in_;
+};
+
+// Points FINDPASS at the report for the length of the call.
+struct ReportTarget {
+    explicit ReportTarget(std::ostream& out) { set_pass_report(&out); }
+    ~ReportTarget() { set_pass_report(nullptr); }
+};
+
+// False when the set cannot be seen from the site: its perigee is above MaxAlt, or its inclination
+// keeps it farther from the site's latitude than the earth-central angle at which its apogee is seen
+// at MinElev.
+bool worth_searching() {
+    if (SATSTATE.PerigeeHeight > SATLIST.MaxAlt) return false;
+    const double R = EARTHSCALE.EarthRadius;
+    const double e = MEANELEMS.Ecc;
+    const double ra = SATTIMES.PerigeeRadius * (1 + e) / (1 - e);
+    const double X = SATTIMES.MinElevTerm;
+    const double rho = std::sqrt(std::max(0.0, X * X + ra * ra - R * R)) - X;
+    const double c = (ra * ra + R * R - rho * rho) / (2 * R * ra);
+    const double lamMax = std::acos(std::max(-1.0, std::min(1.0, c))) * ANGLECONST.RadToDeg;
+    // The site's distance from the equator counts, north or south.
+    return !(std::fabs(MEANELEMS.Incl * ANGLECONST.RadToDeg) < std::fabs(SITETIME.GeocLat) - lamMax);
+}
+
+}  // namespace
+
+void ALLTRACKS(bool textOnly) {
+    auto& T = SATTIMES;
+    const double savedJD = T.SatJD[0], savedDur = T.SatDur[0];
+    const double E = savedJD + savedDur / 24.0;
+    if (LIGHTING.SunCode || LIGHTING.SunAtSite) CUBICSUN(savedJD, savedDur * 60.0);
+
+    std::ofstream report(SATLIST.Report.str(), std::ios::binary | std::ios::trunc);
+    if (!report) {
+        WRITECON(" " + ANSICODES.Red.str() + "Cannot create report file " + SATLIST.Report.str());
+        DELAY(1.5f);
+        return;
+    }
+    report << std::string(12, ' ') << "Start of Track     Peak of Track" << std::string(7, ' ') << "End of Track\n";
+    report << "  Date  ";
+    for (int k = 0; k < 3; ++k) report << "   Time   Azim Elev";
+    report << "  NORAD\n";
+    ReportTarget target(report);
+
+    SetReader file(SETTINGS.EphemFile.str());
+    std::string name, line;
+    bool more = file.next(line);
+    while (more) {
+        // Lines before a line 1 are name candidates; the last of them names the set.
+        while (more && !is_line1(line)) {
+            name = line;
+            more = file.next(line);
+        }
+        if (!more) break;
+        std::string line2, line3;
+        if (!file.next(line2)) break;
+        ElementFields f;
+        bool readable = decode_line1(line, f) && decode_line2(line2, f);
+        if (f.EphemType == 3) {
+            if (!file.next(line3)) break;
+            readable = readable && decode_coefline(line3, f);
+        }
+        const std::string nameField = name.substr(0, std::min<std::size_t>(name.size(), 50));
+        // A set that follows with no name line of its own takes the line before it, this set's last.
+        name = f.EphemType == 3 ? line3 : line2;
+        more = file.next(line);
+        if (!readable) continue;
+
+        SATLIST.SatName[0] = nameField;
+        const std::string shown(SATLIST.SatName[0].view().substr(0, 33));
+        if (textOnly) {
+            WRITECON("+" + std::string(10, ' ') + shown);
+        } else {
+            SCREENCOLOR(10);
+            OUTPUT1(1, 0, shown);
+        }
+        select_set(convert_elements(f));
+        if (!worth_searching()) continue;
+        SATLIST.NORAD[0] = format_i(f.Norad, 5);
+
+        bool found = false, abort = false;
+        while (T.SatDur[0] > 0) {
+            FINDPASS(0, found, abort);
+            if (found && !abort && !textOnly) TRACKS(0, abort);
+            if (abort || !found) break;
+            T.SatJD[0] += (T.SatDur[0] + 1.2) / 24.0;  // the next search starts 1.2 h after this pass
+            T.SatDur[0] = (E - T.SatJD[0]) * 24.0;
+        }
+        T.SatJD[0] = savedJD;
+        T.SatDur[0] = savedDur;
+        if (abort) break;
+    }
+    if (!textOnly) OUTPUT1(1, 0, " ");
+}

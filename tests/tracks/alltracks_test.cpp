@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "menu/console.h"
+#include "track_fixture.h"
+#include "tracks/alltracks.h"
+
+using namespace tracktest;
+
+namespace {
+
+constexpr double kSec = 1.0 / 86400.0;
+double ut(int h, int m, int s) { return kJan21 + (h * 3600 + m * 60 + s) * kSec; }
+
+std::vector<std::string> report_lines() {
+    std::ifstream in(SATLIST.Report.str());
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// The sets of fixtures/allsats.txt (a geostationary set seen from Boulder all the time, IRIS, and a
+// set of 5 degrees inclination) over a window of slot 0; console captured, pauses instant.
+struct AllSats : ::testing::Test {
+    void SetUp() override {
+        boulder();
+        SETTINGS.EphemFile = "fixtures/allsats.txt";
+        SATLIST.Report = plot_path("report");
+        SATLIST.MaxAlt = 5000.0f;
+        SATTIMES.MinElev = 10.0;
+        SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(10.0 * ANGLECONST.DegToRad);
+        SATTIMES.SatJD[0] = ut(11, 50, 0);
+        SATTIMES.SatDur[0] = 1.0;
+        fast_clock();
+        set_console_sink([](std::string_view) {});
+    }
+    void TearDown() override {
+        set_console_sink({});
+        platform::set_clock_source({});
+    }
+};
+
+const std::string kHeading1 = std::string(12, ' ') + "Start of Track     Peak of Track       End of Track";
+const std::string kHeading2 = "  Date     Time   Azim Elev   Time   Azim Elev   Time   Azim Elev  NORAD";
+
+}  // namespace
+
+TEST_F(AllSats, ReportOfThePassesInTheWindow) {
+    struct Case {
+        float maxAlt;
+        double start, hours;
+        std::vector<std::string> norads;
+    } cases[] = {
+        {5000.0f, ut(11, 50, 0), 1.0, {"39197"}},                // the geostationary set is above MaxAlt
+        {50000.0f, ut(11, 50, 0), 1.0, {"90001", "39197"}},      // now in, in file order
+        {5000.0f, ut(13, 0, 0), 0.5, {}},                        // no pass: the headings alone
+    };
+    for (const Case& c : cases) {
+        SATLIST.MaxAlt = c.maxAlt;
+        SATTIMES.SatJD[0] = c.start;
+        SATTIMES.SatDur[0] = c.hours;
+        ALLTRACKS(true);
+        const auto lines = report_lines();
+        ASSERT_EQ(lines.size(), 2 + c.norads.size());
+        EXPECT_EQ(lines[0], kHeading1);
+        EXPECT_EQ(lines[1], kHeading2);
+        for (std::size_t k = 0; k < c.norads.size(); ++k) {
+            EXPECT_EQ(lines[2 + k].size(), 72u);
+            EXPECT_EQ(lines[2 + k].substr(67), c.norads[k]);
+        }
+        // The window of slot 0 is given back.
+        EXPECT_DOUBLE_EQ(SATTIMES.SatJD[0], c.start);
+        EXPECT_DOUBLE_EQ(SATTIMES.SatDur[0], c.hours);
+    }
+    // The geostationary set is seen from the start of the window to its end.
+    SATLIST.MaxAlt = 50000.0f;
+    SATTIMES.SatJD[0] = ut(11, 50, 0);
+    SATTIMES.SatDur[0] = 1.0;
+    ALLTRACKS(true);
+    const auto geo = report_lines();
+    ASSERT_GE(geo.size(), 3u);
+    EXPECT_EQ(geo[2].substr(0, 17), " 1/21/18  4:50:00");
+    EXPECT_EQ(geo[2].substr(47, 8), " 5:50:00");
+    // The last set examined is the low-inclination one; the comment line did not name IRIS.
+    EXPECT_EQ(SATLIST.SatName[0].trimmed(), "LOW INCLINATION TEST");
+}
+
+// From the map driver every pass is drawn too, labelled with its catalogue number.
+TEST_F(AllSats, PassesDrawnOnTheMap) {
+    zenith_map();
+    SATLIST.AllSats = true;
+    SETTINGS.PlotMode = 1;
+    open_plot("allsats");
+    ALLTRACKS(false);
+    const std::string plot = close_plot();
+    SATLIST.AllSats = false;
+    bool numbered = false;
+    for (const std::string& l : labels(plot)) numbered = numbered || l.find("#39197") != std::string::npos;
+    EXPECT_TRUE(numbered);
+    EXPECT_EQ(report_lines().size(), 3u);
+}
