@@ -360,6 +360,7 @@ bool TRACKCOEFF() {
 void TRACKS(int16_t slot, bool& abort) {
     abort = false;
     g = TrackState{};
+    if (slot > 10) return;  // no such slot
     const bool rocket = slot < 0;
     if (PENSTATE.HPGL) PENUP();
 
