@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/pending.h"
+#include "sky/altazrange.h"
 #include "state/astro.h"
 #include "state/driver.h"
 #include "state/numfmt.h"
