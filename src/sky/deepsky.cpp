@@ -4,7 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "astro/julian.h"
 #include "graphics/display.h"
 #include "graphics/labels.h"
 #include "graphics/pen.h"
@@ -13,7 +12,6 @@
 #include "sky/transform.h"
 #include "state/fixedtext.h"
 #include "state/graphics.h"
-#include "state/numfmt.h"
 #include "state/sky.h"
 
 namespace {
@@ -22,18 +20,11 @@ constexpr char kDeepSkyMark[] = "\xf9";  // character 249
 }  // namespace
 
 void GALAXIES() {
-    const std::string path = SKYTEXTPATH("DEEPSKY.TXT");
-    if (path.empty()) return;
-    std::ifstream in(path);
-    if (!in) return;
-    std::string line;
-    double year = 0.0;
-    bool haveYear = false;
-    while (!haveYear && std::getline(in, line)) haveYear = READEQUINOXRECORD(line, year);
-    if (!haveYear) return;
-    const double jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
+    std::ifstream in;
+    double jd0 = 0.0;
+    if (!OPENSKYTEXT("DEEPSKY.TXT", in, jd0)) return;
 
-    std::string number, name;
+    std::string line, number, name;
     double ra = 0.0, dec = 0.0, mag = 0.0;
     while (std::getline(in, line)) {
         if (!READOBJECTRECORD(line, number, name, ra, dec, mag)) continue;

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "astro/julian.h"
 #include "sky/catalog.h"
+#include "state/numfmt.h"
 
 namespace {
 
@@ -102,6 +104,20 @@ bool READEQUINOXRECORD(std::string_view line, double& year) {
     int count = 0;
     if (!split_values(line, v, 1, count) || count < 1) return false;
     return to_real(v[0], year);
+}
+
+bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0) {
+    const std::string path = SKYTEXTPATH(name);
+    if (path.empty()) return false;
+    in.open(path);
+    if (!in) return false;
+    std::string line;
+    double year = 0.0;
+    bool haveYear = false;
+    while (!haveYear && std::getline(in, line)) haveYear = READEQUINOXRECORD(line, year);
+    if (!haveYear) return false;
+    jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
+    return true;
 }
 
 bool READOBJECTRECORD(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,

@@ -3,6 +3,7 @@
 // a doubled quote standing for one, two commas in a row leaving a value empty, "/" ending the values).
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ std::string SKYTEXTPATH(std::string_view name);
 
 // The first record of either file: the equinox year of the coordinates. False when it does not read.
 bool READEQUINOXRECORD(std::string_view line, double& year);
+
+// Opens a sky text file found by SKYTEXTPATH and reads up to its equinox record, skipping lines that do
+// not read as one. Out: the stream standing at the first object record, jd0 the Julian date of 1 January
+// of the equinox year. False when the file is not found, does not open or holds no equinox record.
+bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0);
 
 // One object record: designation or catalogue number, name (both may be empty), right ascension
 // (hours), declination (degrees), magnitude. False when the record does not read as these five values

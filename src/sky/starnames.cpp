@@ -6,7 +6,6 @@
 #include <string>
 
 #include "astro/altaz.h"
-#include "astro/julian.h"
 #include "graphics/labels.h"
 #include "graphics/pen.h"
 #include "sky/listread.h"
@@ -100,22 +99,15 @@ bool PLEIADESMEMBER(std::string_view name, double ra, double dec) {
 }
 
 void LABELSTARS(float scale) {
-    const std::string path = SKYTEXTPATH("STARNAME.TXT");
-    if (path.empty()) return;
-    std::ifstream in(path);
-    if (!in) return;
-    std::string line;
-    double year = 0.0;
-    bool haveYear = false;
-    while (!haveYear && std::getline(in, line)) haveYear = READEQUINOXRECORD(line, year);
-    if (!haveYear) return;
-    const double jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
+    std::ifstream in;
+    double jd0 = 0.0;
+    if (!OPENSKYTEXT("STARNAME.TXT", in, jd0)) return;
 
     const bool greek = LABELOPTS.Greek;
     const bool cluster = wide_map() && LABELOPTS.LabelMag >= 3.0f && !greek;
     if (cluster && PLACEOBJECT(kPleiadesRA, kPleiadesDec, jd0)) write_cluster_label("Pleiades", scale);
 
-    std::string id, name, label;
+    std::string line, id, name, label;
     double ra = 0.0, dec = 0.0, mag = 0.0;
     while (std::getline(in, line)) {
         if (!READOBJECTRECORD(line, id, name, ra, dec, mag)) continue;
