@@ -30,6 +30,31 @@ void draw_to(int32_t ix, int32_t iy) {
     }
 }
 
+// The line goes on to (x, y), or, when that point is off the graph, to where it leaves the frame on its way
+// from (fx, fy) inside. True when (x, y) is on the graph.
+bool draw_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
+    if (ONGRAPH(x, y)) {
+        draw_to(x, y);
+        return true;
+    }
+    int32_t bx = 0, by = 0;
+    FINDBORDER(fx, fy, x, y, bx, by);
+    draw_to(bx, by);
+    return false;
+}
+
+// A line starts at (x, y), or, when that point is off the graph, where the way from (fx, fy) inside to it
+// crosses the frame.
+void start_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
+    if (ONGRAPH(x, y)) {
+        start_at(x, y);
+        return;
+    }
+    int32_t bx = 0, by = 0;
+    FINDBORDER(fx, fy, x, y, bx, by);
+    start_at(bx, by);
+}
+
 void lift() {
     if (PENSTATE.HPGL) PENUP();
 }
@@ -52,13 +77,7 @@ void DRAWCURVE3D(int16_t n) {
         if (hidden[k]) {
             if (down) {
                 to_horizon(k);
-                if (ONGRAPH(x[k], y[k])) {
-                    draw_to(x[k], y[k]);
-                } else {
-                    int32_t bx = 0, by = 0;
-                    FINDBORDER(px, py, x[k], y[k], bx, by);
-                    draw_to(bx, by);
-                }
+                draw_or_border(px, py, x[k], y[k]);
                 down = false;
                 lift();
             }
@@ -78,24 +97,13 @@ void DRAWCURVE3D(int16_t n) {
                     } else if (POINTBUF.PtLat[k - 1] != HORIZON.HorizonElev) {
                         // The contour comes back into view from behind the horizon.
                         to_horizon(static_cast<int16_t>(k - 1));
-                        if (ONGRAPH(x[k - 1], y[k - 1])) {
-                            start_at(x[k - 1], y[k - 1]);
-                        } else {
-                            int32_t bx = 0, by = 0;
-                            FINDBORDER(x[k], y[k], x[k - 1], y[k - 1], bx, by);
-                            start_at(bx, by);
-                        }
+                        start_or_border(x[k], y[k], x[k - 1], y[k - 1]);
                     }
                     // Otherwise point k - 1 already stands on the horizon line where the line stopped.
                     draw_to(x[k], y[k]);
                 }
             }
-        } else if (ONGRAPH(x[k], y[k])) {
-            draw_to(x[k], y[k]);
-        } else {
-            int32_t bx = 0, by = 0;
-            FINDBORDER(px, py, x[k], y[k], bx, by);
-            draw_to(bx, by);
+        } else if (!draw_or_border(px, py, x[k], y[k])) {
             down = false;
             lift();
         }
