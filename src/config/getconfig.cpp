@@ -202,13 +202,18 @@ void set_now() {
     TRACKTIME.MapTime.Seconds = static_cast<int16_t>(s);
 }
 
-void store_date(Reader& r) {
+// Three integers of the value written with sep between them ("6/21/1993", "21:30:00").
+bool read_three(const Reader& r, char sep, int16_t& a, int16_t& b, int16_t& c) {
     std::string text = r.upper_value;
     for (char& ch : text)
-        if (ch == '/') ch = ',';
+        if (ch == sep) ch = ',';
+    return READINT3(text, a, b, c);
+}
+
+void store_date(Reader& r) {
     DateMDY& d = TRACKTIME.MapDate;
     int16_t month, day, year;
-    if (READINT3(text, month, day, year)) d = {month, day, year};
+    if (read_three(r, '/', month, day, year)) d = {month, day, year};
     MONTHLEN[2] = static_cast<int16_t>(DAYSIN(d.Year) - 337);
     if (d.Month < 1 || d.Month > 12 || d.Day < 1 || d.Day > MONTHLEN[d.Month]) {
         r.problem("Invalid map date on line " + line_no(r.line) + "--changing to current date.");
@@ -217,12 +222,9 @@ void store_date(Reader& r) {
 }
 
 void store_time(Reader& r) {
-    std::string text = r.upper_value;
-    for (char& ch : text)
-        if (ch == ':') ch = ',';
     TimeHMS& t = TRACKTIME.MapTime;
     int16_t h, m, s;
-    if (READINT3(text, h, m, s)) t = {h, m, s};
+    if (read_three(r, ':', h, m, s)) t = {h, m, s};
     if (t.Hours < 0 || t.Hours > 23 || t.Minutes < 0 || t.Minutes > 59 || t.Seconds < 0 || t.Seconds > 59) {
         r.problem("Invalid map time on line " + line_no(r.line) + "--changing to current time.");
         set_now();
