@@ -23,6 +23,7 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "state/astro.h"
+#include "../tests/common/instant.h"
 
 namespace {
 
@@ -49,22 +50,6 @@ double median(std::vector<double> v) {
 }
 
 double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-// The map instant as the geocentric apparent place of date needs it.
-void setInstant(double jdUT, double deltaT) {
-    SITETIME.JD = jdUT;
-    SITETIME.GeocLat = 0.0;
-    SITETIME.SiteRadius = 0.0;
-    SITETIME.LST = 0.0;
-    DELTAT.DeltaT = static_cast<float>(deltaT);
-    REDUCTIONS.Precess = true;
-    REDUCTIONS.EqOfDate = true;
-    REDUCTIONS.Nut = true;
-    EPOCHSET.TargetEquinox = jdUT;
-    SETOBLIQUITY();
-    NUTATION();
-    JDTOTC(jdUT);
-}
 
 }  // namespace
 
@@ -94,7 +79,7 @@ int main() {
     size_t instants = 0;
     for (const RefRow& r : rows) {
         if (r.jdUT != lastJD) {
-            setInstant(r.jdUT, r.deltaT);
+            vsptest::geocentric_instant_of_date(r.jdUT, r.deltaT);
             double ra, dec, dist;
             float radius;
             CBODY(-1, ra, dec, radius, dist);  // the Sun first: the other bodies read SUNPOS
@@ -126,7 +111,7 @@ int main() {
 
     // Speed: CBODY of all ten bodies at one instant.
     const int16_t codes[10] = {-1, 0, 1, 2, 4, 5, 6, 7, 8, 9};
-    setInstant(2451545.0, 63.8);
+    vsptest::geocentric_instant_of_date(2451545.0, 63.8);
     const int rounds = 20000;
     double sink = 0;
     const auto t0 = std::chrono::steady_clock::now();

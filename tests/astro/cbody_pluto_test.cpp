@@ -14,6 +14,7 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "state/astro.h"
+#include "../common/instant.h"
 
 TEST(CBodyPluto, AgreesWithModernEphemerisFrom1900To2100) {
     std::ifstream in(std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv");
@@ -28,18 +29,7 @@ TEST(CBodyPluto, AgreesWithModernEphemerisFrom1900To2100) {
         double jd, dt, ra0, dec0, dist0;
         int code;
         if (!(s >> jd >> dt >> code >> ra0 >> dec0 >> dist0) || code != 9) continue;
-        SITETIME.JD = jd;
-        SITETIME.GeocLat = 0.0;
-        SITETIME.SiteRadius = 0.0;
-        SITETIME.LST = 0.0;
-        DELTAT.DeltaT = static_cast<float>(dt);
-        REDUCTIONS.Precess = true;
-        REDUCTIONS.EqOfDate = true;
-        REDUCTIONS.Nut = true;
-        EPOCHSET.TargetEquinox = jd;
-        SETOBLIQUITY();
-        NUTATION();
-        JDTOTC(jd);
+        vsptest::geocentric_instant_of_date(jd, dt);
         double ra, dec, dist;
         float radius;
         CBODY(-1, ra, dec, radius, dist);

@@ -22,6 +22,7 @@
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/tracks.h"
+#include "../common/instant.h"
 
 namespace {
 
@@ -105,22 +106,7 @@ protected:
         SITELAT = saved.sl;
     }
     // The map instant nearest (to the second) to jd (UT) at a sea-level site.
-    void setInstant(double jd, double deltaT, double lat, double lon) {
-        SITETIME.SiteLong = lon;
-        SITETIME.GeocLat = GDTOGCLAT(lat);
-        SITETIME.SiteRadius = FINDRHO(lat);
-        SITELAT.SinLat = std::sin(lat * M_PI / 180.0);
-        SITELAT.CosLat = std::cos(lat * M_PI / 180.0);
-        int16_t y, m, d;
-        double h;
-        FINDDATE(jd, y, m, d, h);
-        const long s = std::lround(h * 3600.0);
-        TRACKTIME.MapDate = {m, d, y};
-        TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
-        DELTAT.DeltaT = static_cast<float>(deltaT);
-        SETINSTANT();
-        JDTOTC(SITETIME.JD);
-    }
+    void setInstant(double jd, double deltaT, double lat, double lon) { vsptest::site_instant(jd, deltaT, lat, lon); }
     struct {
         SettingsRec s;
         TrackTimeRec t;
@@ -213,15 +199,7 @@ TEST_F(CBodyTest, PlanetsFromTheirOwnFramesAndTheRadiusRule) {
         ASSERT_TRUE(f) << line;
         if (code != 5 && code != 9) continue;
         SCOPED_TRACE(::testing::Message() << "JD " << jd << " code " << code);
-        SITETIME.JD = jd;
-        SITETIME.GeocLat = 0.0;
-        SITETIME.SiteRadius = 0.0;  // the Earth's centre
-        SITETIME.LST = 0.0;
-        DELTAT.DeltaT = static_cast<float>(dt);
-        EPOCHSET.TargetEquinox = jd;
-        SETOBLIQUITY();
-        NUTATION();
-        JDTOTC(jd);
+        vsptest::geocentric_instant_of_date(jd, dt);  // from the Earth's centre
         double ra, dec, dist;
         float radius;
         CBODY(-1, ra, dec, radius, dist);

@@ -12,29 +12,14 @@
 #include "sky_fixture.h"
 #include "state/config.h"
 #include "state/tracks.h"
+#include "../common/instant.h"
 
 using namespace skytest;
 
 namespace {
 
 // The map instant jd (UT) at a sea-level site.
-void set_instant(double jd, double lat, double lon) {
-    SETTINGS.LocalStart = false;
-    SITETIME.SiteLong = lon;
-    SITETIME.GeocLat = GDTOGCLAT(lat);
-    SITETIME.SiteRadius = FINDRHO(lat);
-    SITELAT.SinLat = std::sin(lat * M_PI / 180.0);
-    SITELAT.CosLat = std::cos(lat * M_PI / 180.0);
-    int16_t y, m, d;
-    double h;
-    FINDDATE(jd, y, m, d, h);
-    const long s = std::lround(h * 3600.0);
-    TRACKTIME.MapDate = {m, d, y};
-    TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
-    DELTAT.DeltaT = 69.0f;
-    SETINSTANT();
-    JDTOTC(SITETIME.JD);
-}
+void set_instant(double jd, double lat, double lon) { vsptest::site_instant(jd, 69.0, lat, lon); }
 
 void sun_and_moon(double& sunRA, double& sunDec, double& moonRA, double& moonDec) {
     float size;

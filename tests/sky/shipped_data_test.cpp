@@ -20,6 +20,7 @@
 #include "state/config.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "../common/instant.h"
 
 namespace {
 
@@ -194,12 +195,7 @@ TEST(ShippedData, StarPassPutsShippedStarsAtTheirApparentPlaces) {
         skytest::rectangular_map(ra, dec, 1.0);
         SETTINGS.LocalStart = false;
         SITELAT = SiteLatRec{0.0, 1.0};
-        int16_t y, m, d;
-        double h;
-        FINDDATE(jd, y, m, d, h);
-        const long s = std::lround(h * 3600.0);
-        TRACKTIME.MapDate = {m, d, y};
-        TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
+        vsptest::set_map_clock(jd);
         REDUCTIONS = ReductionsRec{};
         REDUCTIONS.Nut = true;  // with proper motion and precession, epoch and equinox of date
         SETINSTANT();

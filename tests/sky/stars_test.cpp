@@ -17,6 +17,7 @@
 #include "sky_fixture.h"
 #include "state/config.h"
 #include "state/tracks.h"
+#include "../common/instant.h"
 
 using namespace skytest;
 
@@ -210,12 +211,7 @@ namespace {
 void instant_of_date(double jd) {
     SETTINGS.LocalStart = false;
     SITELAT = SiteLatRec{0.0, 1.0};
-    int16_t y, m, d;
-    double h;
-    FINDDATE(jd, y, m, d, h);
-    const long s = std::lround(h * 3600.0);
-    TRACKTIME.MapDate = {m, d, y};
-    TRACKTIME.MapTime = {int16_t(s / 3600), int16_t(s / 60 % 60), int16_t(s % 60)};
+    vsptest::set_map_clock(jd);
     REDUCTIONS = ReductionsRec{};
     REDUCTIONS.Nut = false;
     SETINSTANT();
