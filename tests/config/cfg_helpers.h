@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "config/getconfig.h"
 #include "menu/console.h"
 #include "platform/platform.h"
 #include "state/config.h"
 #include "state/menu.h"
+#include "../common/scratch.h"
 
 namespace cfgtest {
 
@@ -24,18 +22,8 @@ namespace cfgtest {
 // SETTINGS.CfgFile.
 inline std::filesystem::path scratch_dir() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("vsp_config_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
+        auto d = vsptest::process_scratch_dir("vsp_config_test_");
         std::filesystem::current_path(d);
-        // Removed at the end by the process that made it (not by a forked child that exits early).
-        static const pid_t owner = ::getpid();
-        std::atexit([] {
-            if (::getpid() != owner) return;
-            std::error_code ec;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / (std::string("vsp_config_test_") + std::to_string(owner)), ec);
-        });
         return d;
     }();
     return dir;

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "config/getconfig.h"
 #include "menu/console.h"
@@ -21,27 +18,17 @@
 #include "state/menu.h"
 #include "state/sgp.h"
 #include "state/tracks.h"
+#include "../common/scratch.h"
 
 namespace {
 
 using menutest::Screen;
 using menutest::ScreenCapture;
 
-
 std::filesystem::path scratch() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("vsp_mainmenu_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
+        auto d = vsptest::process_scratch_dir("vsp_mainmenu_test_");
         std::filesystem::current_path(d);
-        // Removed at the end by the process that made it (not by a forked child that exits early).
-        static const pid_t owner = ::getpid();
-        std::atexit([] {
-            if (::getpid() != owner) return;
-            std::error_code ec;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / (std::string("vsp_mainmenu_test_") + std::to_string(owner)), ec);
-        });
         return d;
     }();
     return dir;

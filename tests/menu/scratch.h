@@ -1,29 +1,17 @@
 // A scratch folder of the test program for files the menus read and write; removed at exit.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "../common/scratch.h"
 
 namespace menutest {
 
 // tests/menu runs as one program: one folder per process, named after the process.
 inline std::filesystem::path scratch_dir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("vspmenu" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        static const pid_t owner = ::getpid();
-        std::atexit([] {
-            if (::getpid() != owner) return;
-            std::error_code ec;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("vspmenu" + std::to_string(owner)), ec);
-        });
-        return d;
-    }();
+    static const std::filesystem::path dir = vsptest::process_scratch_dir("vspmenu");
     return dir;
 }
 
