@@ -17,6 +17,7 @@
 #include "state/driver.h"
 #include "state/graphics.h"
 #include "state/sky.h"
+#include "../tests/common/map_view.h"
 
 namespace {
 
@@ -24,22 +25,11 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// fov in degrees for every projection: the rectangular map's RFOV is its hours.
 void set_map(ProjectionKind kind, double lon, double lat, double fov) {
-    PAGEFRAME = PageFrameRec{};
-    MAPATTRIB.Projection = kind;
     MAPATTRIB.DelRA = 15;
     MAPATTRIB.DelDec = 10;
-    if (kind == ProjectionKind::Stereographic) {
-        ALTAZVIEW.Azim = lon;
-        ALTAZVIEW.Elev = lat;
-        ALTAZVIEW.SFOV = fov;
-    } else {
-        MAPATTRIB.RA = lon;
-        MAPATTRIB.Dec = lat;
-        MAPATTRIB.RFOV = fov / 15;
-        MAPATTRIB.PFOV = fov;
-    }
-    MAPGEOMETRY();
+    vsptest::set_map_view(kind, lon, lat, kind == ProjectionKind::Rectangular ? fov / 15 : fov);
 }
 
 void grid() {

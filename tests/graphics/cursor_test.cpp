@@ -21,6 +21,7 @@
 #include "state/graphics.h"
 #include "state/menu.h"
 #include "state/sky.h"
+#include "../common/map_view.h"
 
 namespace {
 
@@ -45,21 +46,10 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 // Settings of one map and its geometry as the driver derives it. lon/lat: RA (hours) and Dec, or
 // Azim and Elev; fov: RFOV, PFOV or SFOV.
 void set_map(ProjectionKind kind, double lon, double lat, double fov) {
-    PAGEFRAME = PageFrameRec{};
     REDUCTIONS.Precess = false;
     SITELAT.SinLat = std::sin(40 * ANGLECONST.DegToRad);
     SITELAT.CosLat = std::cos(40 * ANGLECONST.DegToRad);
-    MAPATTRIB.Projection = kind;
-    if (kind == ProjectionKind::Stereographic) {
-        ALTAZVIEW.Azim = lon;
-        ALTAZVIEW.Elev = lat;
-        ALTAZVIEW.SFOV = fov;
-    } else {
-        MAPATTRIB.RA = lon;
-        MAPATTRIB.Dec = lat;
-        (kind == ProjectionKind::Rectangular ? MAPATTRIB.RFOV : MAPATTRIB.PFOV) = fov;
-    }
-    MAPGEOMETRY();
+    vsptest::set_map_view(kind, lon, lat, fov);
 }
 
 // Runs MOUSE over a fresh page with the keys given; the clock moves on by each key's gap.

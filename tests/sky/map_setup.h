@@ -16,6 +16,7 @@
 #include "state/driver.h"
 #include "state/land.h"
 #include "state/menu.h"
+#include "../common/map_view.h"
 
 // A site on the given latitude (degrees) at local sidereal time lst (degrees); no precession.
 inline void set_site(double lat, double lst) {
@@ -28,21 +29,9 @@ inline void set_site(double lat, double lst) {
 // Rectangular and Polar maps: lon = RA in hours, lat = Dec; Stereographic: lon = Azim, lat = Elev.
 // fov is RFOV (hours), PFOV or SFOV (degrees); the grid spacings are in degrees.
 inline void set_map(ProjectionKind kind, double lon, double lat, double fov, double del_ra, double del_dec) {
-    PAGEFRAME = PageFrameRec{};
-    MAPATTRIB.Projection = kind;
     MAPATTRIB.DelRA = del_ra;
     MAPATTRIB.DelDec = del_dec;
-    if (kind == ProjectionKind::Stereographic) {
-        ALTAZVIEW.Azim = lon;
-        ALTAZVIEW.Elev = lat;
-        ALTAZVIEW.SFOV = fov;
-    } else {
-        MAPATTRIB.RA = lon;
-        MAPATTRIB.Dec = lat;
-        if (kind == ProjectionKind::Rectangular) MAPATTRIB.RFOV = fov;
-        else MAPATTRIB.PFOV = fov;
-    }
-    MAPGEOMETRY();
+    vsptest::set_map_view(kind, lon, lat, fov);
 }
 
 inline std::string read_file(const std::string& path) { return read_all(path); }

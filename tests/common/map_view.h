@@ -1,0 +1,27 @@
+// One map set up for the tests and benchmarks: its centre and field, turned into its geometry by the
+// driver's own MAPGEOMETRY.
+#pragma once
+
+#include "driver/geometry.h"
+#include "state/driver.h"
+
+namespace vsptest {
+
+// A fresh page frame and a map of the given projection. Rectangular and Polar: lon = RA (hours),
+// lat = Dec; Stereographic: lon = Azim, lat = Elev. fov is RFOV (hours), PFOV or SFOV (degrees).
+inline void set_map_view(ProjectionKind kind, double lon, double lat, double fov) {
+    PAGEFRAME = PageFrameRec{};
+    MAPATTRIB.Projection = kind;
+    if (kind == ProjectionKind::Stereographic) {
+        ALTAZVIEW.Azim = lon;
+        ALTAZVIEW.Elev = lat;
+        ALTAZVIEW.SFOV = fov;
+    } else {
+        MAPATTRIB.RA = lon;
+        MAPATTRIB.Dec = lat;
+        (kind == ProjectionKind::Rectangular ? MAPATTRIB.RFOV : MAPATTRIB.PFOV) = fov;
+    }
+    MAPGEOMETRY();
+}
+
+}  // namespace vsptest
