@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,20 +53,22 @@ void set_map(ProjectionKind kind, double lon, double lat, double fov) {
     vsptest::set_map_view(kind, lon, lat, fov);
 }
 
-// Runs MOUSE over a fresh page with the keys given; the clock moves on by each key's gap.
-bool run(const std::vector<Key>& keys) {
+// Runs MOUSE over a fresh page with the keys given; the clock moves on from start by each key's gap.
+// paint, when given, draws a picture on the page before MOUSE starts.
+bool run(const std::vector<Key>& keys, const std::function<void()>& paint = {}, int32_t start = 3000000) {
     platform::set_headless(true);
     GRAPHON();
     static std::vector<int32_t> times;
     static std::size_t next = 0;
     times.clear();
     next = 0;
-    int32_t t = 3000000;
+    int32_t t = start;
     for (const Key& k : keys) {
         t += k.gap;
         times.push_back(t);
         platform::inject_key(k.code);
     }
+    if (paint) paint();
     platform::set_clock_source([] { return next < times.size() ? times[next++] : times.back(); });
     bool moved = false;
     MOUSE(moved);
@@ -329,25 +332,12 @@ TEST(CursorPicture, OnlyTheLastCrossAndBoxRemainOverTheMap) {
     };
     for (const Case& c : cases) {
         set_map(ProjectionKind::Rectangular, 6, 20, 4);
-        platform::set_headless(true);
-        GRAPHON();
-        static std::vector<int32_t> times;
-        static std::size_t next = 0;
-        times.clear();
-        next = 0;
-        int32_t t = 100000;
-        for (const Key& k : c.keys + std::vector<Key>{slow(kEsc)}) {
-            t += k.gap;
-            times.push_back(t);
-            platform::inject_key(k.code);
-        }
-        for (int r = 0; r < platform::kHeight; ++r)
-            for (int col = 0; col < platform::kWidth; ++col) platform::set_pixel(col, r, pattern(col, r));
+        const auto paint = [&] {
+            for (int r = 0; r < platform::kHeight; ++r)
+                for (int col = 0; col < platform::kWidth; ++col) platform::set_pixel(col, r, pattern(col, r));
+        };
+        run(c.keys + std::vector<Key>{slow(kEsc)}, paint, 100000);
         // MOUSE writes its message on row 0 (pixel rows 0..15); only the map area below is compared.
-        platform::set_clock_source([] { return times[std::min(next++, times.size() - 1)]; });
-        bool moved = true;
-        MOUSE(moved);
-        platform::set_clock_source({});
         int changed = 0;
         for (int r = 16; r < platform::kHeight; ++r)
             for (int col = 0; col < platform::kWidth; ++col) {
