@@ -176,31 +176,12 @@ TEST(DeepSky, EscStopsTheOverlay) {
 }
 
 TEST(DeepSky, ObjectUnderTheHorizonGetsNeitherMarkNorLabel) {
-    // Horizon map about the east point of an equator site at sidereal time 0 (see the star test).
-    auto true_elev = [](double apparent) {
-        double lo = -5.0, hi = 5.0;
-        for (int i = 0; i < 60; ++i) {
-            const double mid = (lo + hi) / 2;
-            (APPARENT_ELEV(mid) < apparent ? lo : hi) = mid;
-        }
-        return lo;
-    };
     const double below = true_elev(-0.2), above = true_elev(0.2);
     char text[256];
     std::snprintf(text, sizeof text, "2000\n'NGC 1' 'Low' %.6f 0.0 5.0\n'NGC 2' 'High' %.6f 0.0 5.0\n",
                   (90.0 - below) / 15.0, (90.0 - above) / 15.0);
     fixture_files("2000\n", text);
-    rectangular_map(6.0, 0.0, 4.0);
-    MAPATTRIB.Projection = ProjectionKind::Stereographic;
-    ALTAZVIEW = AltAzViewRec{};
-    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.SFOV = 60.0; ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0;
-    VIEWSCALE.CenterLon = 90.0;
-    VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
-    VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;
-    SITELAT = SiteLatRec{0.0, 1.0};
-    SITETIME.LST = 0.0;
-    LANDOPTS.Occult = true;
-    HORIZON.HorizonElev = 0.0;
+    east_point_horizon_map();
     LABELOPTS.NGC = false;
     const std::string plot = galaxies("DEEPHOR");
     LANDOPTS = LandOptsRec{};

@@ -63,9 +63,11 @@ inline std::vector<StarRecord> spread(int n, double ra0 = 0.0, double ra1 = 24.0
 
 }  // namespace skytest
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "astro/refraction.h"
 #include "graphics/display.h"
 #include "graphics/pen.h"
 #include "platform/platform.h"
@@ -103,6 +105,23 @@ inline void rectangular_map(double ra0, double dec0, double width) {
     PENSTATE.HPGL = false;
     platform::set_headless(true);
     GRAPHON();
+}
+
+// A horizon map 60 degrees high about the east point, for a site on the equator at sidereal time 0, the
+// land hiding what stands under the horizon: a star on the celestial equator at hour angle -90 - e degrees
+// stands at true elevation -e in its middle. The sky range is the one rectangular_map leaves.
+inline void east_point_horizon_map() {
+    rectangular_map(6.0, 0.0, 4.0);
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    ALTAZVIEW = AltAzViewRec{};
+    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.SFOV = 60.0; ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0;
+    VIEWSCALE.CenterLon = 90.0;
+    VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
+    VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;
+    SITELAT = SiteLatRec{0.0, 1.0};
+    SITETIME.LST = 0.0;
+    LANDOPTS.Occult = true;
+    HORIZON.HorizonElev = 0.0;
 }
 
 // Opens the plot file for one test under the scratch folder.
@@ -156,6 +175,17 @@ inline int lit_pixels() {
     const uint8_t* p = platform::pixels();
     for (int i = 0; i < platform::kWidth * platform::kHeight; ++i) n += p[i] != 0;
     return n;
+}
+
+// The true elevation (degrees, within 5 of the horizon) that refraction raises to the apparent one,
+// found by bisection of APPARENT_ELEV.
+inline double true_elev(double apparent) {
+    double lo = -5.0, hi = 5.0;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        (APPARENT_ELEV(mid) < apparent ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 }  // namespace skytest

@@ -166,32 +166,9 @@ TEST(StarPass, MoonDiscHidesStarsAndPlotFileOmitsStarsInAnOffMapDisc) {
 }
 
 TEST(StarPass, HorizonMapHidesStarsUnderTheHorizon) {
-    // Site on the equator at sidereal time 0: a star on the celestial equator at hour angle -90 - e
-    // degrees stands at true elevation -e on the east point. Field 60 degrees about azimuth 90.
-    MAPATTRIB.Projection = ProjectionKind::Stereographic;
-    rectangular_map(6.0, 0.0, 4.0);
-    MAPATTRIB.Projection = ProjectionKind::Stereographic;
-    ALTAZVIEW = AltAzViewRec{};
-    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.Elev = 0.0; ALTAZVIEW.SFOV = 60.0;
-    ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0; ALTAZVIEW.SinElev = 0.0; ALTAZVIEW.CosElev = 1.0;
-    VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
-    VIEWSCALE.CenterLon = 90.0;
-    VIEWSCALE.CenterLat = 0.0;
-    VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;
-    SITELAT = SiteLatRec{0.0, 1.0};
-    SITETIME.LST = 0.0;
+    east_point_horizon_map();
     SKYRANGE = SkyRangeRec{};
-    LANDOPTS.Occult = true;
-    HORIZON.HorizonElev = 0.0;
     // True elevations whose refracted values are -0.1 and +0.1 degrees.
-    auto true_elev = [](double apparent) {
-        double lo = -5.0, hi = 5.0;
-        for (int i = 0; i < 60; ++i) {
-            const double mid = (lo + hi) / 2;
-            (APPARENT_ELEV(mid) < apparent ? lo : hi) = mid;
-        }
-        return lo;
-    };
     const double below = true_elev(-0.1), above = true_elev(0.1);
     ASSERT_LT(below, above);
     const std::vector<StarRecord> stars = {{(90.0 - below) / 15.0, 0.0, 1.0f, 0, 0},
