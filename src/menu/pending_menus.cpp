@@ -3,8 +3,3 @@
 #include "menu/pending_menus.h"
 
 #include "state/numfmt.h"
-
-// Placeholder SATMENU: returns at once, nothing changed.
-void SATMENU() {}
-// Placeholder LIGHTMENU: returns at once, nothing changed.
-void LIGHTMENU() {}

@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/lightmenu.h"
 #include "menu/mapmenu.h"
 #include "menu/objectlookup.h"
+#include "menu/satmenu.h"
 #include "menu/sitemenu.h"
 #include "menu/starmenu.h"
 #include "menu/timemenu.h"
-
-// Satellite and lighting-constraint menus.
-void SATMENU();
-void LIGHTMENU();

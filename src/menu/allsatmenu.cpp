@@ -1,0 +1,125 @@
+// The all-file search menu: the window, limits and report of the search of every set of the element
+// file, and the report run.
+#include <filesystem>
+#include <string>
+
+#include "astro/julian.h"
+#include "menu/console.h"
+#include "menu/menuio.h"
+#include "menu/satcommon.h"
+#include "menu/satmenu.h"
+#include "menu/timemenu.h"
+#include "state/config.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+#include "tracks/alltracks.h"
+
+using namespace menuio;
+
+namespace {
+
+void line(int row, const std::string& text, int column = 21) { WRITECON("+" + at(row, column) + text); }
+void prompt(const std::string& text) { WRITECON("+" + blanks(20) + text); }
+
+// A distance in km with one decimal and no leading blanks, then " km", 11 characters.
+std::string km_text(float km) {
+    std::string s = format_f(km, 20, 1);
+    s.erase(0, s.find_first_not_of(' '));
+    s += " km";
+    s.resize(11, ' ');
+    return s;
+}
+
+void draw(const ClockInstant& c, const std::string& label) {
+    line(4, green() + "ALL SATELLITE SEARCH MENU", 28);
+    line(6, white() + "F1  All satellite search: " + cyan() + (SATLIST.AllSats ? "Yes" : "No ") + white());
+    line(7, "F2  Start date: " + cyan() + format_i(c.Month, 2) + "/" + format_i(c.Day, 2) + "/" + format_i(c.Year, 4) +
+                white());
+    std::string zone = label;
+    zone.resize(5, ' ');
+    line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white());
+    line(9, "F4  Duration: " + cyan() + duration_text(SATTIMES.SatDur[0]) + white());
+    line(10, "F5  Maximum perigee: " + cyan() + km_text(SATLIST.MaxAlt) + white());
+    line(11, "F6  Maximum range: " + cyan() + km_text(SATLIST.MaxRange) + white());
+    line(12, "F7  Minimum peak elevation: " + cyan() + format_f(SATTIMES.MinElev, 4, 1) + degree() + white());
+    line(13, "F8  Report file name: " + cyan() + std::string(SATLIST.Report.view()) + white());
+    line(14, "F9  Generate report (no map)");
+    line(15, "ENT Return to Satellite Menu");
+}
+
+void ask_km(const std::string& question, float& km) {
+    prompt(question);
+    double v;
+    if (read_real_reply(v, 21) == 0) km = static_cast<float>(v);
+}
+
+void run_report() {
+    std::error_code ec;
+    if (!std::filesystem::exists(SETTINGS.EphemFile.str(), ec)) {
+        red_line(21, "Current ephemeris file \"" + SETTINGS.EphemFile.str() + "\" not found.");
+        DELAY(1.5f);
+        return;
+    }
+    WRITECON(" " + blanks(10) + "<Hit escape at any time to abort>");
+    WRITECON("");
+    WRITECON("&" + cyan());
+    ALLTRACKS(true);
+}
+
+}  // namespace
+
+void ALLSATMENU(double offset, const std::string& label) {
+    ClockInstant c = clock_instant(SATTIMES.SatJD[0], offset);
+    CLEARSCREEN();
+    draw(c, label);
+    for (;;) {
+        CURSOROFF();
+        int16_t key;
+        GETKEY(key);
+        CURSORON(17);
+        if (key == KEYCODES.F1) {
+            SATLIST.AllSats = !SATLIST.AllSats;
+        } else if (key == KEYCODES.F2) {
+            INPUTDATE(1, c.Month, c.Day, c.Year, 17);
+            const double hours = clock_instant(SATTIMES.SatJD[0], offset).DayHours;
+            SATTIMES.SatJD[0] = clock_jd(c.Month, c.Day, c.Year, hours, offset);
+        } else if (key == KEYCODES.F3) {
+            prompt("Enter 24-hr start time [" + start_time_text(c.Hours, c.Minutes, c.Seconds) + "]: ");
+            int16_t status;
+            GETTIME(c.Hours, c.Minutes, c.Seconds, false, status);
+            if (status == 0) {
+                const ClockInstant d = clock_instant(SATTIMES.SatJD[0], offset);
+                SATTIMES.SatJD[0] =
+                    clock_jd(d.Month, d.Day, d.Year, c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0, offset);
+            }
+        } else if (key == KEYCODES.F4) {
+            prompt("Enter trajectory duration [" + duration_text(SATTIMES.SatDur[0]) + "]: ");
+            int16_t h = 0, m = 0, s = 0, status;
+            GETTIME(h, m, s, true, status);
+            if (status == 0) SATTIMES.SatDur[0] = h + m / 60.0 + s / 3600.0;
+        } else if (key == KEYCODES.F5) {
+            ask_km("Enter maximum satellite perigee (km): ", SATLIST.MaxAlt);
+        } else if (key == KEYCODES.F6) {
+            ask_km("Enter maximum satellite range (km): ", SATLIST.MaxRange);
+        } else if (key == KEYCODES.F7) {
+            GETMINELEV();
+        } else if (key == KEYCODES.F8) {
+            prompt("Enter report file name [" + SATLIST.Report.str() + "]: ");
+            FixedText<30> reply;
+            GETSTRING(reply);
+            if (!reply.blank()) SATLIST.Report = reply.view();
+        } else if (key == KEYCODES.F9) {
+            run_report();
+        } else if (key == 13) {
+            return;
+        } else {
+            sat_bell();
+            continue;
+        }
+        CLEAREOP(17);
+        CURSORHOME();
+        draw(c, label);
+    }
+}

@@ -1,0 +1,493 @@
+#include "menu/satmenu.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "astro/julian.h"
+#include "astro/setinstant.h"
+#include "menu/console.h"
+#include "menu/menuio.h"
+#include "menu/satcommon.h"
+#include "menu/timemenu.h"
+#include "sgp/ephem.h"
+#include "sgp/selectelems.h"
+#include "state/astro.h"
+#include "state/config.h"
+#include "state/driver.h"
+#include "state/menu.h"
+#include "state/numfmt.h"
+#include "state/sgp.h"
+#include "state/tracks.h"
+#include "tracks/findpass.h"
+
+using namespace menuio;
+
+namespace {
+
+constexpr int16_t kReturn = 13;
+
+void line(int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); }
+// A record from the given column of the current row.
+void from(int column, const std::string& text) { WRITECON("+" + blanks(column - 1) + text); }
+// A red message from the given column of the current row and a pause of 1.5 s.
+void pause_message(int column, const std::string& text) {
+    red_line(column, text);
+    DELAY(1.5f);
+}
+
+std::string padded(std::string s, std::size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+bool satellite_mode() { return SETTINGS.PlotMode != 2; }
+
+// The state of one call of SATMENU.
+struct SatMenuState {
+    bool edit = false;
+    double offset = 0.0;  // days of the map clock east of UTC
+    std::string label;    // "Local" or "UTC  "
+    ClockInstant shown;   // start date and time shown on the edit screen
+};
+
+// Slots of a range taken from SATRANGE, brought into 1..10 and into order so that a range from a
+// damaged configuration file cannot index beyond the slots.
+void normalise_range() {
+    int16_t& lo = SATRANGE.MinIdx;
+    int16_t& hi = SATRANGE.MaxIdx;
+    lo = std::clamp<int16_t>(lo, 1, 10);
+    hi = std::clamp<int16_t>(hi, 1, 10);
+    if (hi < lo) std::swap(lo, hi);
+}
+
+// "10", "3", "3-7", "9-10", 4 characters.
+std::string range_text() {
+    const int16_t lo = SATRANGE.MinIdx, hi = SATRANGE.MaxIdx;
+    std::string s = lo == 10 ? "10" : std::to_string(lo);
+    if (lo != 10 && hi != lo) s += hi == 10 ? "-10" : "-" + std::to_string(hi);
+    return padded(s, 4);
+}
+
+bool slot_named(int k) { return !SATLIST.SatName[k].blank(); }
+
+// 0: no slot has a name; k: only slot k has one; -1: several have.
+int defined_slots() {
+    int summary = 0;
+    for (int k = 1; k <= 10; ++k)
+        if (slot_named(k)) summary = summary == 0 ? k : -1;
+    return summary;
+}
+
+int first_empty_slot() {
+    for (int k = 1; k <= 10; ++k)
+        if (!slot_named(k)) return k;
+    return 0;
+}
+
+// One slot row: its start, duration, status and name in the colour of its status.
+std::string slot_row(int k, const SatMenuState& st) {
+    std::string colour, status;
+    const int16_t code = SATLIST.SatStatus[k];
+    if (code == 1) {
+        colour = red(), status = "Not Found";
+    } else if ((code == 2 || code == 3) && k == SATLIST.Autopoint) {
+        status = "Autopoint";
+    } else if (code == 2) {
+        colour = green(), status = " Loaded";
+    } else if (code == 3) {
+        colour = green(), status = "Autotrack";
+    } else {
+        colour = yellow(), status = " Unknown";
+    }
+    const ClockInstant c = clock_instant(SATTIMES.SatJD[k], st.offset);
+    return colour + short_date(c.Month, c.Day, c.Year) + " " + start_time_text(c.Hours, c.Minutes, c.Seconds) +
+           " " + duration_text(SATTIMES.SatDur[k]) + " " + padded(status, 9) + " " +
+           std::string(SATLIST.SatName[k].view().substr(0, 37));
+}
+
+void draw_slot_list(const SatMenuState& st, bool all_files) {
+    line(11, 1, cyan() + " #   Start Date/Time  Duration   Status   Satellite Name");
+    if (all_files) {
+        const ClockInstant c = clock_instant(SATTIMES.SatJD[0], st.offset);
+        line(12, 1,
+             green() + "All " + short_date(c.Month, c.Day, c.Year) + " " +
+                 start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[0]) +
+                 blanks(4) + "N/A" + blanks(4) + "All satellites in " + SETTINGS.EphemFile.str());
+        return;
+    }
+    for (int k = 1; k <= 10; ++k) {
+        std::string text = cyan() + format_i(k, 2) + ". " + erase_eol();
+        if (slot_named(k)) text += slot_row(k, st);
+        line(11 + k, 1, text);
+    }
+}
+
+std::string tick_text() {
+    return padded(TRACKTIME.TickRes == 0 ? "(No ticks)" : std::to_string(TRACKTIME.TickRes) + " seconds", 12);
+}
+
+std::string tag_text() {
+    return padded(TRACKTIME.TagRes == 0 ? "Automatic" : std::to_string(TRACKTIME.TagRes) + " seconds", 12);
+}
+
+std::string file_kind() { return satellite_mode() ? "Ephemeris" : "Rocket Trajectory"; }
+
+void draw_info_screen(const SatMenuState& st) {
+    const bool sats = satellite_mode();
+    line(2, 30, green() + (sats ? "SATELLITE" : "ROCKET") + " INFORMATION" + white());
+    line(4, 2, "F1  " + file_kind() + erase_eol() + " Filename: " + cyan() + SETTINGS.EphemFile.str() + erase_eol() +
+                   white());
+    if (sats) line(4, 49, "F6  NORAD model: " + cyan() + std::string(TRACKTIME.Model.view()) + white());
+    line(5, 2, "F2  Trajectory resolution: " + cyan() + std::to_string(TRACKTIME.TrackRes) + " seconds" + erase_eol() +
+                   white());
+    if (sats)
+        line(5, 49, "F7  Track coords: " + cyan() + (SATTIMES.TrackType ? "Equatorial" : "Horizon   ") + white());
+    line(6, 2, "F3  Tick mark resolution: " + cyan() + tick_text() + white());
+    if (sats) line(6, 49, "F8  Edit satellite list");
+    line(7, 2, "F4  Timetag resolution: " + cyan() + tag_text() + white());
+    if (sats) line(7, 49, "F9  All-file Search Menu");
+    line(8, 2, "F5  Tag times: " + cyan() + (SETTINGS.LocalTag ? "Local" : "UTC  ") + white());
+    if (sats) {
+        line(8, 49, "ENT Return to Main Menu");
+        draw_slot_list(st, SATLIST.AllSats);
+    } else {
+        line(9, 2, "ENT Return to Main Menu");
+    }
+}
+
+void draw_edit_screen(const SatMenuState& st) {
+    const ClockInstant& c = st.shown;
+    line(2, 30, green() + "EDIT SATELLITE MENU" + white());
+    line(4, 2, "F1 Add satellite");
+    line(4, 38, "F7  Autolocate duration: " + cyan() + format_f(SATTIMES.SearchDur, 4, 1) + " days" + white());
+    line(5, 2, "F2 Current index/range: " + cyan() + range_text() + white());
+    line(5, 38, "F8  Autolocate min elev: " + cyan() + format_f(SATTIMES.MinElev, 4, 1) + degree() + white());
+    line(6, 2, "F3 Change satellite(s)");
+    line(6, 38, "F9  Automatic pointing");
+    line(7, 2, "F4 Change start date(s): " + cyan() + short_date(c.Month, c.Day, c.Year) + white());
+    line(7, 38, "F10 Delete satellite(s)");
+    line(8, 2, "F5 Change start time(s): " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + white());
+    line(8, 38, " A  Autolocate now");
+    line(9, 2, "F6 Change duration(s): " + cyan() + duration_text(SATTIMES.SatDur[11]) + white());
+    line(9, 38, "ENT Return to Satellite Menu");
+    draw_slot_list(st, false);
+}
+
+void draw_screen(const SatMenuState& st) {
+    if (st.edit)
+        draw_edit_screen(st);
+    else
+        draw_info_screen(st);
+}
+
+// ---- information-screen keys ----
+
+void ask_file() {
+    from(10, "Enter " + file_kind() + " filename: ");
+    FixedText<40> reply;
+    GETSTRING(reply);
+    if (reply.blank()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(reply.str(), ec)) {
+        from(34, red() + "File not found." + white());
+        DELAY(1.5f);
+        CLEAREOP(23);
+        return;
+    }
+    SETTINGS.EphemFile = reply.view();
+    for (int k = 1; k <= 10; ++k)  // to be searched for again in the new file
+        if (SATLIST.SatStatus[k] == 1) SATLIST.SatStatus[k] = 0;
+}
+
+void ask_track_res() {
+    from(10, "Enter plot resolution of trajectory (secs): ");
+    int16_t v;
+    if (read_int_reply(v, 10) != 0) return;
+    if (v < 1) {
+        red_line(10, "Plot resolution must be a positive integer.");
+        SPEAKER("DANGER");
+        DELAY(1.5f);  // the alert alone would leave the message no time to be read
+        return;
+    }
+    TRACKTIME.TrackRes = v;
+}
+
+void ask_tick_res() {
+    from(10, "Time between tick marks in seconds (0 = none): ");
+    int16_t v;
+    if (read_int_reply(v, 10) != 0) return;
+    const int16_t res = TRACKTIME.TrackRes;
+    if (v <= 0)
+        TRACKTIME.TickRes = 0;
+    else if (v < res)
+        pause_message(10, "Time between tick marks cannot be less than orbit resolution.");
+    else if (res > 0 && v % res != 0)
+        pause_message(10, "Must be an even multiple of the trajectory resolution.");
+    else
+        TRACKTIME.TickRes = v;
+}
+
+void ask_tag_res() {
+    from(10, "Time between timetags in seconds (0 = autotag): ");
+    int16_t v;
+    if (read_int_reply(v, 10) != 0) return;
+    if (v <= 0)
+        TRACKTIME.TagRes = 0;
+    else if (v < TRACKTIME.TrackRes)
+        pause_message(10, "Time between tags cannot be less than orbit resolution.");
+    else if (v < 60 && 60 % v != 0)
+        pause_message(10, "Time should divide evenly into 60.");
+    else
+        TRACKTIME.TagRes = v;
+}
+
+void next_model() {
+    FixedText<5>& m = TRACKTIME.Model;
+    m = m == "SGP" ? "SGP4" : m == "SGP4" ? "HANDE" : "SGP";
+}
+
+// Handles one key of the information screen. Returns false when the menu is to return.
+bool info_key(int16_t key, SatMenuState& st) {
+    const bool sats = satellite_mode();
+    if (key == KEYCODES.F1) {
+        ask_file();
+    } else if (key == KEYCODES.F2) {
+        ask_track_res();
+    } else if (key == KEYCODES.F3) {
+        ask_tick_res();
+    } else if (key == KEYCODES.F4) {
+        ask_tag_res();
+    } else if (key == KEYCODES.F5) {
+        SETTINGS.LocalTag = !SETTINGS.LocalTag;
+    } else if (key == KEYCODES.F6 && sats) {
+        next_model();
+    } else if (key == KEYCODES.F7 && sats) {
+        SATTIMES.TrackType = !SATTIMES.TrackType;
+    } else if (key == KEYCODES.F8 && sats) {
+        st.edit = true;
+        CLEARSCREEN();
+        draw_screen(st);
+        return true;
+    } else if (key == KEYCODES.F9 && sats) {
+        ALLSATMENU(st.offset, st.label);
+        CLEARSCREEN();
+        draw_screen(st);
+        return true;
+    } else if (key == kReturn) {
+        return false;
+    } else {
+        sat_bell();
+        return true;
+    }
+    CLEAREOP(23);
+    CURSORHOME();
+    draw_screen(st);
+    return true;
+}
+
+// ---- edit-screen keys ----
+
+void hit_any_key() {
+    WRITECON(" " + blanks(27) + green() + "Hit any key to continue...");
+    int16_t key;
+    GETKEY(key);
+}
+
+// "Autotrack" slots of the range fall back to "Loaded", and the map is no longer pointed at them.
+void drop_autotrack() {
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
+        if (SATLIST.SatStatus[k] != 3) continue;
+        SATLIST.SatStatus[k] = 2;
+        if (SATLIST.Autopoint == k) SATLIST.Autopoint = 0;
+    }
+}
+
+void change_dates(SatMenuState& st) {
+    ClockInstant& c = st.shown;
+    INPUTDATE(1, c.Month, c.Day, c.Year, 23);
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
+        const double hours = clock_instant(SATTIMES.SatJD[k], st.offset).DayHours;
+        SATTIMES.SatJD[k] = clock_jd(c.Month, c.Day, c.Year, hours, st.offset);
+    }
+    SATTIMES.SatJD[11] = SATTIMES.SatJD[SATRANGE.MinIdx];
+}
+
+void change_times(SatMenuState& st) {
+    ClockInstant& c = st.shown;
+    from(24, "Enter 24-hr start time [" + start_time_text(c.Hours, c.Minutes, c.Seconds) + "]: ");
+    int16_t status;
+    GETTIME(c.Hours, c.Minutes, c.Seconds, false, status);
+    if (status == 1) return;
+    const double hours = c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0;
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
+        const ClockInstant d = clock_instant(SATTIMES.SatJD[k], st.offset);
+        SATTIMES.SatJD[k] = clock_jd(d.Month, d.Day, d.Year, hours, st.offset);
+    }
+    SATTIMES.SatJD[11] = SATTIMES.SatJD[SATRANGE.MinIdx];
+}
+
+void change_durations() {
+    from(24, "Enter trajectory duration [" + duration_text(SATTIMES.SatDur[11]) + "]: ");
+    int16_t h = 0, m = 0, s = 0, status;
+    GETTIME(h, m, s, true, status);
+    if (status == 1) return;
+    if (status == 0) SATTIMES.SatDur[11] = h + m / 60.0 + s / 3600.0;
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) SATTIMES.SatDur[k] = SATTIMES.SatDur[11];
+}
+
+// Points a horizon map at the culmination of a slot's accepted pass, at the middle of the pass.
+void automatic_pointing(const SatMenuState& st) {
+    int k = defined_slots();
+    if (k == 0) {
+        pause_message(26, "No satellites currently loaded.");
+        return;
+    }
+    if (k < 0) {
+        from(18, "Enter satellite index to autopoint to (1-10): ");
+        int16_t first, last;
+        bool bad;
+        GETINDEXRANGE(first, last, bad);
+        if (bad) return;
+        k = first;
+    }
+    if (SATLIST.SatStatus[k] != 3) {
+        pause_message(21, "Satellite has not been autolocated yet.");
+        return;
+    }
+    MAPATTRIB.Projection = ProjectionKind::Stereographic;
+    ALTAZVIEW.Azim = SATTIMES.PeakAz[k];
+    ALTAZVIEW.Elev = SATTIMES.PeakElev[k];
+    SITETIME.JD = SATTIMES.SatJD[k] + SATTIMES.SatDur[k] / 48.0;
+    const ClockInstant c = clock_instant(SITETIME.JD, st.offset);
+    TRACKTIME.MapDate = DateMDY{c.Month, c.Day, c.Year};
+    TRACKTIME.MapTime = TimeHMS{c.Hours, c.Minutes, c.Seconds};
+    SETINSTANT();
+    SATLIST.Autopoint = static_cast<int16_t>(k);
+}
+
+// Loads the slots of the range that are not loaded yet and searches each for its next pass.
+void autolocate() {
+    if (defined_slots() == 0) {
+        red_line(26, "No satellites currently loaded.");
+        SPEAKER("HAL");
+        DELAY(1.5f);  // as above: time to read the message
+        return;
+    }
+    if (SATTIMES.SearchDur <= 0.0f) {
+        pause_message(32, "No search duration.");
+        return;
+    }
+    for (int16_t k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
+        if (!slot_named(k)) {
+            pause_message(28, "Satellite #" + format_i(k, 2) + " not defined.");
+        } else {
+            if (SATLIST.SatStatus[k] == 0) {
+                from(23, green() + "Loading ephemeris for satellite #" + format_i(k, 2));
+                WRITECON("");
+                bool quit;
+                EPHEM(1, k, quit);
+            } else if (SATLIST.SatStatus[k] == 1) {
+                pause_message(20, "Satellite elements for index #" + format_i(k, 2) + " not found.");
+            }
+            if (SATLIST.SatStatus[k] == 2 || SATLIST.SatStatus[k] == 3) {
+                SELECTELEMS(k);
+                bool flag;  // found and aborted: the slot shows the outcome
+                FINDPASS(k, flag, flag);
+            }
+        }
+        CLEAREOP(23);
+    }
+}
+
+void delete_slots() {
+    if (SATRANGE.MinIdx <= SATLIST.Autopoint && SATLIST.Autopoint <= SATRANGE.MaxIdx) SATLIST.Autopoint = 0;
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
+        SATLIST.SatName[k] = "";
+        SATLIST.SatStatus[k] = 0;
+    }
+}
+
+void edit_key(int16_t key, SatMenuState& st) {
+    bool rebuild = false;  // the screen is built again on a cleared screen
+    if (key == KEYCODES.F1) {
+        const int k = first_empty_slot();
+        if (k == 0) {
+            pause_message(30, "Satellite list is full.");
+        } else {
+            bool quit;
+            EPHEM(0, static_cast<int16_t>(k), quit);
+            hit_any_key();
+            rebuild = true;
+        }
+    } else if (key == KEYCODES.F2) {
+        from(10, "Enter satellite index or index range (1-10): ");
+        int16_t first, last;
+        bool bad;
+        GETINDEXRANGE(first, last, bad);
+        if (!bad) {
+            SATRANGE.MinIdx = first;
+            SATRANGE.MaxIdx = last;
+        }
+    } else if (key == KEYCODES.F3) {
+        bool quit = false;
+        for (int16_t k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx && !quit; ++k) EPHEM(0, k, quit);
+        if (!quit) hit_any_key();
+        rebuild = true;
+    } else if (key == KEYCODES.F4 || key == KEYCODES.F5 || key == KEYCODES.F6) {
+        drop_autotrack();
+        if (key == KEYCODES.F4)
+            change_dates(st);
+        else if (key == KEYCODES.F5)
+            change_times(st);
+        else
+            change_durations();
+    } else if (key == KEYCODES.F7) {
+        from(10, "Enter autolocate search duration in days: ");
+        double v;
+        if (read_real_reply(v, 10) == 0) SATTIMES.SearchDur = static_cast<float>(v);
+    } else if (key == KEYCODES.F8) {
+        GETMINELEV();
+    } else if (key == KEYCODES.F9) {
+        automatic_pointing(st);
+    } else if (key == KEYCODES.F10) {
+        delete_slots();
+    } else if (key == 'A' || key == 'a') {
+        autolocate();
+    } else if (key == kReturn) {
+        st.edit = false;
+        rebuild = true;
+    } else {
+        sat_bell();
+        return;
+    }
+    if (rebuild) {
+        CLEARSCREEN();
+    } else {
+        CLEAREOP(23);
+        CURSORHOME();
+    }
+    draw_screen(st);
+}
+
+}  // namespace
+
+void SATMENU() {
+    SatMenuState st;
+    st.offset = map_clock_offset();
+    st.label = map_clock_label();
+    st.shown = clock_instant(SATTIMES.SatJD[11], st.offset);
+    normalise_range();
+    CLEARSCREEN();
+    draw_screen(st);
+    for (;;) {
+        CURSOROFF();
+        int16_t key;
+        GETKEY(key);
+        CURSORON(23);
+        if (st.edit)
+            edit_key(key, st);
+        else if (!info_key(key, st))
+            return;
+    }
+}
