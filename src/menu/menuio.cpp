@@ -33,6 +33,16 @@ void red_message(int column, std::string_view text, int clear_from) {
     CLEAREOP(static_cast<int16_t>(clear_from));
 }
 
+bool ask_real(const std::string& prompt, double& value, int clear_from) {
+    WRITECON(prompt);
+    std::string line;
+    GETSTRING(line, 40);
+    if (blank(line)) return false;
+    if (read_real(line, value)) return true;
+    red_message(33, "Invalid numeric.", clear_from);
+    return false;
+}
+
 bool read_reals(std::string_view text, double* out, std::size_t n) {
     std::vector<double> values;
     std::size_t i = 0;

@@ -26,6 +26,11 @@ void red_line(int column, std::string_view text);
 // The same, then a pause of 1.5 seconds and the rows from clear_from down blanked.
 void red_message(int column, std::string_view text, int clear_from);
 
+// Writes the prompt record and reads a reply of up to 40 characters as one real. False for a blank
+// reply, and for one that does not read, after a red "Invalid numeric." from column 33 and the rows from
+// clear_from down blanked.
+bool ask_real(const std::string& prompt, double& value, int clear_from);
+
 // The first n free-format real values of a reply (separated by blanks or a comma); false when fewer
 // than n read or one is not finite, and then out is left alone.
 bool read_reals(std::string_view text, double* out, std::size_t n);

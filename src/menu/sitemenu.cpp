@@ -47,15 +47,9 @@ void draw_site_menu() {
 
 // Latitude (F3) or longitude (F4): true when the value changed.
 bool ask_angle(const char* what, double& value, int width, double limit) {
-    WRITECON(" " + blanks(24) + "Enter " + what + " [" + format_f(value, width, 4) + degree() + "]: ");
-    std::string line;
-    GETSTRING(line, 40);
-    if (blank(line)) return false;
     double v;
-    if (!read_real(line, v)) {
-        red_message(33, "Invalid numeric.", 17);
+    if (!ask_real(" " + blanks(24) + "Enter " + what + " [" + format_f(value, width, 4) + degree() + "]: ", v, 17))
         return false;
-    }
     if (v < -limit || v > limit) {
         std::string name = what;
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
@@ -214,13 +208,8 @@ void SITEMENU() {
         } else if (key == KEYCODES.F4) {
             rebuild = ask_angle("longitude", SETTINGS.Long, 9, 180.0);
         } else if (key == KEYCODES.F5) {
-            WRITECON("+" + blanks(9) + "Enter altitude above sea level (in meters): ");
-            GETSTRING(line, 40);
             double alt;
-            if (blank(line)) {
-            } else if (!read_real(line, alt)) {
-                red_message(33, "Invalid numeric.", 17);
-            } else {
+            if (ask_real("+" + blanks(9) + "Enter altitude above sea level (in meters): ", alt, 17)) {
                 SETTINGS.Alt = static_cast<float>(alt);
                 SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
                 rebuild = true;

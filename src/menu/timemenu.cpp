@@ -156,13 +156,8 @@ void TIMEMENU() {
             int16_t status;
             GETTIME(t.Hours, t.Minutes, t.Seconds, false, status);
         } else if (key == KEYCODES.F3) {
-            WRITECON(" " + blanks(19) + "Enter Julian date: ");
-            std::string line;
-            GETSTRING(line, 40);
             double jd;
-            if (blank(line)) {
-            } else if (!read_real(line, jd)) {
-                red_message(33, "Invalid numeric.", 17);
+            if (!ask_real(" " + blanks(19) + "Enter Julian date: ", jd, 17)) {
             } else if (jd < kFirstJD || jd > kLastJD) {
                 red_message(29, "Julian date out of range.", 17);
             } else {
@@ -178,16 +173,8 @@ void TIMEMENU() {
         } else if (key == KEYCODES.F4) {
             SETTINGS.LocalStart = !SETTINGS.LocalStart;
         } else if (key == KEYCODES.F5) {
-            WRITECON(" " + blanks(19) + "Enter Delta T in seconds: ");
-            std::string line;
-            GETSTRING(line, 40);
             double dt;
-            if (blank(line)) {
-            } else if (!read_real(line, dt)) {
-                red_message(33, "Invalid numeric.", 17);
-            } else {
-                DELTAT.DeltaT = static_cast<float>(dt);
-            }
+            if (ask_real(" " + blanks(19) + "Enter Delta T in seconds: ", dt, 17)) DELTAT.DeltaT = static_cast<float>(dt);
         } else if (key == 13) {
             SETINSTANT();
             return;
