@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu_run.h"
+#include "platform/platform.h"
 #include "state/tracks.h"
 
 namespace {
@@ -102,6 +103,20 @@ TEST(LightMenu, InconsistentFlagsAndOtherKeys) {
     EXPECT_TRUE(LIGHTING.NightOK);
     EXPECT_TRUE(LIGHTING.MoonlitOK);
     EXPECT_NE(s.bytes.find("\x1b[20;1H\x1b[37m\r\a"), std::string::npos);
+}
+
+// From the keyboard: five presses of F2 come back to the start.
+TEST(LightMenu, KeyboardKeys) {
+    LIGHTING = LightingRec{};
+    KEYSCRIPT.ScriptLeft = "";
+    for (int i = 0; i < 5; ++i) platform::inject_key(1060);
+    platform::inject_key(13);
+    menutest::ScreenCapture cap;
+    LIGHTMENU();
+    EXPECT_EQ(cap.screen.text(9), kIndent + "F2  Sun at ground site: No constraint");
+    EXPECT_EQ(menutest::count(cap.screen.bytes, "Midnight to Sunrise"), 1);
+    EXPECT_FALSE(LIGHTING.SunAtSite);
+    EXPECT_FALSE(platform::key_ready());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "astro/julian.h"
 #include "config/setsite.h"
+#include "menu/lightmenu.h"
+#include "menu/mainmenu.h"
 #include "menu/satcommon.h"
 #include "menu_run.h"
 #include "scratch.h"
@@ -503,6 +505,15 @@ TEST_F(SatMenu, AllFileReport) {
     EXPECT_EQ(text.find("            Start of Track     Peak of Track"), 0u) << text;
     EXPECT_NE(text.find("39197"), std::string::npos) << text;
     EXPECT_EQ(SATTIMES.SatJD[0], kJan21 + (11 + 50.0 / 60) / 24);  // the window is kept
+}
+
+// The main menu's F7 and F8 open the satellite and lighting menus, which return to it.
+TEST_F(SatMenu, MainMenuOpensBoth) {
+    Screen s = run("F7@ENT@F8@F1@ENT@F10", [] { MAINMENU(); });
+    EXPECT_TRUE(shows(s, "SATELLITE INFORMATION"));
+    EXPECT_TRUE(shows(s, "LIGHTING CONSTRAINT MENU"));
+    EXPECT_TRUE(LIGHTING.SunCode);
+    EXPECT_EQ(s.text(4), std::string(31, ' ') + "VESPRA MAIN MENU");
 }
 
 }  // namespace
