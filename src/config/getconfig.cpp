@@ -491,7 +491,7 @@ FixedText<10> epoch_label(bool reduction, bool of_date, std::string_view of_date
     int16_t year, month, day;
     double hours;
     FINDDATE(jd, year, month, day, hours);
-    return FixedText<10>(format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4));
+    return FixedText<10>(format_date(month, day, year));
 }
 
 void check_and_derive(Reader& r) {

@@ -102,7 +102,7 @@ void SCREENFRAME() {
 
     MAPCAPTION.LocalMarker = SETTINGS.LocalStart ? "Lcl" : "UTC";
     const DateMDY& d = TRACKTIME.MapDate;
-    const std::string date = "  " + format_i(d.Month, 2) + "/" + format_i(d.Day, 2) + "/" + format_i(d.Year, 4) + " ";
+    const std::string date = "  " + format_date(d.Month, d.Day, d.Year) + " ";
     const TimeHMS& t = TRACKTIME.MapTime;
     std::string title = "Cfg: " + SETTINGS.CfgFile.str() + date + TIMEMSG(t.Hours, t.Minutes, t.Seconds) +
                         MAPCAPTION.LocalMarker.str();

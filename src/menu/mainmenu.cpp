@@ -45,7 +45,7 @@ std::string date_time_text() {
     const DateMDY& d = TRACKTIME.MapDate;
     const TimeHMS& t = TRACKTIME.MapTime;
     std::string time = TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8);
-    return format_i(d.Month, 2) + "/" + format_i(d.Day, 2) + "/" + format_i(d.Year, 4) + " " + time + " " +
+    return format_date(d.Month, d.Day, d.Year) + " " + time + " " +
            (SETTINGS.LocalStart ? "Local" : "UTC");
 }
 

@@ -151,7 +151,7 @@ void EPOCHINPUT(std::string_view label, double& jd, FixedText<10>& name) {
             continue;
         }
         jd = JULIAN(year, month, day);
-        name = format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4);
+        name = format_date(month, day, year);
         return;
     }
 }

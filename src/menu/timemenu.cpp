@@ -22,10 +22,6 @@ namespace {
 constexpr double kFirstJD = 1721425.5;
 constexpr double kLastJD = 5373484.5;
 
-std::string date_text(int16_t month, int16_t day, int16_t year) {
-    return format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4);
-}
-
 // Days of the map clock east of UTC: the zone when the map time is zone time.
 double zone_offset() { return SETTINGS.LocalStart ? SETTINGS.Zone / 24.0 : 0.0; }
 
@@ -36,7 +32,7 @@ void draw_time_menu() {
     const std::string label = SETTINGS.LocalStart ? "Local" : "UTC  ";
     auto line = [](int row, const std::string& text) { WRITECON("+" + at(row, 26) + text); };
     WRITECON("+" + at(6, 33) + green() + "DATE/TIME MENU" + white());
-    line(8, "F1  Map date: " + cyan() + date_text(d.Month, d.Day, d.Year) + white());
+    line(8, "F1  Map date: " + cyan() + format_date(d.Month, d.Day, d.Year) + white());
     line(9, "F2  Map time: " + cyan() + time + white());
     line(10, "F3  Julian date: " + cyan() + format_f(SITETIME.JD, 14, 6) + white());
     line(11, "F4  Date/time type: " + cyan() + label + white());
@@ -64,7 +60,7 @@ void HRSTOHMS(double x, int16_t& hours, int16_t& minutes, int16_t& seconds) {
 void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_t row) {
     for (;;) {
         WRITECON("+" + at(row, 26) + white() + "Enter " + (kind == 0 ? "map" : "start") + " date [" +
-                 date_text(month, day, year) + "]: ");
+                 format_date(month, day, year) + "]: ");
         std::string line;
         GETSTRING(line, 15);
         if (blank(line)) return;

@@ -53,6 +53,10 @@ std::string format_z(long long value, int w) {
     return std::string(w - s.size(), '0') + s;
 }
 
+std::string format_date(int month, int day, int year) {
+    return format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year, 4);
+}
+
 std::string format_sf(double value, int w, int d) {
     if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
     std::string s = raw_f(value, d);

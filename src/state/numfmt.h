@@ -17,6 +17,8 @@ std::string format_z(long long value, int w);
 // Fw.d and Iw with the sign always shown ("+12.50", " +0", "-8"); a value that rounds to zero is "+".
 std::string format_sf(double value, int w, int d);
 std::string format_si(long long value, int w);
+// A calendar date as I2 "/" I2 "/" I4: " 6/21/1993".
+std::string format_date(int month, int day, int year);
 bool fits_f(double value, int w, int d);
 bool fits_i(long long value, int w);
 
