@@ -51,8 +51,7 @@ void draw(const ClockInstant& c, const std::string& label) {
 
 void ask_km(const std::string& question, float& km) {
     prompt(question);
-    double v;
-    if (read_real_reply(v, 21) == 0) km = static_cast<float>(v);
+    read_float_reply(km, 21);
 }
 
 void run_report() {

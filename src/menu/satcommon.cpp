@@ -1,10 +1,12 @@
 #include "menu/satcommon.h"
 
+#include <cmath>
+#include <limits>
+
+#include "astro/julian.h"
 #include "config/freeread.h"
 #include "menu/console.h"
 #include "menu/menuio.h"
-
-#include "astro/julian.h"
 #include "menu/timemenu.h"
 #include "state/config.h"
 #include "state/numfmt.h"
@@ -68,6 +70,15 @@ int read_int_reply(int16_t& value, int column) {
 
 int read_real_reply(double& value, int column) {
     return read_reply(column, [&](const std::string& r) { return menuio::read_real(r, value); });
+}
+
+int read_float_reply(float& value, int column) {
+    return read_reply(column, [&](const std::string& r) {
+        double v;
+        if (!menuio::read_real(r, v) || !(std::fabs(v) <= std::numeric_limits<float>::max())) return false;
+        value = static_cast<float>(v);
+        return true;
+    });
 }
 
 void sat_bell() { WRITECON(std::string("+") + '\a'); }

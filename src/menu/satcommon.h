@@ -36,6 +36,8 @@ std::string duration_text(double hours);
 // column and a pause of 1.5 s. value is set only for 0.
 int read_int_reply(int16_t& value, int column);
 int read_real_reply(double& value, int column);
+// The same for a single-precision field: a value beyond its range does not read.
+int read_float_reply(float& value, int column);
 
 // The bell: a "+" record holding character 7.
 void sat_bell();

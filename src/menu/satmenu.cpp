@@ -26,6 +26,7 @@ using namespace menuio;
 namespace {
 
 constexpr int16_t kReturn = 13;
+const std::string kNoSatellites = "No satellites currently loaded.";
 
 void line(int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); }
 // A record from the given column of the current row.
@@ -340,7 +341,7 @@ void change_durations() {
 void automatic_pointing(const SatMenuState& st) {
     int k = defined_slots();
     if (k == 0) {
-        pause_message(26, "No satellites currently loaded.");
+        pause_message(26, kNoSatellites);
         return;
     }
     if (k < 0) {
@@ -369,7 +370,7 @@ void automatic_pointing(const SatMenuState& st) {
 // Loads the slots of the range that are not loaded yet and searches each for its next pass.
 void autolocate() {
     if (defined_slots() == 0) {
-        red_line(26, "No satellites currently loaded.");
+        red_line(26, kNoSatellites);
         SPEAKER("HAL");
         DELAY(1.5f);  // as above: time to read the message
         return;
@@ -444,8 +445,7 @@ void edit_key(int16_t key, SatMenuState& st) {
             change_durations();
     } else if (key == KEYCODES.F7) {
         from(10, "Enter autolocate search duration in days: ");
-        double v;
-        if (read_real_reply(v, 10) == 0) SATTIMES.SearchDur = static_cast<float>(v);
+        read_float_reply(SATTIMES.SearchDur, 10);
     } else if (key == KEYCODES.F8) {
         GETMINELEV();
     } else if (key == KEYCODES.F9) {

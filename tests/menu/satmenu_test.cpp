@@ -361,10 +361,10 @@ TEST_F(SatMenu, SearchDurationAndDeletion) {
     SATLIST.Autopoint = 3;
     SATRANGE.MinIdx = 2;
     SATRANGE.MaxIdx = 4;
-    Screen s = run("F8@F7@3.5@F7@soon@F10@ENT@ENT", [] { SATMENU(); });
-    EXPECT_EQ(SATTIMES.SearchDur, 3.5f);
+    Screen s = run("F8@F7@3.5@F7@soon@F7@1e300@F10@ENT@ENT", [] { SATMENU(); });
+    EXPECT_EQ(SATTIMES.SearchDur, 3.5f);  // neither a word nor a value beyond single precision
     EXPECT_TRUE(shows(s, "Enter autolocate search duration in days: "));
-    EXPECT_TRUE(shows(s, "Invalid numeric."));
+    EXPECT_EQ(count(s.bytes, "Invalid numeric."), 2);
     for (int k : {2, 3}) {
         EXPECT_TRUE(SATLIST.SatName[k].blank()) << k;
         EXPECT_EQ(SATLIST.SatStatus[k], 0) << k;
