@@ -35,8 +35,7 @@ std::string km_text(float km) {
 void draw(const ClockInstant& c, const std::string& label) {
     line(4, green() + "ALL SATELLITE SEARCH MENU", 28);
     line(6, white() + "F1  All satellite search: " + cyan() + (SATLIST.AllSats ? "Yes" : "No ") + white());
-    line(7, "F2  Start date: " + cyan() + format_i(c.Month, 2) + "/" + format_i(c.Day, 2) + "/" + format_i(c.Year, 4) +
-                white());
+    line(7, "F2  Start date: " + cyan() + format_date(c.Month, c.Day, c.Year) + white());
     std::string zone = label;
     zone.resize(5, ' ');
     line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white());
