@@ -3,9 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "astro/julian.h"
 #include "config/freeread.h"
 #include "menu/console.h"
+#include "state/astro.h"
 #include "state/menu.h"
+#include "state/numfmt.h"
 
 namespace menuio {
 
@@ -31,6 +34,14 @@ void red_message(int column, std::string_view text, int clear_from) {
     red_line(column, text);
     DELAY(1.5f);
     CLEAREOP(static_cast<int16_t>(clear_from));
+}
+
+int16_t reply_year(int16_t year) { return year < 100 ? static_cast<int16_t>(year + 1900) : year; }
+
+std::string month_length_message(int16_t year, int16_t month, int16_t day) {
+    MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337);
+    if (day <= MONTHLEN[month]) return {};
+    return "There are only " + format_i(MONTHLEN[month], 2) + " days in that month.";
 }
 
 bool ask_real(const std::string& prompt, double& value, int clear_from) {

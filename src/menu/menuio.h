@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ void bell();
 void red_line(int column, std::string_view text);
 // The same, then a pause of 1.5 seconds and the rows from clear_from down blanked.
 void red_message(int column, std::string_view text, int clear_from);
+
+// The year of a date reply: two digits stand for 19xx.
+int16_t reply_year(int16_t year);
+// Empty when the day lies within its month of that Gregorian year, else the message "There are only NN
+// days in that month.". Sets the February entry of MONTHLEN for the year.
+std::string month_length_message(int16_t year, int16_t month, int16_t day);
 
 // Writes the prompt record and reads a reply of up to 40 characters as one real. False for a blank
 // reply, and for one that does not read, after a red "Invalid numeric." from column 33 and the rows from

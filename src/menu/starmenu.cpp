@@ -143,10 +143,9 @@ void EPOCHINPUT(std::string_view label, double& jd, FixedText<10>& name) {
             WRITECON("");
             continue;
         }
-        if (year < 100) year = static_cast<int16_t>(year + 1900);
-        MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337);
-        if (day > MONTHLEN[month]) {
-            red_line(10, "There are only " + format_i(MONTHLEN[month], 2) + " days in that month.");
+        year = reply_year(year);
+        if (const std::string message = month_length_message(year, month, day); !message.empty()) {
+            red_line(10, message);
             WRITECON("");
             continue;
         }

@@ -91,10 +91,9 @@ void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_
             fail(28, "Day or month out of range.");
             continue;
         }
-        if (y < 100) y = static_cast<int16_t>(y + 1900);
-        MONTHLEN[2] = static_cast<int16_t>(DAYSIN(y) - 337);
-        if (d > MONTHLEN[m]) {
-            fail(23, "There are only " + format_i(MONTHLEN[m], 2) + " days in that month.");
+        y = reply_year(y);
+        if (const std::string message = month_length_message(y, m, d); !message.empty()) {
+            fail(23, message);
             continue;
         }
         month = m;
