@@ -7,6 +7,7 @@
 #include "astro/deltat.h"
 #include "config/saveconfig.h"
 #include "menu/console.h"
+#include "menu/menuio.h"
 #include "menu/pending_menus.h"
 #include "sgp/ephem.h"
 #include "sky/catalog.h"
@@ -22,9 +23,11 @@
 
 namespace {
 
+using menuio::at;
+using menuio::bell;
+
 const std::string kEsc = "\x1b";
 
-std::string at(int row, int column) { return kEsc + "[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 std::string colour(const FixedText<5>& c) { return std::string(c.view()); }
 // An integer with its sign always shown, right-aligned in 3 places: " -8", " +0", "-12".
 std::string signed3(int v) {
@@ -35,7 +38,6 @@ bool file_exists(const FixedText<40>& name) {
     std::error_code ec;
     return std::filesystem::exists(name.str(), ec);
 }
-void bell() { WRITECON(std::string("&") + '\a'); }
 
 // Writes one row of the menu: the cursor to (row, column), then the text.
 void row(int r, const std::string& text, int column = 5) { WRITECON("+" + at(r, column) + text); }
