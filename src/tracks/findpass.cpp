@@ -178,9 +178,16 @@ void FINDPASS(int16_t slot, bool& found, bool& abort) {
         PASSCON(ok, sx, sy, sz);
         if (ok && std::abs(step) < 2) {
             riseJD = JD;
-            if (slot == 0)
-                report.replace(0, 26, format_i(month, 2) + "/" + format_i(day, 2) + "/" + format_i(year % 100, 2) +
-                                          " " + place_fields(secs / 3600, secs % 3600 / 60, secs % 60, az, el));
+            if (slot == 0) {
+                // A jump to the opening of the time window may have left secs at 86400 or beyond before the
+                // next day roll: the record shows that instant on its own day.
+                int16_t ry = year, rm = month, rd = day;
+                int32_t rs = secs;
+                for (; rs >= 86400; rs -= 86400) DATEPM1(ry, rm, rd, 1);
+                for (; rs < 0; rs += 86400) DATEPM1(ry, rm, rd, -1);
+                report.replace(0, 26, format_i(rm, 2) + "/" + format_i(rd, 2) + "/" + format_i(ry % 100, 2) + " " +
+                                          place_fields(rs / 3600, rs % 3600 / 60, rs % 60, az, el));
+            }
             state = 4;
             if (JD + 10 * kSecond > endJD) {
                 step = static_cast<int32_t>(nint((endJD - JD) * 86400.0));

@@ -171,6 +171,31 @@ TEST_F(PassSearch, ReportRecordOfTheScratchSlot) {
     EXPECT_EQ(rec.substr(64), "   39197\n");
 }
 
+// A rise that the morning-only window delays to the zone midnight is reported on the new day at
+// 0:00:00, not as hour 24 of the day before. The pass above 0 degrees of 23:49:43 UT to 0:00:55 UT
+// (PyEphem) is in progress at midnight; the search starts ten seconds before it.
+TEST_F(PassSearch, ReportStartAtTheWindowOpening) {
+    SETTINGS.Zone = 0;
+    SETTINGS.LocalStart = true;
+    LIGHTING.AMOnly = true;
+    SATTIMES.MinElev = 0.0;
+    SATTIMES.MinElevTerm = 0.0;
+    SATTIMES.SatJD[0] = ut(23, 59, 50);
+    SATTIMES.SatDur[0] = 0.5;
+    SATLIST.NORAD[0] = "39197";
+    std::ostringstream out;
+    set_pass_report(&out);
+    bool found = false, abort = false;
+    FINDPASS(0, found, abort);
+    set_pass_report(nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(SATTIMES.SatJD[0], ut(24, 0, 0), 0.5 * kSec);
+    const std::string rec = out.str();
+    ASSERT_EQ(rec.size(), 73u) << rec;
+    EXPECT_EQ(rec.substr(0, 17), " 1/22/18  0:00:00") << rec;
+    EXPECT_EQ(rec.substr(47, 7), " 0:00:5") << rec;
+}
+
 // The two-body step agrees with the model over half a minute and runs back to where it started.
 TEST_F(PassSearch, KeplerStep) {
     int16_t iflag = 1, ierr = 0;
