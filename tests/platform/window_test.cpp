@@ -20,6 +20,7 @@
 #include "graphics/display.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "../common/run_program.h"
 
 namespace {
 
@@ -38,22 +39,6 @@ bool on_path(const std::string& program) {
         start = end + 1;
     }
     return false;
-}
-
-// Runs a program with fixed arguments (no shell), output to /dev/null; its exit status.
-int run(const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A virtual X server on a free display number, stopped when this goes out of scope (and killed
@@ -270,7 +255,7 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
         std::this_thread::sleep_for(50ms);
         platform::window_pump(0);
         Screenshot shot;
-        if (run({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) == 0 &&
+        if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) == 0 &&
             read_xwd(dump, shot))
             bad = compare(shot, scale);
     }

@@ -3,10 +3,6 @@
 // interpreter (hp2xx), whose picture must match the screen turned by 180 degrees.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +26,7 @@
 #include "state/config.h"
 #include "state/graphics.h"
 #include "state/tracks.h"
+#include "../common/run_program.h"
 
 namespace {
 
@@ -98,27 +95,6 @@ void set_case(const MapCase& m) {
     LANDOPTS.Occult = true;
     set_titles(m.name);
     set_map(m.kind, m.lon, m.lat, m.fov, m.del_ra, m.del_dec);
-}
-
-// Runs a program with its arguments (no shell), its output and errors into log; returns its exit code.
-int run(const std::vector<std::string>& args, const std::string& log) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_RDONLY);
-        if (fd < 0 || null < 0) _exit(126);
-        dup2(null, 0);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 long count_of(const std::string& log, const std::string& pattern) {
@@ -207,7 +183,7 @@ double matched(const Picture& a, const Box& fa, const Picture& b, const Box& fb,
 
 // hp2xx read the file without an error, an ignored command or an unexpected event.
 bool read_cleanly_by_hp2xx(const std::string& plot, const std::string& pbm, const std::string& log) {
-    if (run({"hp2xx", "-t", "-m", "pbm", "-d", "58", "-f", pbm, plot}, log) != 0) return false;
+    if (vsptest::run_program({"hp2xx", "-t", "-m", "pbm", "-d", "58", "-f", pbm, plot}, log) != 0) return false;
     const std::string text = read_file(log);
     return count_of(text, R"(HPGL commands read:)") > 0 && count_of(text, R"(HPGL command\(s\) ignored:)") == 0 &&
            count_of(text, R"(Unexpected event\(s\):)") == 0;
