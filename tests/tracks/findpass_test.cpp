@@ -111,6 +111,14 @@ TEST_F(PassSearch, StartAndEndUnderConstraints) {
     EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 1, 25), 1.5 * kSec);
     EXPECT_NEAR(setJD(), ut(12, 6, 38), 2.5 * kSec);
 
+    // Shadowed points only: the same pass starts at the shadow entry and runs to its set.
+    SATTIMES.SatJD[1] = ut(11, 50, 0);
+    LIGHTING.SunlitOK = false;
+    LIGHTING.UmbraOK = true;
+    FINDPASS(1, found, abort);
+    EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 6, 38), 2.5 * kSec);
+    EXPECT_NEAR(setJD(), ut(12, 10, 22), 1.5 * kSec);
+
     // Afternoon zone times only: the morning pass is passed over for the one at 16:52 zone time.
     LIGHTING = LightingRec{};
     LIGHTING.PMOnly = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -210,6 +211,9 @@ TEST(Tracks, EscapeAbortsTheTrack) {
 TEST(Tracks, ScratchFileRemovedOnEveryPath) {
     fast_clock();
     set_console_sink([](std::string_view) {});
+    // A file of the user's under the scratch name is neither replaced nor removed.
+    const std::string userText = "the user's own TRACK.SCR\n";
+    std::ofstream("TRACK.SCR", std::ios::binary) << userText;
     const int before = open_files();
     for (int path = 0; path < 4; ++path) {
         boulder();
@@ -225,7 +229,8 @@ TEST(Tracks, ScratchFileRemovedOnEveryPath) {
         TRACKS(path == 3 ? -1 : 1, abort);
         EXPECT_EQ(open_files(), before) << path;
     }
-    EXPECT_FALSE(std::filesystem::exists("TRACK.SCR"));
+    EXPECT_EQ(read_all("TRACK.SCR"), userText);
+    std::filesystem::remove("TRACK.SCR");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "TRACK.SCR"));
     set_console_sink({});
     platform::set_clock_source({});
