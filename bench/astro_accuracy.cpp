@@ -23,15 +23,12 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "state/astro.h"
+#include "../tests/common/ephem_reference.h"
 #include "../tests/common/instant.h"
 
 namespace {
 
-struct RefRow {
-    double jdUT, deltaT;
-    int code;
-    double ra, dec, dist;  // degrees, degrees, AU
-};
+using RefRow = vsptest::EphemRow;
 
 struct Errors {
     std::vector<double> ra, dec, dist, relDist;
@@ -54,7 +51,7 @@ double largest(const std::vector<double>& v) { return *std::max_element(v.begin(
 }  // namespace
 
 int main() {
-    const std::string path = std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv";
+    const std::string path = vsptest::ephem_reference_path();
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "cannot open %s (run tools/ephem_reference.py)\n", path.c_str());
@@ -63,11 +60,8 @@ int main() {
     std::vector<RefRow> rows;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream s(line);
         RefRow r{};
-        if (s >> r.jdUT >> r.deltaT >> r.code >> r.ra >> r.dec >> r.dist) rows.push_back(r);
+        if (!vsptest::ephem_comment(line) && vsptest::read_ephem_row(line, r)) rows.push_back(r);
     }
     if (rows.empty()) {
         std::fprintf(stderr, "no reference rows in %s\n", path.c_str());

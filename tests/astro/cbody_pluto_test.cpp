@@ -14,21 +14,19 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "state/astro.h"
+#include "../common/ephem_reference.h"
 #include "../common/instant.h"
 
 TEST(CBodyPluto, AgreesWithModernEphemerisFrom1900To2100) {
-    std::ifstream in(std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv");
+    std::ifstream in(vsptest::ephem_reference_path());
     ASSERT_TRUE(in) << "reference table missing (tools/ephem_reference.py writes it)";
     std::string line;
     int rows = 0;
     double worst = 0;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream s(line);
-        double jd, dt, ra0, dec0, dist0;
-        int code;
-        if (!(s >> jd >> dt >> code >> ra0 >> dec0 >> dist0) || code != 9) continue;
+        vsptest::EphemRow r;
+        if (vsptest::ephem_comment(line) || !vsptest::read_ephem_row(line, r) || r.code != 9) continue;
+        const auto [jd, dt, code, ra0, dec0, dist0] = r;
         vsptest::geocentric_instant_of_date(jd, dt);
         double ra, dec, dist;
         float radius;

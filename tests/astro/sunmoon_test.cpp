@@ -22,6 +22,7 @@
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/tracks.h"
+#include "../common/ephem_reference.h"
 #include "../common/instant.h"
 
 namespace {
@@ -184,19 +185,16 @@ TEST_F(CBodyTest, RadiiAndTheStoredVectors) {
 // series (from the map instant it would be off by up to 0.7 degree), Jupiter's from the instant. The
 // apparent radius of a planet is its radius at 1 AU over the distance in AU.
 TEST_F(CBodyTest, PlanetsFromTheirOwnFramesAndTheRadiusRule) {
-    const std::string path = std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv";
+    const std::string path = vsptest::ephem_reference_path();
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     std::string line;
     int rows = 0;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream f(line);
-        double jd, dt, ra0, dec0, dist0;
-        int code;
-        f >> jd >> dt >> code >> ra0 >> dec0 >> dist0;
-        ASSERT_TRUE(f) << line;
+        if (vsptest::ephem_comment(line)) continue;
+        vsptest::EphemRow r;
+        ASSERT_TRUE(vsptest::read_ephem_row(line, r)) << line;
+        const auto [jd, dt, code, ra0, dec0, dist0] = r;
         if (code != 5 && code != 9) continue;
         SCOPED_TRACE(::testing::Message() << "JD " << jd << " code " << code);
         vsptest::geocentric_instant_of_date(jd, dt);  // from the Earth's centre
