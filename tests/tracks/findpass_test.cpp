@@ -119,6 +119,20 @@ TEST_F(PassSearch, StartAndEndUnderConstraints) {
     EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 6, 38), 2.5 * kSec);
     EXPECT_NEAR(setJD(), ut(12, 10, 22), 1.5 * kSec);
 
+    // Sunlit points only, a satellite that leaves the shadow: the pass of SL-8 R/B above 10 degrees
+    // (12:51:28 to 12:57:53 UT) starts at the shadow exit, 12:53:31 UT (PyEphem).
+    ElementFields sl8;
+    ASSERT_TRUE(decode_line1("1 25723U 99022C   18020.61878400  .00006384  00000-0  90751-4 0  9993", sl8));
+    ASSERT_TRUE(decode_line2("2 25723  48.4154  85.1460 0009588 356.0202   4.0666 15.57614134 40035", sl8));
+    select_set(convert_elements(sl8));
+    SATTIMES.SatJD[1] = ut(12, 45, 0);
+    LIGHTING.SunlitOK = true;
+    LIGHTING.UmbraOK = false;
+    FINDPASS(1, found, abort);
+    EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 53, 31), 2.5 * kSec);
+    EXPECT_NEAR(setJD(), ut(12, 57, 53), 1.5 * kSec);
+    iris(ut(11, 50, 0), 0);
+
     // Afternoon zone times only: the morning pass is passed over for the one at 16:52 zone time.
     LIGHTING = LightingRec{};
     LIGHTING.PMOnly = true;
