@@ -41,6 +41,29 @@ protected:
     }
 };
 
+// Page points between pixel centres go to the nearest pixel (rounded, not truncated), and the page
+// corners to the screen corners; y grows upwards.
+TEST_F(Display, PagePointsRoundToTheNearestPixel) {
+    const double sx = (kWidth - 1) / 11.0, sy = (kHeight - 1) / 8.5;
+    struct Case {
+        double x, y;  // page units
+        std::set<Pixel> expected;
+    } cases[] = {
+        {10.4 / sx, 20.4 / sy, {{10, kHeight - 1 - 20}}},
+        {10.6 / sx, 20.6 / sy, {{11, kHeight - 1 - 21}}},
+        {-0.4 / sx, 8.5, {{0, 0}}},
+        {11.0, 0.0, {{kWidth - 1, kHeight - 1}}},
+        {11.0 + 0.4 / sx, 8.5 + 0.4 / sy, {{kWidth - 1, 0}}},
+        {-0.6 / sx, 4.0, {}},
+        {5.0, -0.6 / sy, {}},
+    };
+    for (const Case& c : cases) {
+        GRAPHON();
+        SCREENPOINT(c.x, c.y, 15);
+        EXPECT_EQ(lit(), c.expected) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(Display, LinesIncludeBothEndPoints) {
     struct Case {
         int c0, r0, c1, r1;
