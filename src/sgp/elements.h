@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 // One element set as written in the file: degrees, revolutions per day (and per day squared and
@@ -60,3 +62,23 @@ bool read_int_field(std::string_view field, int32_t& value);
 
 // The columns first..last (from 1) of a line; columns beyond its end read as blanks (empty).
 std::string_view columns(std::string_view line, int first, int last);
+
+// The element file read line by line: at most 80 characters a line count, a DOS line end is dropped,
+// and the number of the last line read is kept for messages. Closed when it goes out of scope.
+class ElementFile {
+public:
+    explicit ElementFile(const std::string& name) : in_(name) {}
+    bool is_open() const { return in_.is_open(); }
+    bool next(std::string& line) {
+        if (!std::getline(in_, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 80) line.resize(80);
+        ++number_;
+        return true;
+    }
+    int number() const { return number_; }
+
+private:
+    std::ifstream in_;
+    int number_ = 0;
+};

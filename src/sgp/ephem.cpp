@@ -77,26 +77,6 @@ void DEBUG(int32_t number, int16_t year, double day, double incl, double node, d
 
 namespace {
 
-// The element file read line by line: at most 80 characters a line count, a DOS line end is dropped,
-// and the number of the last line read is kept for messages. Closed when it goes out of scope.
-class ElementFile {
-public:
-    explicit ElementFile(const std::string& name) : in_(name) {}
-    bool is_open() const { return in_.is_open(); }
-    bool next(std::string& line) {
-        if (!std::getline(in_, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 80) line.resize(80);
-        ++number_;
-        return true;
-    }
-    int number() const { return number_; }
-
-private:
-    std::ifstream in_;
-    int number_ = 0;
-};
-
 // The key is numeric when its first blank- or comma-separated item is an integer (32 bits).
 bool numeric_key(std::string_view key, int32_t& number) {
     std::size_t i = 0;

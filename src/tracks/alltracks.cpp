@@ -21,22 +21,6 @@
 
 namespace {
 
-// The element file line by line: a DOS line end dropped, at most 80 characters a line.
-class SetReader {
-public:
-    explicit SetReader(const std::string& name) : in_(name) {}
-    bool next(std::string& line) {
-        if (!std::getline(in_, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 80) line.resize(80);
-        return true;
-    }
-    bool is_open() const { return in_.is_open(); }
-
-private:
-    std::ifstream in_;
-};
-
 // Points FINDPASS at the report for the length of the call.
 struct ReportTarget {
     explicit ReportTarget(std::ostream& out) { set_pass_report(&out); }
@@ -79,7 +63,7 @@ void ALLTRACKS(bool textOnly) {
     report << "  NORAD\n";
     ReportTarget target(report);
 
-    SetReader file(SETTINGS.EphemFile.str());
+    ElementFile file(SETTINGS.EphemFile.str());
     std::string name, line;
     bool more = file.next(line);
     while (more) {
