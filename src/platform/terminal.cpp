@@ -82,7 +82,9 @@ void on_continue(int) {
 }
 
 void install_handlers() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
+    // SIGPIPE too: output to a pipe whose reader has gone ends the run, and the terminal it reads
+    // keys from must not stay raw.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
         std::signal(sig, on_fatal_signal);
     }
     std::signal(SIGTSTP, on_stop_signal);

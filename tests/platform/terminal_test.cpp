@@ -86,6 +86,7 @@ TEST_F(Pty, RawWhileRunningAndRestoredOnEveryExit) {
         {"terminal_end", [] { platform::terminal_end(); _exit(0); }, 0},
         {"SIGINT", [] { std::raise(SIGINT); }, SIGINT},
         {"SIGTERM", [] { std::raise(SIGTERM); }, SIGTERM},
+        {"SIGPIPE", [] { std::raise(SIGPIPE); }, SIGPIPE},
         {"abort", [] { std::abort(); }, SIGABRT},
     };
     for (const Case& c : cases) {
