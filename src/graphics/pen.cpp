@@ -158,21 +158,23 @@ void PRINTLABEL(std::string_view text) {
     PLOTRECORD(" DR-1.0,0;LB" + t + kEtx);
 }
 
-void CENTERLABEL(std::string_view text) {
+namespace {
+
+// A label written after the pen moves back by share of its length in character widths (F3.1, F4.1
+// from 10 widths on).
+void label_moved_back(std::string_view text, double share) {
     const std::string t = trim_right(text);
     if (t.empty()) return;
-    const int n = static_cast<int>(t.size());
+    const double back = static_cast<double>(t.size()) * share;
     PLOTRECORD(" DR-1.0,0;");
-    PLOTRECORD("&CP-" + format_f(n / 2.0, n < 20 ? 3 : 4, 1) + ",0;LB" + t + kEtx);
+    PLOTRECORD("&CP-" + format_f(back, back < 10 ? 3 : 4, 1) + ",0;LB" + t + kEtx);
 }
 
-void RIGHTLABEL(std::string_view text) {
-    const std::string t = trim_right(text);
-    if (t.empty()) return;
-    const int n = static_cast<int>(t.size());
-    PLOTRECORD(" DR-1.0,0;");
-    PLOTRECORD("&CP-" + format_f(n, n < 10 ? 3 : 4, 1) + ",0;LB" + t + kEtx);
-}
+}  // namespace
+
+void CENTERLABEL(std::string_view text) { label_moved_back(text, 0.5); }
+
+void RIGHTLABEL(std::string_view text) { label_moved_back(text, 1.0); }
 
 void TILTLABEL(std::string_view text, double run, double rise, bool before) {
     const std::string t = trim_right(text);
