@@ -234,10 +234,7 @@ void MAPMENU() {
         draw_map_menu();
         for (bool waiting = true; waiting;) {
             waiting = false;
-            CURSOROFF();
-            int16_t key;
-            GETKEY(key);
-            CURSORON(19);
+            const int16_t key = next_key(19);
             clear = key == KEYCODES.F1 || key == KEYCODES.F2 || key == KEYCODES.F3 || key == KEYCODES.F4 ||
                     key == KEYCODES.F5 || key == KEYCODES.F10;
             if (key == KEYCODES.F1) {

@@ -1,6 +1,7 @@
 #include "menu/menuio.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "astro/julian.h"
@@ -23,6 +24,14 @@ std::string cyan() { return std::string(ANSICODES.Cyan.view()); }
 std::string white() { return std::string(ANSICODES.White.view()); }
 std::string degree() { return std::string(ANSICODES.Degree.view()); }
 std::string erase_eol() { return std::string(ANSICODES.EraseEol.view()); }
+
+int16_t next_key(int16_t row) {
+    CURSOROFF();
+    int16_t key;
+    GETKEY(key);
+    CURSORON(row);
+    return key;
+}
 
 void bell() { WRITECON(std::string("&") + '\a'); }
 
@@ -54,6 +63,17 @@ bool ask_real(const std::string& prompt, double& value, int clear_from) {
     return false;
 }
 
+bool ask_real(const std::string& prompt, float& value, int clear_from) {
+    double v;
+    if (!ask_real(prompt, v, clear_from)) return false;
+    if (std::fabs(v) <= std::numeric_limits<float>::max()) {
+        value = static_cast<float>(v);
+        return true;
+    }
+    red_message(33, "Invalid numeric.", clear_from);
+    return false;
+}
+
 bool read_reals(std::string_view text, double* out, std::size_t n) {
     std::vector<double> values;
     std::size_t i = 0;
@@ -74,6 +94,13 @@ bool read_reals(std::string_view text, double* out, std::size_t n) {
 }
 
 bool read_real(std::string_view text, double& value) { return read_reals(text, &value, 1); }
+
+bool read_real(std::string_view text, float& value) {
+    double v;
+    if (!read_real(text, v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    value = static_cast<float>(v);
+    return true;
+}
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 

@@ -20,6 +20,9 @@ std::string white();
 std::string degree();
 std::string erase_eol();
 
+// Waits for a key with the cursor hidden, then shows the cursor from the given row for what follows.
+int16_t next_key(int16_t row);
+
 // Writes the bell character where the cursor stands.
 void bell();
 // "+" record: text in red from the column of the current row, then white.
@@ -37,12 +40,16 @@ std::string month_length_message(int16_t year, int16_t month, int16_t day);
 // reply, and for one that does not read, after a red "Invalid numeric." from column 33 and the rows from
 // clear_from down blanked.
 bool ask_real(const std::string& prompt, double& value, int clear_from);
+// The same for a 32-bit real field: a number beyond its range is refused like one that does not read.
+bool ask_real(const std::string& prompt, float& value, int clear_from);
 
 // The first n free-format real values of a reply (separated by blanks or a comma); false when fewer
 // than n read or one is not finite, and then out is left alone.
 bool read_reals(std::string_view text, double* out, std::size_t n);
 // The first value as a finite real.
 bool read_real(std::string_view text, double& value);
+// The first value as a finite real within the range of a 32-bit real.
+bool read_real(std::string_view text, float& value);
 // True for a reply of blanks only.
 bool blank(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 #include "config/freeread.h"
@@ -72,6 +73,7 @@ bool parse_city(std::string_view line, std::string& name, double& lon, double& l
     double v[3];
     if (!read_reals(line.substr(p + 2), v, 3)) return false;
     if (std::abs(v[0]) > 180.0 || std::abs(v[1]) > 90.0) return false;
+    if (std::abs(v[2]) > std::numeric_limits<float>::max()) return false;  // the altitude is a 32-bit real
     lon = v[0];
     lat = v[1];
     alt = v[2];
@@ -180,10 +182,7 @@ void SITEMENU() {
             draw_site_menu();
         }
         rebuild = false;
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        CURSORON(17);
+        const int16_t key = next_key(17);
         std::string line;
         if (key == KEYCODES.F1) {
             WRITECON(" " + blanks(9) + "Enter City File name: ");
@@ -208,9 +207,9 @@ void SITEMENU() {
         } else if (key == KEYCODES.F4) {
             rebuild = ask_angle("longitude", SETTINGS.Long, 9, 180.0);
         } else if (key == KEYCODES.F5) {
-            double alt;
+            float alt;
             if (ask_real("+" + blanks(9) + "Enter altitude above sea level (in meters): ", alt, 17)) {
-                SETTINGS.Alt = static_cast<float>(alt);
+                SETTINGS.Alt = alt;
                 SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
                 rebuild = true;
             }

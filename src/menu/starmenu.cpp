@@ -1,5 +1,8 @@
 #include "menu/starmenu.h"
 
+#include <cmath>
+#include <limits>
+
 #include "astro/julian.h"
 #include "astro/setinstant.h"
 #include "config/freeread.h"
@@ -51,7 +54,8 @@ void ask_magnitudes() {
         GETSTRING(reply, 40);
         if (blank(reply)) return;
         double v[2];
-        if (!read_reals(reply, v, 2)) {
+        const double limit = std::numeric_limits<float>::max();  // both are 32-bit reals
+        if (!read_reals(reply, v, 2) || std::fabs(v[0]) > limit || v[1] < -limit) {
             red_line(10, "Invalid numeric.");
             continue;
         }
@@ -74,9 +78,9 @@ void ask_magnitude(const std::string& question, std::size_t length, float& mag) 
     std::string reply;
     GETSTRING(reply, length);
     if (blank(reply)) return;
-    double v;
+    float v;
     if (read_real(reply, v))
-        mag = static_cast<float>(v);
+        mag = v;
     else {
         red_line(10, "Invalid numeric.");
         DELAY(1.5f);
@@ -159,10 +163,7 @@ void STARMENU() {
     CLEARSCREEN();
     draw_star_menu();
     for (;;) {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        CURSORON(20);
+        const int16_t key = next_key(20);
         if (key == KEYCODES.F1) {
             prompt("Enter star catalogue filename: ");
             FixedText<40> reply;
@@ -206,10 +207,7 @@ void DEEPMENU() {
     CLEARSCREEN();
     draw_deep_menu();
     for (;;) {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        CURSORON(13);
+        const int16_t key = next_key(13);
         if (key == KEYCODES.F1) {
             MAPFLAGS.DeepSky = !MAPFLAGS.DeepSky;
         } else if (key == KEYCODES.F2) {

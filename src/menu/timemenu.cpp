@@ -138,10 +138,7 @@ void TIMEMENU() {
     CLEARSCREEN();
     draw_time_menu();
     for (;;) {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        CURSORON(17);
+        const int16_t key = next_key(17);
         DateMDY& d = TRACKTIME.MapDate;
         TimeHMS& t = TRACKTIME.MapTime;
         if (key == KEYCODES.F1) {
@@ -168,8 +165,8 @@ void TIMEMENU() {
         } else if (key == KEYCODES.F4) {
             SETTINGS.LocalStart = !SETTINGS.LocalStart;
         } else if (key == KEYCODES.F5) {
-            double dt;
-            if (ask_real(" " + blanks(19) + "Enter Delta T in seconds: ", dt, 17)) DELTAT.DeltaT = static_cast<float>(dt);
+            float dt;
+            if (ask_real(" " + blanks(19) + "Enter Delta T in seconds: ", dt, 17)) DELTAT.DeltaT = dt;
         } else if (key == 13) {
             SETINSTANT();
             return;
