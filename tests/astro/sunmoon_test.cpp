@@ -24,6 +24,7 @@
 #include "state/tracks.h"
 #include "../common/ephem_reference.h"
 #include "../common/instant.h"
+#include "../common/restore.h"
 
 namespace {
 
@@ -93,28 +94,15 @@ TEST(Moon, WorkedDate) {
 
 class CBodyTest : public ::testing::Test {
 protected:
+    vsptest::RestoreOnExit<SettingsRec, TrackTimeRec, ReductionsRec, SiteTimeRec, SiteLatRec> saved{
+        SETTINGS, TRACKTIME, REDUCTIONS, SITETIME, SITELAT};
     void SetUp() override {
-        saved = {SETTINGS, TRACKTIME, REDUCTIONS, SITETIME, SITELAT};
         SETTINGS.LocalStart = false;
         REDUCTIONS = ReductionsRec{};
         REDUCTIONS.Nut = true;
     }
-    void TearDown() override {
-        SETTINGS = saved.s;
-        TRACKTIME = saved.t;
-        REDUCTIONS = saved.r;
-        SITETIME = saved.st;
-        SITELAT = saved.sl;
-    }
     // The map instant nearest (to the second) to jd (UT) at a sea-level site.
     void setInstant(double jd, double deltaT, double lat, double lon) { vsptest::site_instant(jd, deltaT, lat, lon); }
-    struct {
-        SettingsRec s;
-        TrackTimeRec t;
-        ReductionsRec r;
-        SiteTimeRec st;
-        SiteLatRec sl;
-    } saved;
 };
 
 // Apparent topocentric places of date against an independent modern ephemeris (tools/sunmoon_reference.py)

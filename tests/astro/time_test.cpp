@@ -10,6 +10,7 @@
 #include "state/config.h"
 #include "state/driver.h"
 #include "state/tracks.h"
+#include "../common/restore.h"
 
 namespace {
 
@@ -145,8 +146,9 @@ TEST(JdToTC, DynamicalTimeCenturies) {
 
 class SetInstant : public ::testing::Test {
 protected:
+    vsptest::RestoreOnExit<SettingsRec, TrackTimeRec, ReductionsRec, SiteTimeRec, MapAttribRec> saved{
+        SETTINGS, TRACKTIME, REDUCTIONS, SITETIME, MAPATTRIB};
     void SetUp() override {
-        saved = {SETTINGS, TRACKTIME, REDUCTIONS, SITETIME, MAPATTRIB};
         SETTINGS.LocalStart = false;
         SETTINGS.Zone = 0;
         SETTINGS.CatJD = 2451545.0;
@@ -155,20 +157,6 @@ protected:
         TRACKTIME.MapDate = {1, 1, 2000};
         TRACKTIME.MapTime = {12, 0, 0};
     }
-    void TearDown() override {
-        SETTINGS = saved.s;
-        TRACKTIME = saved.t;
-        REDUCTIONS = saved.r;
-        SITETIME = saved.st;
-        MAPATTRIB = saved.m;
-    }
-    struct {
-        SettingsRec s;
-        TrackTimeRec t;
-        ReductionsRec r;
-        SiteTimeRec st;
-        MapAttribRec m;
-    } saved;
 };
 
 TEST_F(SetInstant, J2000Noon) {
