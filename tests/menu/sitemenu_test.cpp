@@ -69,13 +69,14 @@ TEST_F(SiteMenu, Screen) {
 }
 
 TEST_F(SiteMenu, LatitudeLongitudeAndAltitudeSetTheSite) {
-    Screen s = run("F3@91@F3@abc@F3@40@F4@-181@F4@-105.25@F5@high@F5@1000@ENT", [] { SITEMENU(); });
+    Screen s = run("F3@91@F3@abc@F3@40@F4@-181@F4@-105.25@F5@high@F5@1e39@F5@1000@ENT", [] { SITEMENU(); });
     EXPECT_TRUE(shows(s, "Enter latitude [ 34.0000\xf8]: "));
     EXPECT_TRUE(shows(s, "Enter longitude [-118.0000\xf8]: "));
     EXPECT_TRUE(shows(s, "Enter altitude above sea level (in meters): "));
     EXPECT_TRUE(shows(s, "Latitude must be from -90 to 90."));
     EXPECT_TRUE(shows(s, "Longitude must be from -180 to 180."));
     EXPECT_TRUE(shows(s, std::string(32, ' ') + "\x1b[31mInvalid numeric."));
+    EXPECT_EQ(count(s.bytes, "Invalid numeric."), 3);  // "abc", "high" and an altitude beyond a 32-bit real
     EXPECT_EQ(SETTINGS.Lat, 40.0);
     EXPECT_EQ(SETTINGS.Long, -105.25);
     EXPECT_EQ(SETTINGS.Alt, 1000.0f);

@@ -91,10 +91,10 @@ TEST_F(StarMenu, CatalogueFileName) {
 }
 
 TEST_F(StarMenu, MagnitudeRangeAndLabelMagnitude) {
-    Screen s = run("F8@6, 5@two@0, 150@F10@5.5@F10@ENT@ENT", [] { STARMENU(); });
-    EXPECT_EQ(count(s.bytes, "Enter visual magnitude range (bright, dim): "), 3);
+    Screen s = run("F8@6, 5@two@-1e39, 5@0, 150@F10@5.5@F10@ENT@ENT", [] { STARMENU(); });
+    EXPECT_EQ(count(s.bytes, "Enter visual magnitude range (bright, dim): "), 4);
     EXPECT_TRUE(shows(s, "\x1b[31mDim magnitude must be > bright magnitude."));
-    EXPECT_TRUE(shows(s, "Invalid numeric."));
+    EXPECT_EQ(count(s.bytes, "Invalid numeric."), 2);  // "two" and a magnitude beyond a 32-bit real
     EXPECT_EQ(STARSTYLE.MinMag, 0.0f);
     EXPECT_EQ(STARSTYLE.MaxMag, 99.99f);
     EXPECT_FLOAT_EQ(STARSTYLE.MidMag, 49.995f);
@@ -104,7 +104,7 @@ TEST_F(StarMenu, MagnitudeRangeAndLabelMagnitude) {
     EXPECT_EQ(s.text(20), "");  // the questions cleared away
 
     // An empty reply keeps the range; a label magnitude that does not read keeps the old one.
-    s = run("F8@ENT@F10@dim@ENT", [] { STARMENU(); });
+    s = run("F8@ENT@F10@dim@F10@1e39@ENT", [] { STARMENU(); });
     EXPECT_EQ(STARSTYLE.MaxMag, 99.99f);
     EXPECT_EQ(LABELOPTS.LabelMag, 5.5f);
 }

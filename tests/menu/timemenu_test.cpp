@@ -172,8 +172,8 @@ TEST_F(TimeMenu, TypedDeltaTHoldsUntilTheNextChange) {
 
 TEST_F(TimeMenu, RepliesThatDoNotReadKeepTheOldValues) {
     const double jd = SITETIME.JD;
-    Screen s = run("F3@abc@F3@1e12@F3@ENT@F5@fast@F2@25:00@ENT", [] { TIMEMENU(); });
-    EXPECT_EQ(count(s.bytes, "Invalid numeric."), 2);
+    Screen s = run("F3@abc@F3@1e12@F3@ENT@F5@fast@F5@1e39@F2@25:00@ENT", [] { TIMEMENU(); });
+    EXPECT_EQ(count(s.bytes, "Invalid numeric."), 3);  // "abc", "fast" and a Delta T beyond a 32-bit real
     EXPECT_NE(s.bytes.find("Julian date out of range."), std::string::npos);
     EXPECT_NE(s.bytes.find("Invalid time entered."), std::string::npos);
     EXPECT_EQ(TRACKTIME.MapTime.Hours, 21);
