@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,42 @@ TEST_F(ProgramRun, EndsAtEndOfInput) {
         }
         expect_same_terminal(o.before, o.after);
     }
+}
+
+// With the plot file on, the map's sequence shows in it: the frame in pen 2 at thickness 1.0, the
+// grid in pen 1 at 0.3, the sky inside the frame's window at label size 0.10 x 0.16, then the window
+// off, the captions and the closing commands. With it off no plot file is written.
+TEST_F(ProgramRun, PlotFileFollowsTheDrawingSequence) {
+    write_config("run.cfg", "F10");
+    {
+        std::ofstream f(dir / "run.cfg", std::ios::app);
+        f << "HPGL=Yes\nHPGLFile=map.plt\n";
+    }
+    Outcome o = run(dir, {"--headless", "run.cfg"}, false);
+    ASSERT_TRUE(o.ended) << o.output;
+    std::ifstream in(dir / "map.plt", std::ios::binary);
+    const std::string plot((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(plot.empty()) << o.output;
+    const char* order[] = {"PT 1.0;", "SP2;PA0450,0200PD", "PT 0.3;", "SP1;", "PD",
+                           "IW0450,0200,9570,7325", "SI0.1,.16;", "CI"};
+    std::size_t at = 0;
+    for (const char* mark : order) {
+        const std::size_t next = plot.find(mark, at);
+        ASSERT_NE(next, std::string::npos) << "\"" << mark << "\" missing or out of order";
+        at = next + 1;
+    }
+    const std::size_t off = plot.rfind("IW");
+    ASSERT_GT(off, at);
+    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(plot[off + 2]))) << "the window is not switched off";
+    EXPECT_NE(plot.find("Cfg: run.cfg", off), std::string::npos);
+    EXPECT_EQ(plot.substr(plot.size() - 3), "SP;");
+
+    fs::remove(dir / "map.plt");
+    write_config("run.cfg", "F10");
+    o = run(dir, {"--headless", "run.cfg"}, false);
+    ASSERT_TRUE(o.ended) << o.output;
+    EXPECT_FALSE(fs::exists(dir / "map.plt"));
+    EXPECT_FALSE(fs::exists(dir / "VSP48.PLT"));
 }
 
 // Each scripted map goes straight back to the main menu; the key wait comes once the script is used up.
