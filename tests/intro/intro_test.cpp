@@ -184,11 +184,13 @@ TEST_F(Intro, TwinklesDarkenOnlyPixelStarsAndMeteorsLeaveNoTrail) {
     if (s.MeteorX != 0 || s.MeteorY != 0) {
         EXPECT_EQ(platform::get_pixel(s.MeteorIX, s.MeteorIY), 15);
     }
-    // The trail colour is about 0.6 of the head colour.
+    // The trail colour is about 0.6 of the head colour, from the head packed as green * 256 + blue
+    // and red * 256: red and green are those words div 400, blue 0.6 of the low byte rounded.
     const Levels head = levels(4), trail = levels(3);
-    EXPECT_NEAR(trail.r, 0.6 * head.r, 3);
-    EXPECT_NEAR(trail.g, 0.6 * head.g, 3);
-    EXPECT_NEAR(trail.b, 0.6 * head.b, 3);
+    const int w1 = head.g * 256 + head.b, w2 = head.r * 256;
+    EXPECT_EQ(trail.r, w2 / 400);
+    EXPECT_EQ(trail.g, w1 / 400);
+    EXPECT_EQ(trail.b, static_cast<int>(std::lround(0.6 * (w1 % 256))));
 }
 
 TEST(Meteor, StepsRestoreWhatTheyLeaveAndSaveWhatTheyCover) {
