@@ -28,6 +28,18 @@ double ra_of(int32_t rec) {
     return ra;
 }
 
+// STARPASSES of the open catalogue over right ascensions ra_min to ra_max (hours; wraps: through 0 h).
+// Returns the count of passes; the sky range is left empty afterwards.
+int16_t star_passes(double ra_min, double ra_max, bool wraps, int32_t (&first)[2], int32_t (&last)[2]) {
+    SKYRANGE.RAMin = ra_min;
+    SKYRANGE.RAMax = ra_max;
+    SKYRANGE.RAWraps = wraps;
+    int16_t count = 0;
+    STARPASSES(first, last, count);
+    SKYRANGE = SkyRangeRec{};
+    return count;
+}
+
 }  // namespace
 
 TEST(StarIndex, HundredStarsMakeSeventeenZonesOfSix) {
@@ -97,12 +109,8 @@ TEST(StarPasses, OnePassInsideTheRange) {
     const std::string path = write_catalogue("F100.DAT", spread(100));
     use_catalogue(path);
     OpenCatalogue cat(path);
-    SKYRANGE.RAMin = 2.0;
-    SKYRANGE.RAMax = 4.0;
-    SKYRANGE.RAWraps = false;
     int32_t first[2], last[2];
-    int16_t count = 0;
-    STARPASSES(first, last, count);
+    const int16_t count = star_passes(2.0, 4.0, false, first, last);
     ASSERT_EQ(count, 1);
     EXPECT_LE(ra_of(first[0]), 2.0);
     EXPECT_GT(ra_of(first[0] + 1), 2.0);
@@ -114,13 +122,8 @@ TEST(StarPasses, RangeThroughZeroHoursReadsToTheEndThenFromTheStart) {
     const std::string path = write_catalogue("F100.DAT", spread(100));
     use_catalogue(path);
     OpenCatalogue cat(path);
-    SKYRANGE.RAMin = 22.0;
-    SKYRANGE.RAMax = 1.5;
-    SKYRANGE.RAWraps = true;
     int32_t first[2], last[2];
-    int16_t count = 0;
-    STARPASSES(first, last, count);
-    SKYRANGE = SkyRangeRec{};
+    const int16_t count = star_passes(22.0, 1.5, true, first, last);
     ASSERT_EQ(count, 2);
     EXPECT_LE(ra_of(first[0]), 22.0);
     EXPECT_GT(ra_of(first[0] + 1), 22.0);
@@ -135,13 +138,8 @@ TEST(StarPasses, EqualRightAscensionsDoNotBreakTheSearch) {
     const std::string path = write_catalogue("FEQ.DAT", stars);
     use_catalogue(path);
     OpenCatalogue cat(path);
-    SKYRANGE.RAMin = 4.0;
-    SKYRANGE.RAMax = 6.0;
-    SKYRANGE.RAWraps = false;
     int32_t first[2], last[2];
-    int16_t count = 0;
-    STARPASSES(first, last, count);
-    SKYRANGE = SkyRangeRec{};
+    const int16_t count = star_passes(4.0, 6.0, false, first, last);
     ASSERT_EQ(count, 1);
     EXPECT_GE(first[0], 1);
     EXPECT_LE(first[0], last[0]);
