@@ -122,12 +122,17 @@ void GETSTRING(std::string& text, std::size_t length) {
 }
 
 // Waits by the clock of hundredths since midnight. A target past midnight shows as a wait of almost
-// a day once the clock has wrapped; the start is then moved back by a day.
+// a day once the clock has wrapped; the start is then moved back by a day. The clock is local time,
+// so it can also step back (the end of summer time): the start follows such a step, so that the
+// wait does not grow by an hour.
 void DELAY(float seconds) {
     double start = platform::clock_hundredths() / 100.0;
+    double last = start;
     for (;;) {
         double now = platform::clock_hundredths() / 100.0;
         if (start + seconds - now > 86000.0) start -= 86400.0;
+        else if (now < last) start -= last - now;
+        last = now;
         if (now >= start + seconds) return;
         if (platform::window_is_open()) platform::window_present(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

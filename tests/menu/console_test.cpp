@@ -159,14 +159,21 @@ TEST(KeyScriptDeathTest, EndOfInputEndsTheProgram) {
         ::testing::ExitedWithCode(7), "");
 }
 
-// A clock that advances by a fixed step at every reading and wraps at midnight.
+// A clock that advances by a fixed step at every reading and wraps at midnight; once it reaches
+// jump_at it is set back by jump (local time at the end of summer time).
 struct SteppingClock {
     int32_t now;
     int32_t step;
+    int32_t jump_at = -1;
+    int32_t jump = 0;
     int32_t last = -1;
     int32_t operator()() {
         last = now;
         now = (now + step) % 8640000;
+        if (jump_at >= 0 && now >= jump_at) {
+            now -= jump;
+            jump_at = -1;
+        }
         return last;
     }
 };
@@ -178,13 +185,16 @@ TEST(Delay, WaitsByTheClockAcrossMidnight) {
         int32_t step;
         float seconds;
         int32_t lo, hi;  // the last reading lies in [lo, hi]
+        int32_t jump_at = -1, jump = 0;
     } cases[] = {
         {"23:59:59.50 plus 1 s", 8639950, 7, 1.0f, 50, 56},
         {"noon plus 2.5 s", 4320000, 9, 2.5f, 4320250, 4320258},
         {"zero wait", 1000, 5, 0.0f, 1000, 1005},
+        // 01:59:59.50 plus 1.5 s, the clock set back to 01:00:00 on the way: 1.5 s more, not an hour.
+        {"clock set back an hour", 7199950, 50, 1.5f, 6840150, 6840200, 7200000, 360000},
     };
     for (const Case& c : cases) {
-        auto clock = std::make_shared<SteppingClock>(SteppingClock{c.start, c.step});
+        auto clock = std::make_shared<SteppingClock>(SteppingClock{c.start, c.step, c.jump_at, c.jump});
         platform::set_clock_source([clock] { return (*clock)(); });
         DELAY(c.seconds);
         platform::set_clock_source(nullptr);
