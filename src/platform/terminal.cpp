@@ -1,5 +1,6 @@
 // The text console: raw terminal mode for the run (restored on every way out), console output in
 // UTF-8 from the PC character set, and byte input from standard input.
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -124,6 +125,18 @@ void terminal_begin() {
     if (!registered) {
         registered = true;
         std::atexit(terminal_end);
+        // A standard stream the program was started without is opened on /dev/null, so that no
+        // file opened later takes its number: keys would be read from it and console text written
+        // into it.
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+                const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+                if (opened >= 0 && opened != fd) {
+                    dup2(opened, fd);
+                    close(opened);
+                }
+            }
+        }
     }
     if (g_begun || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
     install_handlers();

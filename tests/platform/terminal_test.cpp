@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -100,6 +101,31 @@ TEST_F(Pty, RawWhileRunningAndRestoredOnEveryExit) {
         }
         EXPECT_FALSE(raw(slave_)) << c.name;
     }
+}
+
+// Started with its standard streams closed: they are opened on /dev/null, so a file opened later
+// gets a number of its own and is neither read as keys nor written as console text.
+TEST(StandardStreams, ClosedOnesAreOpenedOnDevNull) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(STDIN_FILENO);
+        close(STDOUT_FILENO);
+        platform::terminal_begin();
+        std::FILE* f = std::tmpfile();
+        if (f == nullptr || fileno(f) <= STDERR_FILENO) _exit(1);
+        if (std::fputs("data", f) < 0 || std::fflush(f) != 0) _exit(2);
+        std::rewind(f);
+        platform::console_write("console text");
+        char c = 0;
+        if (read(STDIN_FILENO, &c, 1) != 0) _exit(3);  // end of input, not the file
+        if (std::fgetc(f) != 'd') _exit(4);
+        if (std::fseek(f, 0, SEEK_END) != 0 || std::ftell(f) != 4) _exit(5);  // no console text in it
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Pty, SuspendRestoresAndContinueReturnsToRaw) {
