@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "astro/julian.h"
@@ -27,7 +28,14 @@ using menutest::run;
 using menutest::Screen;
 using menutest::shows;
 
-const std::string kFixture = std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/sats.txt";
+// The element file is copied into the scratch folder, whose short name fits the 40-character element-file
+// field wherever the source tree lies.
+const std::string kFixture = [] {
+    const std::string copy = menutest::scratch_file("sats.txt");
+    std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/sats.txt", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}();
 constexpr double kJan21 = 2458139.5;  // 2018-01-21 0 h UT
 constexpr double kSec = 1.0 / 86400.0;
 
