@@ -130,7 +130,7 @@ protected:
     void write_config(const std::string& name, const std::string& script) {
         std::ofstream f(dir / name);
         if (!script.empty()) f << "Script=" << script << "\n";
-        f << "StarFile=" << VESPRA_DATA_DIR << "/MAG6.DAT\n"
+        f << "StarFile=MAG6.DAT\n"  // the shipped copy, found in the data folder
           << "SiteName=Test Site\nLat=37.3\nLong=-121.9\nAlt=100\nZone=-8\n"
           << "MapDate=12/21/1993\nMapTime=21:30:00\n"
           << "Projection=Rectangular\nRA=5.5\nDec=0\nRFOV=4.4\n";

@@ -400,7 +400,7 @@ TEST(MapPlotFile, DamagedCommandsAreCaught) {
 TEST(MapPlotFile, WholeSkyMapsAreReadCleanly) {
     for (const auto& m : kMaps) {
         set_case(m);
-        SETTINGS.StarFile = std::string(VESPRA_DATA_DIR) + "/MAG6.DAT";
+        SETTINGS.StarFile = "MAG6.DAT";  // the shipped copy, found in the data folder
         INDEXSTAR();
         MAPFLAGS.LabelStars = true;
         MAPFLAGS.DeepSky = true;

@@ -65,7 +65,8 @@ std::vector<Object> read_objects(const std::string& path, double& year) {
 TEST(ShippedData, CatalogueRecordsAreWholeSortedAndPlausible) {
     const std::string path = kData + "/MAG6.DAT";
     ASSERT_EQ(std::filesystem::file_size(path) % kStarRecordLength, 0u);
-    SETTINGS.StarFile = path;
+    // The bare name finds the shipped copy in the data folder (a full path may not fit the field).
+    SETTINGS.StarFile = "MAG6.DAT";
     INDEXSTAR();
     const int32_t n = STARCOUNT();
     EXPECT_GT(n, 9000);  // the Bright Star Catalogue
