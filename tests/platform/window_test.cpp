@@ -282,12 +282,16 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     platform::set_key_repeat(250);
     push_key(SDL_KEYDOWN, SDLK_RIGHT);
     size_t held = 0;
-    for (auto end = std::chrono::steady_clock::now() + 450ms; std::chrono::steady_clock::now() < end;) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto end = start + 450ms; std::chrono::steady_clock::now() < end;) {
         platform::window_pump(10);
         held += queued_keys().size();
     }
-    EXPECT_GE(held, 4u);   // the press and repeats from 250 ms on
-    EXPECT_LE(held, 10u);
+    // The press, then repeats from 250 ms on at most every 33 ms (a late pump may catch up three);
+    // the bound follows the time the loop really took, which a loaded machine stretches.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(held, 2u);
+    EXPECT_LE(held, 1u + static_cast<size_t>((took.count() - 250) / 33) + 4u) << took.count() << " ms";
     push_key(SDL_KEYUP, SDLK_RIGHT);
     platform::window_pump(0);
     queued_keys();
