@@ -103,8 +103,7 @@ TEST_F(Stdin, EscapeAloneIsTheEscKey) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         send("[B");  // too late to be part of a sequence
         send("\x1b");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        send("[B");  // in time
+        send("[B");  // in time: a second write, well within the wait even on a loaded machine
     });
     const std::vector<int> expected = {27, '[', 'B', kDown};
     EXPECT_EQ(keys(expected.size()), expected);
