@@ -143,7 +143,8 @@ void VESPRA(std::string_view tail) {
 
     GETCONFIG();
     SGPINIT();
-    if (!script_pending()) INTROSCREEN();
+    // The title screen is an animation for the window; with no window nobody would see it.
+    if (!script_pending() && platform::display_available()) INTROSCREEN();
 
     for (;;) {
         MAINMENU();

@@ -35,6 +35,8 @@ void set_png_dir(const std::string& dir);   // empty: no PNG export
 
 // --- window: shown when a display is available and not headless ---
 void window_open();
+// True when a window can be shown: not headless and a display server answers.
+bool display_available();
 void window_close();
 bool window_is_open();
 void window_present(bool force);    // throttled refresh unless force

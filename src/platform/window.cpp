@@ -189,6 +189,8 @@ bool take_dirty() {
 
 void set_headless(bool headless) { g_headless = headless; }
 
+bool display_available() { return video_available(); }
+
 void set_key_repeat(int delay_ms) { g_repeat_delay = std::max(delay_ms, 0); }
 
 // Opens at twice the page size when the screen has room (else the largest whole multiple that

@@ -168,6 +168,8 @@ TEST_F(ProgramRun, EndsAtEndOfInput) {
         EXPECT_LT(o.seconds, 20.0) << script;
         if (*script) {
             EXPECT_TRUE(fs::exists(dir / "png" / "map-001.png")) << o.output;
+        } else {
+            EXPECT_LT(o.seconds, 5.0) << "headless, the title screen (8 s) is not shown";
         }
         expect_same_terminal(o.before, o.after);
     }
