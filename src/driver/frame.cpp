@@ -6,7 +6,7 @@
 #include "graphics/display.h"
 #include "graphics/labels.h"
 #include "graphics/pen.h"
-#include "menu/pending_menus.h"
+#include "menu/timemenu.h"
 #include "sky/transform.h"
 #include "state/astro.h"
 #include "state/config.h"

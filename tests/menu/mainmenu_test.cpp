@@ -9,7 +9,7 @@
 #include "config/getconfig.h"
 #include "menu/console.h"
 #include "menu/mainmenu.h"
-#include "menu/pending_menus.h"
+#include "menu/timemenu.h"
 #include "screen.h"
 #include "platform/platform.h"
 #include "state/config.h"
