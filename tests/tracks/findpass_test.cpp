@@ -47,6 +47,15 @@ struct PassSearch : ::testing::Test {
     }
     double setJD() const { return SATTIMES.SatJD[1] + SATTIMES.SatDur[1] / 24.0; }
     bool says(const std::string& s) const { return console.find(s) != std::string::npos; }
+    // Searches the all-satellite slot 0 and returns the report record it writes.
+    std::string search_slot0(bool& found) {
+        std::ostringstream out;
+        set_pass_report(&out);
+        bool abort = false;
+        FINDPASS(0, found, abort);
+        set_pass_report(nullptr);
+        return out.str();
+    }
 };
 
 }  // namespace
@@ -172,16 +181,12 @@ TEST_F(PassSearch, ReportRecordOfTheScratchSlot) {
     SATTIMES.SatJD[0] = ut(11, 50, 0);
     SATTIMES.SatDur[0] = 1.0;
     SATLIST.NORAD[0] = "39197";
-    std::ostringstream out;
-    set_pass_report(&out);
-    bool found = false, abort = false;
-    FINDPASS(0, found, abort);
-    set_pass_report(nullptr);
+    bool found = false;
+    const std::string rec = search_slot0(found);
     EXPECT_TRUE(found);
     EXPECT_TRUE(console.empty());
     EXPECT_NEAR(SATTIMES.SatJD[0], ut(12, 1, 25), 1.5 * kSec);
     EXPECT_NEAR(SATTIMES.SatJD[0] + SATTIMES.SatDur[0] / 24, ut(12, 10, 22), 1.5 * kSec);
-    const std::string rec = out.str();
     ASSERT_EQ(rec.size(), 73u) << rec;  // 72 characters and the line end
     const std::string deg = ANSICODES.Degree.str();
     EXPECT_EQ(rec.substr(0, 16), " 1/21/18  5:01:2");
@@ -205,14 +210,10 @@ TEST_F(PassSearch, ReportStartAtTheWindowOpening) {
     SATTIMES.SatJD[0] = ut(23, 59, 50);
     SATTIMES.SatDur[0] = 0.5;
     SATLIST.NORAD[0] = "39197";
-    std::ostringstream out;
-    set_pass_report(&out);
-    bool found = false, abort = false;
-    FINDPASS(0, found, abort);
-    set_pass_report(nullptr);
+    bool found = false;
+    const std::string rec = search_slot0(found);
     ASSERT_TRUE(found);
     EXPECT_NEAR(SATTIMES.SatJD[0], ut(24, 0, 0), 0.5 * kSec);
-    const std::string rec = out.str();
     ASSERT_EQ(rec.size(), 73u) << rec;
     EXPECT_EQ(rec.substr(0, 17), " 1/22/18  0:00:00") << rec;
     EXPECT_EQ(rec.substr(47, 7), " 0:00:5") << rec;
