@@ -39,17 +39,15 @@ bool deep_period(double n0dp) { return 6.283185307179586 / n0dp >= 225.0; }
 // The terms of the periodics that depend on the inclination alone (radians): the epoch's for the
 // near-earth branch, the perturbed one's at each time for the deep-space branch.
 sgp_detail::InclinationTerms inclination_terms(double incl) {
-    sgp_detail::InclinationTerms c;
-    ::sincos(incl, &c.sini, &c.cosi);
-    const double cosisq = c.cosi * c.cosi;
-    c.x3thm1 = 3.0 * cosisq - 1.0;
-    c.x1mth2 = 1.0 - cosisq;
-    c.x7thm1 = 7.0 * cosisq - 1.0;
+    // Built from locals: a copy of the struct straight after sincos stored into it waits on store
+    // forwarding, which cost the deep-space branch 5 % of its rate.
+    double sini, cosi;
+    ::sincos(incl, &sini, &cosi);
+    const double cosisq = cosi * cosi;
     const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
     // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
-    c.xlcof = 0.125 * a3ovk2 * c.sini * (3.0 + 5.0 * c.cosi) / std::max(1.0 + c.cosi, 1.5e-12);
-    c.aycof = 0.25 * a3ovk2 * c.sini;
-    return c;
+    const double xlcof = 0.125 * a3ovk2 * sini * (3.0 + 5.0 * cosi) / std::max(1.0 + cosi, 1.5e-12);
+    return {sini, cosi, 3.0 * cosisq - 1.0, 1.0 - cosisq, 7.0 * cosisq - 1.0, xlcof, 0.25 * a3ovk2 * sini};
 }
 
 bool init_sgp4(SatModel& m) {
