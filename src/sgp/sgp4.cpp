@@ -40,7 +40,7 @@ bool deep_period(double n0dp) { return 6.283185307179586 / n0dp >= 225.0; }
 // near-earth branch, the perturbed one's at each time for the deep-space branch.
 sgp_detail::InclinationTerms inclination_terms(double incl) {
     // Built from locals: a copy of the struct straight after sincos stored into it waits on store
-    // forwarding, which cost the deep-space branch 5 % of its rate.
+    // forwarding, which cost the deep-space branch 5% of its rate.
     double sini, cosi;
     ::sincos(incl, &sini, &cosi);
     const double cosisq = cosi * cosi;
