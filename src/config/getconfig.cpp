@@ -264,6 +264,8 @@ void store_time(Reader& r) {
     set_now();
 }
 
+constexpr double kMaxSatDurMinutes = 60000.0;
+
 void store_indexed(Reader& r, Key k) {
     std::string_view key = r.key;
     std::size_t open = key.find('(');
@@ -301,6 +303,9 @@ void store_indexed(Reader& r, Key k) {
             break;
         default:
             if (!READREAL(r.value, v)) return r.invalid_numeric();
+            // Minutes, up to the 1000 hours the duration prompt takes: a longer track would keep a
+            // map without a keyboard drawing for years.
+            if (!(v >= 0.0 && v <= kMaxSatDurMinutes)) return r.out_of_range("0-60000");
             SATTIMES.SatDur[index] = v / 60.0;
             break;
     }

@@ -5,6 +5,7 @@
 
 #include "astro/julian.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "menu/satcommon.h"
 #include "menu/satmenu.h"
@@ -70,20 +71,17 @@ void run_report() {
 
 void ALLSATMENU(double offset, const std::string& label) {
     ClockInstant c = clock_instant(SATTIMES.SatJD[0], offset);
-    CLEARSCREEN();
-    draw(c, label);
-    for (;;) {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        CURSORON(17);
-        if (key == KEYCODES.F1) {
-            SATLIST.AllSats = !SATLIST.AllSats;
-        } else if (key == KEYCODES.F2) {
+    FunctionKeyMenu menu;
+    menu.row = 17;
+    menu.draw = [&] { draw(c, label); };
+    menu.actions = {
+        [] { SATLIST.AllSats = !SATLIST.AllSats; },
+        [&] {
             INPUTDATE(1, c.Month, c.Day, c.Year, 17);
             const double hours = clock_instant(SATTIMES.SatJD[0], offset).DayHours;
             SATTIMES.SatJD[0] = clock_jd(c.Month, c.Day, c.Year, hours, offset);
-        } else if (key == KEYCODES.F3) {
+        },
+        [&] {
             prompt("Enter 24-hr start time [" + start_time_text(c.Hours, c.Minutes, c.Seconds) + "]: ");
             int16_t status;
             GETTIME(c.Hours, c.Minutes, c.Seconds, false, status);
@@ -92,32 +90,24 @@ void ALLSATMENU(double offset, const std::string& label) {
                 SATTIMES.SatJD[0] =
                     clock_jd(d.Month, d.Day, d.Year, c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0, offset);
             }
-        } else if (key == KEYCODES.F4) {
+        },
+        [] {
             prompt("Enter trajectory duration [" + duration_text(SATTIMES.SatDur[0]) + "]: ");
             int16_t h = 0, m = 0, s = 0, status;
             GETTIME(h, m, s, true, status);
             if (status == 0) SATTIMES.SatDur[0] = h + m / 60.0 + s / 3600.0;
-        } else if (key == KEYCODES.F5) {
-            ask_km("Enter maximum satellite perigee (km): ", SATLIST.MaxAlt);
-        } else if (key == KEYCODES.F6) {
-            ask_km("Enter maximum satellite range (km): ", SATLIST.MaxRange);
-        } else if (key == KEYCODES.F7) {
-            GETMINELEV();
-        } else if (key == KEYCODES.F8) {
+        },
+        [] { ask_km("Enter maximum satellite perigee (km): ", SATLIST.MaxAlt); },
+        [] { ask_km("Enter maximum satellite range (km): ", SATLIST.MaxRange); },
+        [] { GETMINELEV(); },
+        [] {
             prompt("Enter report file name [" + SATLIST.Report.str() + "]: ");
             bool answered;
             const std::string reply = GETFILENAME(30, answered);
             if (!reply.empty()) SATLIST.Report = reply;
-        } else if (key == KEYCODES.F9) {
-            run_report();
-        } else if (key == 13) {
-            return;
-        } else {
-            sat_bell();
-            continue;
-        }
-        CLEAREOP(17);
-        CURSORHOME();
-        draw(c, label);
-    }
+        },
+        [] { run_report(); },
+    };
+    menu.bell = sat_bell;
+    run_function_key_menu(menu);
 }

@@ -7,6 +7,7 @@
 #include "astro/setinstant.h"
 #include "state/freeread.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "sgp/uppercase.h"
 #include "sky/catalog.h"
@@ -164,11 +165,11 @@ void EPOCHINPUT(std::string_view label, double& jd, FixedText<10>& name) {
 }
 
 void STARMENU() {
-    CLEARSCREEN();
-    draw_star_menu();
-    for (;;) {
-        const int16_t key = next_key(20);
-        if (key == KEYCODES.F1) {
+    FunctionKeyMenu menu;
+    menu.row = 20;
+    menu.draw = draw_star_menu;
+    menu.actions = {
+        [] {
             prompt("Enter star catalogue filename: ");
             bool answered;
             const std::string reply = GETFILENAME(40, answered);
@@ -176,56 +177,29 @@ void STARMENU() {
                 SETTINGS.StarFile = reply;
                 INDEXSTAR();
             }
-        } else if (key == KEYCODES.F2) {
-            EPOCHINPUT("catalogue epoch", SETTINGS.CatJD, SETTINGS.CatEpoch);
-        } else if (key == KEYCODES.F3) {
-            EPOCHINPUT("map epoch", MAPATTRIB.EpochJD, MAPATTRIB.EpochName);
-        } else if (key == KEYCODES.F4) {
-            EPOCHINPUT("map equinox", MAPATTRIB.EquinoxJD, MAPATTRIB.EquinoxName);
-        } else if (key == KEYCODES.F5) {
-            REDUCTIONS.ProperMotion = !REDUCTIONS.ProperMotion;
-        } else if (key == KEYCODES.F6) {
-            REDUCTIONS.Precess = !REDUCTIONS.Precess;
-        } else if (key == KEYCODES.F7) {
-            REDUCTIONS.Nut = !REDUCTIONS.Nut;
-        } else if (key == KEYCODES.F8) {
-            ask_magnitudes();
-        } else if (key == KEYCODES.F9) {
-            LABELOPTS.Greek = !LABELOPTS.Greek;
-        } else if (key == KEYCODES.F10) {
-            ask_magnitude("Enter dimmest magnitude to label: ", 40, LABELOPTS.LabelMag);
-        } else if (key == 13) {
-            SETINSTANT();
-            return;
-        } else {
-            bell();
-            continue;
-        }
-        CLEAREOP(20);
-        CURSORHOME();
-        draw_star_menu();
-    }
+        },
+        [] { EPOCHINPUT("catalogue epoch", SETTINGS.CatJD, SETTINGS.CatEpoch); },
+        [] { EPOCHINPUT("map epoch", MAPATTRIB.EpochJD, MAPATTRIB.EpochName); },
+        [] { EPOCHINPUT("map equinox", MAPATTRIB.EquinoxJD, MAPATTRIB.EquinoxName); },
+        [] { REDUCTIONS.ProperMotion = !REDUCTIONS.ProperMotion; },
+        [] { REDUCTIONS.Precess = !REDUCTIONS.Precess; },
+        [] { REDUCTIONS.Nut = !REDUCTIONS.Nut; },
+        [] { ask_magnitudes(); },
+        [] { LABELOPTS.Greek = !LABELOPTS.Greek; },
+        [] { ask_magnitude("Enter dimmest magnitude to label: ", 40, LABELOPTS.LabelMag); },
+    };
+    menu.on_return = SETINSTANT;
+    run_function_key_menu(menu);
 }
 
 void DEEPMENU() {
-    CLEARSCREEN();
-    draw_deep_menu();
-    for (;;) {
-        const int16_t key = next_key(13);
-        if (key == KEYCODES.F1) {
-            MAPFLAGS.DeepSky = !MAPFLAGS.DeepSky;
-        } else if (key == KEYCODES.F2) {
-            LABELOPTS.NGC = !LABELOPTS.NGC;
-        } else if (key == KEYCODES.F3) {
-            ask_magnitude("Enter magnitude of dimmest object to plot: ", 10, LABELOPTS.DeepMag);
-        } else if (key == 13) {
-            return;
-        } else {
-            bell();
-            continue;
-        }
-        CLEAREOP(13);
-        CURSORHOME();
-        draw_deep_menu();
-    }
+    FunctionKeyMenu menu;
+    menu.row = 13;
+    menu.draw = draw_deep_menu;
+    menu.actions = {
+        [] { MAPFLAGS.DeepSky = !MAPFLAGS.DeepSky; },
+        [] { LABELOPTS.NGC = !LABELOPTS.NGC; },
+        [] { ask_magnitude("Enter magnitude of dimmest object to plot: ", 10, LABELOPTS.DeepMag); },
+    };
+    run_function_key_menu(menu);
 }

@@ -8,6 +8,7 @@
 #include "astro/setinstant.h"
 #include "state/freeread.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -143,19 +144,20 @@ void GETTIME(int16_t& hours, int16_t& minutes, int16_t& seconds, bool duration, 
 }
 
 void TIMEMENU() {
-    CLEARSCREEN();
-    draw_time_menu();
-    for (;;) {
-        const int16_t key = next_key(17);
-        DateMDY& d = TRACKTIME.MapDate;
-        TimeHMS& t = TRACKTIME.MapTime;
-        if (key == KEYCODES.F1) {
-            INPUTDATE(0, d.Month, d.Day, d.Year, 17);
-        } else if (key == KEYCODES.F2) {
-            WRITECON(" " + blanks(25) + "Enter 24-hr time [" + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) + "]: ");
+    DateMDY& d = TRACKTIME.MapDate;
+    TimeHMS& t = TRACKTIME.MapTime;
+    FunctionKeyMenu menu;
+    menu.row = 17;
+    menu.draw = draw_time_menu;
+    menu.actions = {
+        [&] { INPUTDATE(0, d.Month, d.Day, d.Year, 17); },
+        [&] {
+            WRITECON(" " + blanks(25) + "Enter 24-hr time [" + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) +
+                     "]: ");
             int16_t status;
             GETTIME(t.Hours, t.Minutes, t.Seconds, false, status);
-        } else if (key == KEYCODES.F3) {
+        },
+        [&] {
             double jd;
             if (!ask_real(" " + blanks(19) + "Enter Julian date: ", jd, 17)) {
             } else if (jd < kFirstJD || jd > kLastJD) {
@@ -170,24 +172,21 @@ void TIMEMENU() {
                     DATEPM1(d.Year, d.Month, d.Day, 1);
                 }
             }
-        } else if (key == KEYCODES.F4) {
-            SETTINGS.LocalStart = !SETTINGS.LocalStart;
-        } else if (key == KEYCODES.F5) {
+        },
+        [] { SETTINGS.LocalStart = !SETTINGS.LocalStart; },
+        [] {
             float dt;
             if (ask_real(" " + blanks(19) + "Enter Delta T in seconds: ", dt, 17)) DELTAT.DeltaT = dt;
-        } else if (key == 13) {
-            SETINSTANT();
-            return;
-        } else {
-            bell();
-            continue;
-        }
+        },
+    };
+    // The map instant follows the date and time, except after F3, which set it from the Julian date;
+    // Delta T follows the instant, except after F5, which set it.
+    menu.after_action = [&](int16_t key) {
         if (key != KEYCODES.F3)
             SITETIME.JD = JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
                           t.Seconds / 86400.0 - zone_offset();
         if (key != KEYCODES.F5) DELTAT.DeltaT = GETDELTAT(d.Year, SITETIME.JD);
-        CLEAREOP(17);
-        CURSORHOME();
-        draw_time_menu();
-    }
+    };
+    menu.on_return = SETINSTANT;
+    run_function_key_menu(menu);
 }

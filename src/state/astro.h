@@ -45,11 +45,11 @@ inline EpochSetRec EPOCHSET;
 
 // Reduction switches from the configuration.
 struct ReductionsRec {
-    bool ProperMotion = true;
-    bool Precess = true;
-    bool Nut = false;
-    bool EqOfDate = true;
-    bool EpOfDate = true;
+    bool ProperMotion = true;  // apply the catalogue's proper motions
+    bool Precess = true;       // precess positions to the map equinox
+    bool Nut = false;          // apply nutation
+    bool EqOfDate = true;      // the map equinox is the map instant (else EquinoxJD)
+    bool EpOfDate = true;      // the proper-motion epoch is the map instant (else EpochJD)
 };
 inline ReductionsRec REDUCTIONS;
 

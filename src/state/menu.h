@@ -43,16 +43,9 @@ constexpr int16_t kEsc = 27;
 struct KeyCodesRec {
     int16_t F1 = 1059, F2 = 1060, F3 = 1061, F4 = 1062, F5 = 1063;
     int16_t F6 = 1064, F7 = 1065, F8 = 1066, F9 = 1067, F10 = 1068;
-    int16_t LeftKey = 1075;
-    int16_t RightKey = 1077;
-    int16_t UpKey = 1072;
-    int16_t DownKey = 1080;
-    int16_t HomeKey = 1071;
-    int16_t PgUpKey = 1073;
-    int16_t EndKey = 1079;
-    int16_t PgDnKey = 1081;
-    int16_t PlusKey = 43;
-    int16_t MinusKey = 45;
+    int16_t LeftKey = 1075, RightKey = 1077, UpKey = 1072, DownKey = 1080;
+    int16_t HomeKey = 1071, PgUpKey = 1073, EndKey = 1079, PgDnKey = 1081;
+    int16_t PlusKey = 43, MinusKey = 45;  // the characters themselves
 };
 inline const KeyCodesRec KEYCODES{};
 

@@ -104,9 +104,6 @@ inline TrackWindowRec TRACKWINDOW;
 
 // Slots of TRACKWINDOW holding the oldest, second, third and newest sample; the slots form a ring.
 struct WindowIndexRec {
-    int16_t Oldest = 0;
-    int16_t Second = 1;
-    int16_t Third = 2;
-    int16_t Newest = 3;
+    int16_t Oldest = 0, Second = 1, Third = 2, Newest = 3;
 };
 inline WindowIndexRec WINDOWINDEX;

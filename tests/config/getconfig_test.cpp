@@ -116,6 +116,11 @@ TEST(GetConfig, RecognisesKeysByPrefixAndOrder) {
         {"TagRes=-1", [] { return TRACKTIME.TagRes == 30; },
          "Value \"-1\" for TAGRES out of range (0-21600) on line   3--line ignored."},
         {"Alt=1e39", [] { return SETTINGS.Alt == 0.0f; }, "Invalid numeric \"1e39\" on line   3--line ignored."},
+        {"SatDur(1)=60000", [] { return SATTIMES.SatDur[1] == 1000.0; }, nullptr},
+        {"SatDur(1)=1e9", [] { return SATTIMES.SatDur[1] == 0.0; },
+         "Value \"1e9\" for SATDUR(1) out of range (0-60000) on line   3--line ignored."},
+        {"SatDur(2)=-5", [] { return SATTIMES.SatDur[2] == 0.0; },
+         "Value \"-5\" for SATDUR(2) out of range (0-60000) on line   3--line ignored."},
     };
     for (const KeyCase& c : cases) {
         Outcome r = read_config((kSite + c.lines + "\n").c_str());
