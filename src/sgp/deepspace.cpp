@@ -5,6 +5,7 @@
 
 #include "sgp/deepspace.h"
 
+#include <array>
 #include <cmath>
 
 namespace sgp_detail {
@@ -171,40 +172,39 @@ void common(const DeepEpoch& ep, DeepSetup& d, Body (&b)[2], double& sinim, doub
     d.moon = periodic_terms(b[1], emsq, Zel);
 }
 
+// A cubic in the eccentricity, c[0] + c[1] e + c[2] e^2 + c[3] e^3, summed in that order.
+using Cubic = std::array<double, 4>;
+double cubic(const Cubic& c, double e) {
+    const double e2 = e * e;
+    return c[0] + c[1] * e + c[2] * e2 + c[3] * (e * e2);
+}
+
+// The eccentricity functions G of the half-day resonance, fitted piecewise: one cubic per function
+// and range of e. G211 to G422: [0] for e <= 0.65, [1] above; G520: [0] for e <= 0.65, [1] up to
+// 0.715, [2] above; G521, G532, G533: [0] below 0.7, [1] from 0.7.
+constexpr Cubic G211[] = {{3.616, -13.2470, 16.2900, 0.0}, {-72.099, 331.819, -508.738, 266.724}};
+constexpr Cubic G310[] = {{-19.302, 117.3900, -228.4190, 156.5910}, {-346.844, 1582.851, -2415.925, 1246.113}};
+constexpr Cubic G322[] = {{-18.9068, 109.7927, -214.6334, 146.5816}, {-342.585, 1554.908, -2366.899, 1215.972}};
+constexpr Cubic G410[] = {{-41.122, 242.6940, -471.0940, 313.9530}, {-1052.797, 4758.686, -7193.992, 3651.957}};
+constexpr Cubic G422[] = {{-146.407, 841.8800, -1629.014, 1083.4350}, {-3581.690, 16178.110, -24462.770, 12422.520}};
+constexpr Cubic G520[] = {{-532.114, 3017.977, -5740.032, 3708.2760},
+                          {1464.74, -4664.75, 3763.64, 0.0},
+                          {-5149.66, 29936.92, -54087.36, 31324.56}};
+constexpr Cubic G521[] = {{-822.71072, 4568.6173, -8491.4146, 5337.524},
+                          {-51752.104, 218913.95, -309468.16, 146349.42}};
+constexpr Cubic G532[] = {{-853.66600, 4690.2500, -8624.7700, 5341.4}, {-40023.880, 170470.89, -242699.48, 115605.82}};
+constexpr Cubic G533[] = {{-919.22770, 4988.6100, -9064.7700, 5542.21}, {-37995.780, 161616.52, -229838.20, 109377.94}};
+
 // Coefficients of the half-day resonance (dsinit, irez 2): the eccentricity functions G and the
 // inclination functions F of the resonant terms.
 void half_day_coefficients(DeepSetup& d, double e, double sinim, double cosim, double nm, double aonv) {
-    const double emsq = e * e, eoc = e * emsq;
     const double g201 = -0.306 - (e - 0.64) * 0.440;
-    double g211, g310, g322, g410, g422, g520, g521, g532, g533;
-    if (e <= 0.65) {
-        g211 = 3.616 - 13.2470 * e + 16.2900 * emsq;
-        g310 = -19.302 + 117.3900 * e - 228.4190 * emsq + 156.5910 * eoc;
-        g322 = -18.9068 + 109.7927 * e - 214.6334 * emsq + 146.5816 * eoc;
-        g410 = -41.122 + 242.6940 * e - 471.0940 * emsq + 313.9530 * eoc;
-        g422 = -146.407 + 841.8800 * e - 1629.014 * emsq + 1083.4350 * eoc;
-        g520 = -532.114 + 3017.977 * e - 5740.032 * emsq + 3708.2760 * eoc;
-    } else {
-        g211 = -72.099 + 331.819 * e - 508.738 * emsq + 266.724 * eoc;
-        g310 = -346.844 + 1582.851 * e - 2415.925 * emsq + 1246.113 * eoc;
-        g322 = -342.585 + 1554.908 * e - 2366.899 * emsq + 1215.972 * eoc;
-        g410 = -1052.797 + 4758.686 * e - 7193.992 * emsq + 3651.957 * eoc;
-        g422 = -3581.690 + 16178.110 * e - 24462.770 * emsq + 12422.520 * eoc;
-        if (e > 0.715) {
-            g520 = -5149.66 + 29936.92 * e - 54087.36 * emsq + 31324.56 * eoc;
-        } else {
-            g520 = 1464.74 - 4664.75 * e + 3763.64 * emsq;
-        }
-    }
-    if (e < 0.7) {
-        g533 = -919.22770 + 4988.6100 * e - 9064.7700 * emsq + 5542.21 * eoc;
-        g521 = -822.71072 + 4568.6173 * e - 8491.4146 * emsq + 5337.524 * eoc;
-        g532 = -853.66600 + 4690.2500 * e - 8624.7700 * emsq + 5341.4 * eoc;
-    } else {
-        g533 = -37995.780 + 161616.52 * e - 229838.20 * emsq + 109377.94 * eoc;
-        g521 = -51752.104 + 218913.95 * e - 309468.16 * emsq + 146349.42 * eoc;
-        g532 = -40023.880 + 170470.89 * e - 242699.48 * emsq + 115605.82 * eoc;
-    }
+    const int piece65 = e <= 0.65 ? 0 : 1;
+    const int piece520 = e <= 0.65 ? 0 : (e > 0.715 ? 2 : 1);
+    const int piece70 = e < 0.7 ? 0 : 1;
+    const double g211 = cubic(G211[piece65], e), g310 = cubic(G310[piece65], e), g322 = cubic(G322[piece65], e);
+    const double g410 = cubic(G410[piece65], e), g422 = cubic(G422[piece65], e), g520 = cubic(G520[piece520], e);
+    const double g521 = cubic(G521[piece70], e), g532 = cubic(G532[piece70], e), g533 = cubic(G533[piece70], e);
 
     const double cosisq = cosim * cosim;
     const double sini2 = sinim * sinim;
@@ -223,27 +223,20 @@ void half_day_coefficients(DeepSetup& d, double e, double sinim, double cosim, d
 
     constexpr double root22 = 1.7891679e-6, root32 = 3.7393792e-7, root44 = 7.3636953e-9;
     constexpr double root52 = 1.1428639e-7, root54 = 2.1765803e-9;
+    // Each coefficient: 3 n^2 / a^l for the term's degree l (aonv = 1/a), times its root (doubled for
+    // the 44 and 54 terms), F and G.
     const double xno2 = nm * nm;
-    const double ainv2 = aonv * aonv;
-    double temp1 = 3.0 * xno2 * ainv2;
-    double temp = temp1 * root22;
-    d.d2201 = temp * f220 * g201;
-    d.d2211 = temp * f221 * g211;
-    temp1 = temp1 * aonv;
-    temp = temp1 * root32;
-    d.d3210 = temp * f321 * g310;
-    d.d3222 = temp * f322 * g322;
-    temp1 = temp1 * aonv;
-    temp = 2.0 * temp1 * root44;
-    d.d4410 = temp * f441 * g410;
-    d.d4422 = temp * f442 * g422;
-    temp1 = temp1 * aonv;
-    temp = temp1 * root52;
-    d.d5220 = temp * f522 * g520;
-    d.d5232 = temp * f523 * g532;
-    temp = 2.0 * temp1 * root54;
-    d.d5421 = temp * f542 * g521;
-    d.d5433 = temp * f543 * g533;
+    const double t2 = 3.0 * xno2 * (aonv * aonv), t3 = t2 * aonv, t4 = t3 * aonv, t5 = t4 * aonv;
+    d.d2201 = t2 * root22 * f220 * g201;
+    d.d2211 = t2 * root22 * f221 * g211;
+    d.d3210 = t3 * root32 * f321 * g310;
+    d.d3222 = t3 * root32 * f322 * g322;
+    d.d4410 = 2.0 * t4 * root44 * f441 * g410;
+    d.d4422 = 2.0 * t4 * root44 * f442 * g422;
+    d.d5220 = t5 * root52 * f522 * g520;
+    d.d5232 = t5 * root52 * f523 * g532;
+    d.d5421 = 2.0 * t5 * root54 * f542 * g521;
+    d.d5433 = 2.0 * t5 * root54 * f543 * g533;
 }
 
 // Derivatives of the resonant mean longitude: xndt (dn/dt), xldot (dlambda/dt) and xnddt (d2n/dt2)

@@ -123,43 +123,27 @@ void PSUHAN(SatModel& m) {
 namespace {
 
 bool init_hande(SatModel& m) {
-    const double n0 = m.Elems.MeanMotion;
-    const double e0 = m.Elems.Ecc;
+    const MeanElemsRec& el = m.Elems;
+    const HandeCoefRec& hc = m.Hande;
+    const double n0 = el.MeanMotion;
+    const double e0 = el.Ecc;
     // e0 = 1 is refused too: it makes beta0 zero, and the drag terms divide by it.
     if (!(e0 > 0.0 && e0 < 1.0 && n0 > 0.0)) return false;
 
     const double xj2 = EARTHCONST.XJ2, j42 = HANDECONST.XJ4OJ22;
     sgp_detail::HandeSetup k;
-    k.n0 = n0;
-    k.e0 = e0;
-    k.i0 = m.Elems.Incl;
-    k.node0 = m.Elems.Node;
-    k.w0 = m.Elems.ArgPerigee;
-    k.m0 = m.Elems.MeanAnomaly;
-    k.n2 = m.Elems.NDot2;
-    k.n3 = m.Elems.NDDot6;
-    k.wdot = m.Elems.ArgPerigeeRate;
-    k.nodedot = m.Elems.NodeRate;
-    k.c1 = m.Hande.C1;
-    k.c2 = m.Hande.C2;
-    k.c3 = m.Hande.C3;
-    k.c4 = m.Hande.C4;
-    k.c5 = m.Hande.C5;
-    k.c6 = m.Hande.C6;
-    k.c9 = m.Hande.C9;
-
     const double a1 = std::pow(EARTHCONST.XKE / n0, 2.0 / 3.0);
     const double b02 = 1.0 - e0 * e0;
     k.b0 = std::sqrt(b02);
-    k.th = std::cos(k.i0);
+    k.th = std::cos(el.Incl);
     k.th2 = k.th * k.th;
-    k.s = std::sin(k.i0);
+    k.s = std::sin(el.Incl);
     k.s2 = 1.0 - k.th2;
     const double p0 = a1 * b02;
     k.q5 = 1.0 - 5.0 * k.th2;
     k.x3 = 3.0 * k.th2 - 1.0;
-    k.cw0 = std::cos(k.w0);
-    k.sw0 = std::sin(k.w0);
+    k.cw0 = std::cos(el.ArgPerigee);
+    k.sw0 = std::sin(el.ArgPerigee);
 
     // J2 secular-rate factors applied to the drag polynomials.
     const double k2 = xj2 / (p0 * p0);
@@ -191,10 +175,10 @@ bool init_hande(SatModel& m) {
     k.lm3 = e1 - k3 * e0 * (4.0 * k.b0 + 1.0 / (1.0 + k.b0)) * k.s;
 
     // Drag coefficients.
-    const double g1 = -e0 * k.c3 / b02;
-    const double g2 = -(k.c3 * k.c3 + 2.0 * e0 * k.c4 * b02) / (b02 * b02);
-    const double h1 = 14.0 * k.n2 / (3.0 * n0);
-    const double h2 = (8.0 * k.n2 * h1 + 42.0 * k.n3) / (3.0 * n0);
+    const double g1 = -e0 * hc.C3 / b02;
+    const double g2 = -(hc.C3 * hc.C3 + 2.0 * e0 * hc.C4 * b02) / (b02 * b02);
+    const double h1 = 14.0 * el.NDot2 / (3.0 * n0);
+    const double h2 = (8.0 * el.NDot2 * h1 + 42.0 * el.NDDot6) / (3.0 * n0);
     k.dm2 = (h1 - 3.0 * g1) / 2.0;
     k.dw2 = (h1 - 4.0 * g1) / 2.0;
     k.dm3 = (2.0 * h1 * (-3.0 * g1) + h2 + 12.0 * g1 * g1 - 3.0 * g2) / 6.0;
@@ -208,21 +192,24 @@ bool init_hande(SatModel& m) {
 void HANDE(SatModel& sat, int16_t& iflag, double tsince, int16_t& ierr) {
     if (!model_ready(sat, iflag, ierr, init_hande)) return;
     const sgp_detail::HandeSetup& k = sat.Hnd;
+    const MeanElemsRec& el = sat.Elems;
+    const HandeCoefRec& hc = sat.Hande;
+    const double n0 = el.MeanMotion, n2 = el.NDot2, n3 = el.NDDot6;
     const double t = tsince;
     const double pi = ANGLECONST.Pi;
 
-    const double n = k.n0 + (2.0 * k.n2 + (3.0 * k.n3 + (4.0 * k.c1 + 5.0 * k.c2 * t) * t) * t) * t;
+    const double n = n0 + (2.0 * n2 + (3.0 * n3 + (4.0 * hc.C1 + 5.0 * hc.C2 * t) * t) * t) * t;
     if (!(n > 0.0)) {
         ierr = 1;
         return;
     }
 
     // Drag polynomials and long-period terms.
-    const double dmdrag = (k.n2 + (k.n3 + (k.c1 + k.c2 * t) * t) * t) * t * t;
-    const double es = k.e0 + (k.c3 + (k.c4 + k.c5 * t) * t) * t;
+    const double dmdrag = (n2 + (n3 + (hc.C1 + hc.C2 * t) * t) * t) * t * t;
+    const double es = el.Ecc + (hc.C3 + (hc.C4 + hc.C5 * t) * t) * t;
     const double dm = (k.dm2 + k.dm3 * t) * t * t;
     const double dw = (k.dw2 + k.dw3 * t) * t * t;
-    const double ws = k.w0 + k.wdot * t;
+    const double ws = el.ArgPerigee + el.ArgPerigeeRate * t;
     const double cws = std::cos(ws), sws = std::sin(ws);
     const double dc2 = cws * cws - k.cw0 * k.cw0;
     const double dsc = sws * cws - k.sw0 * k.cw0;
@@ -230,10 +217,10 @@ void HANDE(SatModel& sat, int16_t& iflag, double tsince, int16_t& ierr) {
     const double ds = sws - k.sw0;
     const double d3 = sws * cws * cws * cws - k.sw0 * k.cw0 * k.cw0 * k.cw0;
     double e = es + k.le1 * dc2 + k.le2 * ds;
-    double incl = k.i0 + k.c6 * t + k.li1 * dc2 + k.li2 * ds;
+    double incl = el.Incl + hc.C6 * t + k.li1 * dc2 + k.li2 * ds;
     double w = ws + k.lw1 * dsc + k.lw2 * dc + dw * k.wdot2;
-    double node = k.node0 + k.nodedot * t + k.ln1 * dsc + k.ln2 * dc + dw * k.nodedot2;
-    double m = k.m0 + (k.n0 + k.c9) * t + dmdrag + k.lm1 * dsc + k.lm2 * d3 + k.lm3 * dc + dm * k.mdot2;
+    double node = el.Node + el.NodeRate * t + k.ln1 * dsc + k.ln2 * dc + dw * k.nodedot2;
+    double m = el.MeanAnomaly + (n0 + hc.C9) * t + dmdrag + k.lm1 * dsc + k.lm2 * d3 + k.lm3 * dc + dm * k.mdot2;
     if (incl < 0.0) {
         incl = -incl;
         node += pi;

@@ -10,14 +10,20 @@
 
 namespace sgp_detail {
 
-// Quantities SGP4 computes once per element set.
+// The functions of an inclination i that SGP4's periodics use: sin i, cos i, x3thm1 = 3 cos^2 i - 1,
+// x1mth2 = 1 - cos^2 i, x7thm1 = 7 cos^2 i - 1, and the J3 long-period coefficients of the mean
+// longitude (xlcof) and of the eccentricity vector (aycof).
+struct InclinationTerms {
+    double sini = 0, cosi = 0, x3thm1 = 0, x1mth2 = 0, x7thm1 = 0, xlcof = 0, aycof = 0;
+};
+
+// Quantities SGP4 computes once per element set (the elements themselves are read from SatModel::Elems).
 struct Sgp4Setup {
-    double m0 = 0, argp0 = 0, node0 = 0, e0 = 0, i0 = 0, bstar = 0;
     double n0dp = 0, a0dp = 0;
-    double cosi0 = 0, sini0 = 0, x3thm1 = 0, x1mth2 = 0, x7thm1 = 0;
+    InclinationTerms inc;  // of the epoch's inclination
     double eta = 0, c1 = 0, c4 = 0, c5 = 0;
     double mdot = 0, argpdot = 0, nodedot = 0;
-    double omgcof = 0, xmcof = 0, xnodcf = 0, t2cof = 0, xlcof = 0, aycof = 0, delmo = 0, sinmo = 0;
+    double omgcof = 0, xmcof = 0, xnodcf = 0, t2cof = 0, delmo = 0, sinmo = 0;
     double d2 = 0, d3 = 0, d4 = 0, t3cof = 0, t4cof = 0, t5cof = 0;
     bool simple = false;
     bool deep = false;  // period of 225 minutes or more: the deep-space branch (DeepSetup)
@@ -50,19 +56,17 @@ struct DeepSetup {
     double atime = 0, xli = 0, xni = 0;
 };
 
-// Quantities SGP computes once per element set.
+// Quantities SGP computes once per element set (the elements themselves are read from SatModel::Elems).
 struct SgpSetup {
-    double n0 = 0, e0 = 0, i0 = 0, node0 = 0, argp0 = 0, ndot2 = 0, nddot6 = 0;
     double sini0 = 0, cosi0 = 0, cosi0sq = 0, beta2 = 0, beta = 0;
     double a0 = 0, p0 = 0, l0 = 0, q0 = 0;
     double d1o = 0, d2o = 0, d3o = 0, d4o = 0, c5 = 0, c6 = 0;
     double argpdot = 0, nodedot = 0;
 };
 
-// Quantities HANDE computes once per element set.
+// Quantities HANDE computes once per element set (the elements, their rates and the drag coefficients
+// are read from SatModel::Elems and SatModel::Hande).
 struct HandeSetup {
-    double n0 = 0, e0 = 0, i0 = 0, node0 = 0, w0 = 0, m0 = 0, n2 = 0, n3 = 0, wdot = 0, nodedot = 0;
-    double c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, c6 = 0, c9 = 0;
     double b0 = 0, th = 0, th2 = 0, s = 0, s2 = 0, q5 = 0, x3 = 0, cw0 = 0, sw0 = 0;
     double wdot2 = 0, nodedot2 = 0, mdot2 = 0;
     double le1 = 0, le2 = 0, li1 = 0, li2 = 0, lw1 = 0, lw2 = 0, ln1 = 0, ln2 = 0, lm1 = 0, lm2 = 0, lm3 = 0;
@@ -80,6 +84,8 @@ struct SatModel {
     bool DeepSpace = false;      // SGP4 takes its deep-space branch for the set (period of 225 min or more)
 
     // The models' set-up for the current elements; valid once a propagation with iflag set succeeded.
+    // A propagation reads the elements from Elems (and Hande) beside its set-up, so they change only
+    // together with a new set-up (iflag).
     sgp_detail::Sgp4Setup Sgp4;
     sgp_detail::DeepSetup Deep;
     sgp_detail::SgpSetup Sgp;

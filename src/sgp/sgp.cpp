@@ -16,32 +16,25 @@
 namespace {
 
 bool init_sgp(SatModel& m) {
-    const double n0 = m.Elems.MeanMotion;
-    const double e0 = m.Elems.Ecc;
+    const MeanElemsRec& el = m.Elems;
+    const double n0 = el.MeanMotion;
+    const double e0 = el.Ecc;
     if (!(e0 >= 0.0 && e0 < 1.0 && n0 > 0.0)) return false;
 
     const double xj2 = EARTHCONST.XJ2;
     const double c1 = 0.75 * xj2, c2 = 0.125 * xj2, c3 = 0.25 * xj2;
     const double c4 = 0.5 * EARTHCONST.XJ3OJ2;
     sgp_detail::SgpSetup k;
-    k.n0 = n0;
-    k.e0 = e0;
-    k.i0 = m.Elems.Incl;
-    k.node0 = m.Elems.Node;
-    k.argp0 = m.Elems.ArgPerigee;
-    k.ndot2 = m.Elems.NDot2;
-    k.nddot6 = m.Elems.NDDot6;
-
     const double a1 = std::pow(EARTHCONST.XKE / n0, 2.0 / 3.0);
-    k.cosi0 = std::cos(k.i0);
+    k.cosi0 = std::cos(el.Incl);
     k.cosi0sq = k.cosi0 * k.cosi0;
     k.beta2 = 1.0 - e0 * e0;
     k.beta = std::sqrt(k.beta2);
     const double d1 = 0.75 * xj2 * (3.0 * k.cosi0sq - 1.0) / (a1 * a1 * k.beta * k.beta2);
     k.a0 = a1 * (1.0 - d1 / 3.0 - d1 * d1 - 1.654320987654321 * d1 * d1 * d1);
-    k.sini0 = std::sin(k.i0);
+    k.sini0 = std::sin(el.Incl);
     k.p0 = k.a0 * k.beta2;
-    k.l0 = FMOD2P(m.Elems.MeanAnomaly + k.argp0 + k.node0);
+    k.l0 = FMOD2P(el.MeanAnomaly + el.ArgPerigee + el.Node);
     k.q0 = k.a0 * (1.0 - e0);
     k.d1o = c3 * k.sini0 * k.sini0;
     k.d2o = c2 * (7.0 * k.cosi0sq - 1.0);
@@ -68,21 +61,23 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     ierr = 0;
     if (!model_ready(m, iflag, ierr, init_sgp)) return;
     const sgp_detail::SgpSetup& k = m.Sgp;
+    const MeanElemsRec& el = m.Elems;
+    const double n0 = el.MeanMotion;
     const double t = tsince;
     const double xke = EARTHCONST.XKE;
 
     // Secular effects of J2 and drag.
-    const double n = k.n0 + (2.0 * k.ndot2 + 3.0 * k.nddot6 * t) * t;
+    const double n = n0 + (2.0 * el.NDot2 + 3.0 * el.NDDot6 * t) * t;
     if (!(n > 0.0)) {
         ierr = 1;
         return;
     }
-    const double a = k.a0 * std::pow(k.n0 / n, 2.0 / 3.0);
+    const double a = k.a0 * std::pow(n0 / n, 2.0 / 3.0);
     const double e = std::max(1.0 - k.q0 / a, 1e-6);
     const double p = a * (1.0 - e * e);
-    const double xnodes = FMOD2P(k.node0 + k.nodedot * t);
-    const double omgas = FMOD2P(k.argp0 + k.argpdot * t);
-    double xls = k.l0 + (k.n0 + k.argpdot + k.nodedot + (k.ndot2 + k.nddot6 * t) * t) * t;
+    const double xnodes = FMOD2P(el.Node + k.nodedot * t);
+    const double omgas = FMOD2P(el.ArgPerigee + k.argpdot * t);
+    double xls = k.l0 + (n0 + k.argpdot + k.nodedot + (el.NDot2 + el.NDDot6 * t) * t) * t;
     if (!(std::fabs(xls) <= 1e50)) {
         ierr = 1;
         return;
@@ -125,7 +120,7 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     const double rk = r + k.d1o / pl * cos2u;
     const double uk = su - k.d2o / plsq * sin2u;
     const double xnodek = xnodes + k.d3o * sin2u / plsq;
-    const double xinck = k.i0 + k.d4o / plsq * cos2u;
+    const double xinck = el.Incl + k.d4o / plsq * cos2u;
 
     sgp_detail::orient_and_store(m.State, rk, uk, xnodek, xinck, rdot, rvdot);
 }

@@ -36,32 +36,41 @@ double recover_mean_motion(double n0, double e0, double cosi0, double& a0, doubl
 // Periods of 225 minutes or more (from the recovered mean motion) take the deep-space branch.
 bool deep_period(double n0dp) { return 6.283185307179586 / n0dp >= 225.0; }
 
+// The terms of the periodics that depend on the inclination alone (radians): the epoch's for the
+// near-earth branch, the perturbed one's at each time for the deep-space branch.
+sgp_detail::InclinationTerms inclination_terms(double incl) {
+    // Built from locals: a copy of the struct straight after sincos stored into it waits on store
+    // forwarding, which cost the deep-space branch 5% of its rate.
+    double sini, cosi;
+    ::sincos(incl, &sini, &cosi);
+    const double cosisq = cosi * cosi;
+    const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
+    // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
+    const double xlcof = 0.125 * a3ovk2 * sini * (3.0 + 5.0 * cosi) / std::max(1.0 + cosi, 1.5e-12);
+    return {sini, cosi, 3.0 * cosisq - 1.0, 1.0 - cosisq, 7.0 * cosisq - 1.0, xlcof, 0.25 * a3ovk2 * sini};
+}
+
 bool init_sgp4(SatModel& m) {
-    const double n0 = m.Elems.MeanMotion;
-    const double e0 = m.Elems.Ecc;
+    const MeanElemsRec& el = m.Elems;
+    const double n0 = el.MeanMotion;
+    const double e0 = el.Ecc;
     if (!(e0 >= 0.0 && e0 < 1.0 && n0 > 0.0)) return false;
 
     const double xke = EARTHCONST.XKE;
     const double ck2 = SGP4CONST.CK2, ck4 = SGP4CONST.CK4;
     const double xkmper = EARTHSCALE.EarthRadius;
-    const double i0 = m.Elems.Incl, argp0 = m.Elems.ArgPerigee, m0 = m.Elems.MeanAnomaly;
-    const double bstar = m.Elems.BStar;
+    const double argp0 = el.ArgPerigee, m0 = el.MeanAnomaly;
+    const double bstar = el.BStar;
     sgp_detail::Sgp4Setup k;
-    k.m0 = m0;
-    k.argp0 = argp0;
-    k.node0 = m.Elems.Node;
-    k.e0 = e0;
-    k.i0 = i0;
-    k.bstar = bstar;
+    k.inc = inclination_terms(el.Incl);
+    const double cosi0 = k.inc.cosi, sini0 = k.inc.sini, x3thm1 = k.inc.x3thm1;
 
     // Recover the original mean motion and semi-major axis from the element set's (Kozai) values.
-    k.cosi0 = std::cos(i0);
-    const double theta2 = k.cosi0 * k.cosi0;
-    k.x3thm1 = 3.0 * theta2 - 1.0;
+    const double theta2 = cosi0 * cosi0;
     const double beta02 = 1.0 - e0 * e0;
     const double beta0 = std::sqrt(beta02);
     double a0, del0;
-    k.n0dp = recover_mean_motion(n0, e0, k.cosi0, a0, del0);
+    k.n0dp = recover_mean_motion(n0, e0, cosi0, a0, del0);
     // The deep-space branch takes the semi-major axis from the recovered mean motion, as the revised
     // report does; a0 / (1 - del0) agrees with it to the third order in del0, which is only noticeable
     // at the eccentricities near 1 where del0 grows large.
@@ -89,17 +98,15 @@ bool init_sgp4(SatModel& m) {
     const double coef1 = coef / std::pow(psisq, 3.5);
     const double c2 = coef1 * k.n0dp *
                       (k.a0dp * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
-                       0.75 * ck2 * xi / psisq * k.x3thm1 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
+                       0.75 * ck2 * xi / psisq * x3thm1 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
     k.c1 = bstar * c2;
-    k.sini0 = std::sin(i0);
     const double a3ovk2 = -SGP4CONST.XJ3 / ck2;
-    const double c3 = e0 > 1e-4 ? coef * xi * a3ovk2 * k.n0dp * k.sini0 / e0 : 0.0;
-    k.x1mth2 = 1.0 - theta2;
+    const double c3 = e0 > 1e-4 ? coef * xi * a3ovk2 * k.n0dp * sini0 / e0 : 0.0;
     k.c4 = 2.0 * k.n0dp * coef1 * k.a0dp * beta02 *
            (k.eta * (2.0 + 0.5 * etasq) + e0 * (0.5 + 2.0 * etasq) -
             2.0 * ck2 * xi / (k.a0dp * psisq) *
-                (-3.0 * k.x3thm1 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
-                 0.75 * k.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) * std::cos(2.0 * argp0)));
+                (-3.0 * x3thm1 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
+                 0.75 * k.inc.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) * std::cos(2.0 * argp0)));
     k.c5 = 2.0 * coef1 * k.a0dp * beta02 * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
     const double theta4 = theta2 * theta2;
 
@@ -107,31 +114,26 @@ bool init_sgp4(SatModel& m) {
     const double temp1 = 3.0 * ck2 * pinvsq * k.n0dp;
     const double temp2 = temp1 * ck2 * pinvsq;
     const double temp3 = 1.25 * ck4 * pinvsq * pinvsq * k.n0dp;
-    k.mdot = k.n0dp + 0.5 * temp1 * beta0 * k.x3thm1 + 0.0625 * temp2 * beta0 * (13.0 - 78.0 * theta2 + 137.0 * theta4);
+    k.mdot = k.n0dp + 0.5 * temp1 * beta0 * x3thm1 + 0.0625 * temp2 * beta0 * (13.0 - 78.0 * theta2 + 137.0 * theta4);
     k.argpdot = -0.5 * temp1 * (1.0 - 5.0 * theta2) + 0.0625 * temp2 * (7.0 - 114.0 * theta2 + 395.0 * theta4) +
                 temp3 * (3.0 - 36.0 * theta2 + 49.0 * theta4);
-    const double xhdot1 = -temp1 * k.cosi0;
-    k.nodedot = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * theta2) + 2.0 * temp3 * (3.0 - 7.0 * theta2)) * k.cosi0;
+    const double xhdot1 = -temp1 * cosi0;
+    k.nodedot = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * theta2) + 2.0 * temp3 * (3.0 - 7.0 * theta2)) * cosi0;
 
     k.omgcof = bstar * c3 * std::cos(argp0);
     k.xmcof = e0 > 1e-4 ? -SGP4CONST.TOTHRD * coef * bstar / eeta : 0.0;
     k.xnodcf = 3.5 * beta02 * xhdot1 * k.c1;
     k.t2cof = 1.5 * k.c1;
-    // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
-    const double onepcos = std::max(1.0 + k.cosi0, 1.5e-12);
-    k.xlcof = 0.125 * a3ovk2 * k.sini0 * (3.0 + 5.0 * k.cosi0) / onepcos;
-    k.aycof = 0.25 * a3ovk2 * k.sini0;
     const double dm = 1.0 + k.eta * std::cos(m0);
     k.delmo = dm * dm * dm;
     k.sinmo = std::sin(m0);
-    k.x7thm1 = 7.0 * theta2 - 1.0;
 
     // The deep-space branch uses the simplified drag terms.
     if (k.deep) {
         k.simple = true;
         const SatStateRec& st = m.State;
         const double epoch = (JULIAN(st.EpochYear, 1, 0) - 2433281.5) + st.EpochDay;
-        sgp_detail::deep_init(m.Deep, {epoch, k.n0dp, e0, i0, k.node0, argp0, m0, k.mdot, k.argpdot, k.nodedot});
+        sgp_detail::deep_init(m.Deep, {epoch, k.n0dp, e0, el.Incl, el.Node, argp0, m0, k.mdot, k.argpdot, k.nodedot});
     }
 
     if (!k.simple) {
@@ -150,23 +152,24 @@ bool init_sgp4(SatModel& m) {
 
 // Long-period and short-period periodics, Kepler's equation and the orientation, shared by both
 // branches: from the mean semi-major axis a, eccentricity e, the sine and cosine of the perigee, the
-// mean longitude from the node lm = M + omega, the node and the inclination (its sine and cosine and
-// the functions x3thm1 = 3 cos^2 i - 1, x1mth2 = 1 - cos^2 i, x7thm1 = 7 cos^2 i - 1) and the J3
-// coefficients xlcof and aycof. Writes st; returns 0, or 2 when the osculating eccentricity reaches 1.
+// mean longitude from the node lm = M + omega, the node and the inclination's terms. Writes st;
+// returns 0, or 2 when the osculating eccentricity reaches 1.
 struct Orbit {
-    double a, e, sinomg, cosomg, lm, node, sini, cosi, x3thm1, x1mth2, x7thm1, xlcof, aycof;
+    double a, e, sinomg, cosomg, lm, node;
+    sgp_detail::InclinationTerms inc;
 };
 
 inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double a = o.a, e = o.e;
+    const sgp_detail::InclinationTerms& inc = o.inc;
     const double xke = EARTHCONST.XKE;
 
     // Long-period periodics.
     const double axn = e * o.cosomg;
     double temp = 1.0 / (a * (1.0 - e * e));  // 1 / (a beta^2)
-    const double aynl = temp * o.aycof;
+    const double aynl = temp * inc.aycof;
     const double ayn = e * o.sinomg + aynl;
-    const double xll = temp * o.xlcof * axn;
+    const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
     if (!(elsq < 1.0)) return 2;  // a length of exactly 1 would leave no semi-latus rectum either
     const double capu = FMOD2P(o.lm + xll);
@@ -201,17 +204,17 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double temp2 = temp1 * temp;
 
     // Short-period periodics.
-    const double rk = r * (1.0 - 1.5 * temp2 * betal * o.x3thm1) + 0.5 * temp1 * o.x1mth2 * cos2u;
-    const double duk = -0.25 * temp2 * o.x7thm1 * sin2u;
-    const double xnodek = o.node + 1.5 * temp2 * o.cosi * sin2u;
-    const double dik = 1.5 * temp2 * o.cosi * o.sini * cos2u;
+    const double rk = r * (1.0 - 1.5 * temp2 * betal * inc.x3thm1) + 0.5 * temp1 * inc.x1mth2 * cos2u;
+    const double duk = -0.25 * temp2 * inc.x7thm1 * sin2u;
+    const double xnodek = o.node + 1.5 * temp2 * inc.cosi * sin2u;
+    const double dik = 1.5 * temp2 * inc.cosi * inc.sini * cos2u;
     const double xn = xke / (a * sqrta);
-    const double rdotk = rdot - xn * temp1 * o.x1mth2 * sin2u;
-    const double rfdotk = rfdot + xn * temp1 * (o.x1mth2 * cos2u + 1.5 * o.x3thm1);
+    const double rdotk = rdot - xn * temp1 * inc.x1mth2 * sin2u;
+    const double rfdotk = rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1);
 
     // u_k = u + duk and i_k = i + dik through their sines and cosines.
     sgp_detail::add_angle(sinuk, cosuk, duk);
-    double sinik = o.sini, cosik = o.cosi;
+    double sinik = inc.sini, cosik = inc.cosi;
     sgp_detail::add_angle(sinik, cosik, dik);
     double sinnok, cosnok;
     ::sincos(xnodek, &sinnok, &cosnok);
@@ -238,14 +241,15 @@ inline double wrap2pi(double x) {
 // resonances, the lunar-solar periodics, then the shared periodics with the perturbed inclination.
 int16_t propagate_deep(SatModel& m, double t) {
     const sgp_detail::Sgp4Setup& k = m.Sgp4;
+    const MeanElemsRec& el = m.Elems;
     const double tsq = t * t;
-    double mm = k.m0 + k.mdot * t;
-    double argpm = k.argp0 + k.argpdot * t;
-    double nodem = k.node0 + k.nodedot * t + k.xnodcf * tsq;
+    double mm = el.MeanAnomaly + k.mdot * t;
+    double argpm = el.ArgPerigee + k.argpdot * t;
+    double nodem = el.Node + k.nodedot * t + k.xnodcf * tsq;
     const double tempa = 1.0 - k.c1 * t;
-    const double tempe = k.bstar * k.c4 * t;
+    const double tempe = el.BStar * k.c4 * t;
     const double templ = k.t2cof * tsq;
-    double em = k.e0, inclm = k.i0, nm = k.n0dp;
+    double em = el.Ecc, inclm = el.Incl, nm = k.n0dp;
     sgp_detail::deep_secular(m.Deep, t, em, argpm, inclm, mm, nodem, nm);
     if (!(nm > 0.0)) return 2;
 
@@ -276,14 +280,7 @@ int16_t propagate_deep(SatModel& m, double t) {
     ::sincos(argpp, &o.sinomg, &o.cosomg);
     o.lm = mp + argpp;
     o.node = nodep;
-    ::sincos(xincp, &o.sini, &o.cosi);
-    const double cosisq = o.cosi * o.cosi;
-    o.x3thm1 = 3.0 * cosisq - 1.0;
-    o.x1mth2 = 1.0 - cosisq;
-    o.x7thm1 = 7.0 * cosisq - 1.0;
-    const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
-    o.xlcof = 0.125 * a3ovk2 * o.sini * (3.0 + 5.0 * o.cosi) / std::max(1.0 + o.cosi, 1.5e-12);
-    o.aycof = 0.25 * a3ovk2 * o.sini;
+    o.inc = inclination_terms(xincp);
     return periodics(m.State, o);
 }
 
@@ -306,14 +303,15 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     }
 
     // Secular gravity and atmospheric drag.
-    const double xmdf = k.m0 + k.mdot * t;
-    const double omgadf = k.argp0 + k.argpdot * t;
+    const MeanElemsRec& el = m.Elems;
+    const double xmdf = el.MeanAnomaly + k.mdot * t;
+    const double omgadf = el.ArgPerigee + k.argpdot * t;
     const double tsq = t * t;
-    const double xnode = k.node0 + k.nodedot * t + k.xnodcf * tsq;
+    const double xnode = el.Node + k.nodedot * t + k.xnodcf * tsq;
     double omega = omgadf;
     double xmp = xmdf;
     double tempa = 1.0 - k.c1 * t;
-    double tempe = k.bstar * k.c4 * t;
+    double tempe = el.BStar * k.c4 * t;
     double templ = k.t2cof * tsq;
     double sinxmp = 0.0, cosxmp = 0.0;
     ::sincos(xmdf, &sinxmp, &cosxmp);
@@ -328,22 +326,16 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         const double tcube = tsq * t;
         const double tfour = t * tcube;
         tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
-        tempe = tempe + k.bstar * k.c5 * (sinxmp - k.sinmo);
+        tempe = tempe + el.BStar * k.c5 * (sinxmp - k.sinmo);
         templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
     }
     Orbit o;
     o.a = k.a0dp * tempa * tempa;
-    o.e = k.e0 - tempe;
+    o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
     ::sincos(omega, &o.sinomg, &o.cosomg);
     o.lm = xmp + omega + k.n0dp * templ;
     o.node = xnode;
-    o.sini = k.sini0;
-    o.cosi = k.cosi0;
-    o.x3thm1 = k.x3thm1;
-    o.x1mth2 = k.x1mth2;
-    o.x7thm1 = k.x7thm1;
-    o.xlcof = k.xlcof;
-    o.aycof = k.aycof;
+    o.inc = k.inc;
     ierr = periodics(m.State, o);
 }
