@@ -36,8 +36,7 @@ bool terminal_at_eof();
 // Forgets the pushback and the end of input (for a standard input that has been replaced).
 void terminal_reset_input();
 
-// The PC character set: Unicode code point of a code 128..255, and back (-1 when none).
-uint32_t cp437_to_unicode(uint8_t code);
+// The PC character-set code of a Unicode code point (-1 when none).
 int unicode_to_cp437(uint32_t codepoint);
 
 }  // namespace platform

@@ -73,8 +73,6 @@ void install_handlers() {
 
 }  // namespace
 
-uint32_t cp437_to_unicode(uint8_t code) { return pc_to_unicode(code); }
-
 int unicode_to_cp437(uint32_t codepoint) { return unicode_to_pc(codepoint); }
 
 // Raw mode (no echo, no line buffering, Return as 13) on a terminal; nothing when standard input

@@ -13,6 +13,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "state/charset.h"
 #include "state/menu.h"
 
 namespace platform {
@@ -281,20 +282,7 @@ bool text_mode() { return g_text_mode; }
 
 // The title comes in the PC character set; the window wants UTF-8.
 void set_window_title(const std::string& title) {
-    g_title.clear();
-    for (char ch : title) {
-        const uint32_t cp = cp437_to_unicode(static_cast<uint8_t>(ch));
-        if (cp < 0x80) {
-            g_title += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            g_title += static_cast<char>(0xC0 | cp >> 6);
-            g_title += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            g_title += static_cast<char>(0xE0 | cp >> 12);
-            g_title += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            g_title += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    g_title = pc_to_utf8(title);
     if (g_window) SDL_SetWindowTitle(g_window, g_title.c_str());
 }
 
