@@ -20,9 +20,10 @@ struct ElementFields {
     int16_t EphemType = 0;
     int32_t NoradLine1 = 0;  // catalogue number of line 1 (columns 3-7)
     int32_t Norad = 0;       // catalogue number of line 2, the one the set is known by
-    double Incl = 0.0, Node = 0.0, ArgPerigee = 0.0, MeanAnomaly = 0.0;  // degrees
+    double Incl = 0.0, Node = 0.0;  // degrees
     double Ecc = 0.0;
-    double MeanMotion = 0.0;  // revolutions per day
+    double ArgPerigee = 0.0, MeanAnomaly = 0.0;  // degrees
+    double MeanMotion = 0.0;                     // revolutions per day
     std::array<double, 10> Coef{};  // [1..9]: mantissa x 10^(-digit) of the coefficient line
 };
 
