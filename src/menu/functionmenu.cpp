@@ -17,10 +17,7 @@ void run_function_key_menu(const FunctionKeyMenu& menu) {
         }
         const int index = key - KEYCODES.F1;
         if (index < 0 || index >= static_cast<int>(menu.actions.size())) {
-            if (menu.bell)
-                menu.bell();
-            else
-                menuio::bell();
+            menu.bell();
             continue;
         }
         menu.actions[static_cast<std::size_t>(index)]();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "menu/menuio.h"
+
 // A menu whose rows are chosen by F1, F2, ...: actions[0] runs for F1, actions[1] for F2, and so on.
 // Return runs on_return and leaves the menu. Any other key rings the bell and is otherwise ignored.
 // After an action, after_action sees the key, the rows from `row` down are cleared, the cursor goes
@@ -15,7 +17,7 @@ struct FunctionKeyMenu {
     std::vector<std::function<void()>> actions;
     std::function<void()> on_return = [] {};
     std::function<void(int16_t key)> after_action = [](int16_t) {};
-    std::function<void()> bell;  // the menu's bell; empty: menuio::bell
+    std::function<void()> bell = menuio::bell;
 };
 
 // Clears the screen, draws the menu and runs it until Return.
