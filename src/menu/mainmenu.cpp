@@ -119,13 +119,15 @@ void draw_menu() {
             }
         }
         row(12, info);
-        row(13, "F8  Set lighting constraints");
+        row(13, "F8  Set lighting constraints" + erase);
         next = 14;
     }
-    row(next, "F9  Display sun/moon/planet coordinates");
-    row(next + 1, "F10 Plot star map");
-    row(next + 2, " D  Deep Sky Menu");
-    row(next + 3, "ESC Save configuration/Exit");
+    // Leaving star mode draws the menu over the old one two rows lower: each row erases what the
+    // shorter screen left to its right ("F10 Plot star mapation/Exit" otherwise).
+    row(next, "F9  Display sun/moon/planet coordinates" + erase);
+    row(next + 1, "F10 Plot star map" + erase);
+    row(next + 2, " D  Deep Sky Menu" + erase);
+    row(next + 3, "ESC Save configuration/Exit" + erase);
 }
 
 // The plot-file sub-menu below the main menu; returns after Return, the menu drawn over again.

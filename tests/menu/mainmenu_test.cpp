@@ -113,6 +113,11 @@ TEST(MainMenu, F5CyclesThePlotModeAndClearsOnlyOnReachingStarMode) {
     EXPECT_EQ(SETTINGS.PlotMode, 1);
     EXPECT_EQ(s.clears, 1);
     EXPECT_EQ(s.text(10), "    F5  Plot mode: Satellite Trajectory");
+    // The rows moved down two are whole: nothing of the star screen's rows stands beside them.
+    EXPECT_EQ(s.text(13), "    F8  Set lighting constraints");
+    EXPECT_EQ(s.text(15), "    F10 Plot star map");
+    EXPECT_EQ(s.text(16), "     D  Deep Sky Menu");
+    EXPECT_EQ(s.text(17), "    ESC Save configuration/Exit");
 }
 
 TEST(MainMenu, InjectedKeysDriveTheMenuLikeTheScript) {
