@@ -7,20 +7,24 @@
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
 #include "astro/sidereal.h"
+#include "astro/timezone.h"
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/driver.h"
 #include "state/tracks.h"
 
-// The map time is zone time (UT + Zone hours) when LocalStart is on. u is the UT time of day in
-// degrees and may leave 0..360 when the zone moves the instant into another UT day.
+// The map time is zone time (UT + the zone's offset at that reading, summer time included) when
+// LocalStart is on. u is the UT time of day in degrees and may leave 0..360 when the zone moves the
+// instant into another UT day.
 void SETINSTANT() {
-    const double z = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;
     const TimeHMS& t = TRACKTIME.MapTime;
     const double s = std::round(t.Hours * 3600.0 + t.Minutes * 60.0 + t.Seconds);
-    const double u = s / 240.0 - z;
     const DateMDY& d = TRACKTIME.MapDate;
-    SITETIME.JD = JULIAN(d.Year, d.Month, d.Day) + u / 360.0;
+    const double day = JULIAN(d.Year, d.Month, d.Day);
+    const double z = SETTINGS.LocalStart ? ZONEHOURSLOCAL(day + s / 86400.0) * 15.0 : 0.0;
+    const double u = s / 240.0 - z;
+    SITETIME.JD = day + u / 360.0;
+    ZONEREFRESH(SITETIME.JD);
 
     SITETIME.LST = LOCALSIDEREAL(SITETIME.JD, u, SITETIME.SiteLong);
 

@@ -9,6 +9,7 @@
 
 #include "astro/deltat.h"
 #include "astro/julian.h"
+#include "astro/timezone.h"
 #include "astro/setinstant.h"
 #include "config/cfgpath.h"
 #include "config/configkeys.h"
@@ -169,10 +170,15 @@ void store_int_in(Reader& r, int16_t& field, int16_t lo, int16_t hi) {
     if (v < lo || v > hi) return r.out_of_range(std::to_string(lo) + "-" + std::to_string(hi));
     field = v;
 }
-// Hours east of Greenwich in quarter hours, -12 to +14 ("5.5", "-3.5", "5:45").
+// Hours east of Greenwich in quarter hours, -12 to +14 ("5.5", "-3.5", "5:45"), or a zone of the
+// system's database by name ("America/Denver"), whose offset follows summer time.
 void store_zone(Reader& r) {
     double v;
-    if (replies::read_zone(r.value, SETTINGS.Zone)) return;
+    if (replies::read_zone(r.value, SETTINGS.Zone)) {
+        SETTINGS.ZoneName = "";
+        return;
+    }
+    if (SETZONENAME(trim_blanks(r.value), SITETIME.JD)) return;
     if (!READREAL(r.value, v)) return r.invalid_numeric();
     r.out_of_range("-12 to +14 in quarter hours");
 }
@@ -194,20 +200,34 @@ bool set_constraint(std::string_view u, bool site, bool& applies, bool& on_ok, b
     return found;
 }
 
+// The computer's clock now on the map clock: the UTC instant, read in the site's zone (summer time
+// included) when the map time is zone time.
+void clock_now(DateMDY& date, TimeHMS& time) {
+    const double jd = UNIXTOJD(platform::clock_utc_seconds());
+    double hours;
+    FINDDATE(jd + MAPCLOCKOFFSET(jd), date.Year, date.Month, date.Day, hours);
+    const int s = std::clamp(static_cast<int>(std::floor(hours * 3600.0 + 1e-6)), 0, 86399);
+    time = {static_cast<int16_t>(s / 3600), static_cast<int16_t>(s / 60 % 60), static_cast<int16_t>(s % 60)};
+}
+
 void set_today() {
-    GETDATE(TRACKTIME.MapDate.Month, TRACKTIME.MapDate.Day, TRACKTIME.MapDate.Year);
+    TimeHMS unused;
+    clock_now(TRACKTIME.MapDate, unused);
     CLOCKDEFAULT.Date = true;
     CLOCKDEFAULT.MapDate = TRACKTIME.MapDate;
 }
 
 void set_now() {
-    int h, m, s, hundredths;
-    platform::clock_time_of_day(h, m, s, hundredths);
-    TRACKTIME.MapTime.Hours = static_cast<int16_t>(h);
-    TRACKTIME.MapTime.Minutes = static_cast<int16_t>(m);
-    TRACKTIME.MapTime.Seconds = static_cast<int16_t>(s);
+    DateMDY unused;
+    clock_now(unused, TRACKTIME.MapTime);
     CLOCKDEFAULT.Time = true;
     CLOCKDEFAULT.MapTime = TRACKTIME.MapTime;
+}
+
+// The date and time still taken from the clock are read again once the site's zone is known.
+void clock_defaults_in_site_zone() {
+    if (CLOCKDEFAULT.Date) set_today();
+    if (CLOCKDEFAULT.Time) set_now();
 }
 
 // Integers of the value written with sep between them ("6/21/1993", "21:30:00"): false unless the
@@ -470,6 +490,7 @@ void check_and_derive(Reader& r) {
         SETTINGS.Lat = DefaultSite::Lat;
         SETTINGS.Alt = DefaultSite::Alt;
         SETTINGS.Zone = DefaultSite::Zone;
+        SETTINGS.ZoneName = "";
     }
     SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
     SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(SATTIMES.MinElev * ANGLECONST.DegToRad);
@@ -496,7 +517,9 @@ void check_and_derive(Reader& r) {
     MAPATTRIB.EquinoxName =
         epoch_label(REDUCTIONS.Precess, REDUCTIONS.EqOfDate, "Eq of Date", MAPATTRIB.EquinoxJD);
 
+    clock_defaults_in_site_zone();
     SETINSTANT();
+    ZONEREFRESH(SITETIME.JD);
     DELTAT.DeltaT = GETDELTAT(TRACKTIME.MapDate.Year, SITETIME.JD);
     if (SATTIMES.SatJD[0] == 0.0) SATTIMES.SatJD[0] = SITETIME.JD;
     if (SATTIMES.SatJD[11] == 0.0) SATTIMES.SatJD[11] = SITETIME.JD;
@@ -532,11 +555,12 @@ bool ONYESTRUE(std::string_view text) {
 }
 
 void GETDATE(int16_t& month, int16_t& day, int16_t& year) {
-    int y, m, d;
-    platform::clock_today(y, m, d);
-    year = static_cast<int16_t>(y);
-    month = static_cast<int16_t>(m);
-    day = static_cast<int16_t>(d);
+    DateMDY d;
+    TimeHMS unused;
+    clock_now(d, unused);
+    year = d.Year;
+    month = d.Month;
+    day = d.Day;
 }
 
 void GETCONFIG() {

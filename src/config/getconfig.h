@@ -16,7 +16,7 @@ void ERRORHEADER(int16_t& state);
 // True when text contains "ON", "YES" or "TRUE" (case-sensitive; callers pass upper-case text).
 bool ONYESTRUE(std::string_view text);
 
-// Today's date from the system clock, four-digit year.
+// Today's date on the map clock (the computer's UTC instant in the site's zone), four-digit year.
 void GETDATE(int16_t& month, int16_t& day, int16_t& year);
 
 // The built-in default site, taken when the configured latitude or longitude is out of range:

@@ -63,6 +63,10 @@ void write_own(std::ostream& out, Key k) {
     auto text = [&](const char* key, std::string_view value) { out << key << '=' << value << '\n'; };
     switch (k) {
         case Key::Zone:
+            if (!SETTINGS.ZoneName.blank()) {
+                text("Zone", SETTINGS.ZoneName.trimmed());
+                break;
+            }
             // A whole zone keeps the integer form, so files without quarter-hour zones stay as they were.
             if (SETTINGS.Zone == std::floor(SETTINGS.Zone)) text("Zone", iw(static_cast<long long>(SETTINGS.Zone), 3));
             else text("Zone", fw(SETTINGS.Zone, 5, 2));

@@ -69,8 +69,8 @@ void run_report() {
 
 }  // namespace
 
-void ALLSATMENU(double offset, const std::string& label) {
-    ClockInstant c = clock_instant(SATTIMES.SatJD[0], offset);
+void ALLSATMENU(const std::string& label) {
+    ClockInstant c = clock_instant(SATTIMES.SatJD[0]);
     FunctionKeyMenu menu;
     menu.row = 17;
     menu.draw = [&] { draw(c, label); };
@@ -78,17 +78,17 @@ void ALLSATMENU(double offset, const std::string& label) {
         [] { SATLIST.AllSats = !SATLIST.AllSats; },
         [&] {
             INPUTDATE(1, c.Month, c.Day, c.Year, 17);
-            const double hours = clock_instant(SATTIMES.SatJD[0], offset).DayHours;
-            SATTIMES.SatJD[0] = clock_jd(c.Month, c.Day, c.Year, hours, offset);
+            const double hours = clock_instant(SATTIMES.SatJD[0]).DayHours;
+            SATTIMES.SatJD[0] = clock_jd(c.Month, c.Day, c.Year, hours);
         },
         [&] {
             prompt("Enter 24-hr start time [" + start_time_text(c.Hours, c.Minutes, c.Seconds) + "]: ");
             int16_t status;
             GETTIME(c.Hours, c.Minutes, c.Seconds, false, status);
             if (status == 0) {
-                const ClockInstant d = clock_instant(SATTIMES.SatJD[0], offset);
+                const ClockInstant d = clock_instant(SATTIMES.SatJD[0]);
                 SATTIMES.SatJD[0] =
-                    clock_jd(d.Month, d.Day, d.Year, c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0, offset);
+                    clock_jd(d.Month, d.Day, d.Year, c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0);
             }
         },
         [] {

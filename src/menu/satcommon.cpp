@@ -5,6 +5,7 @@
 
 #include "astro/angles.h"
 #include "astro/julian.h"
+#include "astro/timezone.h"
 #include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
@@ -12,11 +13,10 @@
 #include "state/config.h"
 #include "state/numfmt.h"
 
-double map_clock_offset() { return SETTINGS.LocalStart ? SETTINGS.Zone / 24.0 : 0.0; }
-
 std::string map_clock_label() { return SETTINGS.LocalStart ? "Local" : "UTC  "; }
 
-ClockInstant clock_instant(double jd, double offset) {
+ClockInstant clock_instant(double jd) {
+    const double offset = MAPCLOCKOFFSET(jd);
     ClockInstant c;
     double hours;
     FINDDATE(jd + offset, c.Year, c.Month, c.Day, hours);
@@ -31,8 +31,8 @@ ClockInstant clock_instant(double jd, double offset) {
     return c;
 }
 
-double clock_jd(int16_t month, int16_t day, int16_t year, double hours, double offset) {
-    return JULIAN(year, month, day) - offset + hours / 24.0;
+double clock_jd(int16_t month, int16_t day, int16_t year, double hours) {
+    return MAPCLOCKTOUT(JULIAN(year, month, day) + hours / 24.0);
 }
 
 std::string short_date(int16_t month, int16_t day, int16_t year) {

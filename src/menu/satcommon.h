@@ -13,16 +13,14 @@ struct ClockInstant {
     double DayHours = 0.0;  // hours since 0 h of that date, unrounded
 };
 
-// Days to add to a Julian date (UT) to read it on the map clock: Zone/24 with zone time, else 0.
-double map_clock_offset();
 // "Local" or "UTC  ".
 std::string map_clock_label();
 
-// The instant jd + offset (jd a Julian date, UT; offset in days); a time that rounds to 24:00:00 is
-// 0:00:00 of the next day.
-ClockInstant clock_instant(double jd, double offset);
-// Julian date (UT) of a date and time of day on a clock offset days from UTC.
-double clock_jd(int16_t month, int16_t day, int16_t year, double hours, double offset);
+// The instant jd (a Julian date, UT) on the map clock, with the zone's offset at that instant (summer
+// time included); a time that rounds to 24:00:00 is 0:00:00 of the next day.
+ClockInstant clock_instant(double jd);
+// Julian date (UT) of a date and time of day on the map clock.
+double clock_jd(int16_t month, int16_t day, int16_t year, double hours);
 
 // "mm/dd/yy": month, day and year modulo 100 in two places each, right-aligned (" 6/21/93").
 std::string short_date(int16_t month, int16_t day, int16_t year);

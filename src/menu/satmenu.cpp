@@ -51,7 +51,6 @@ bool satellite_mode() { return SETTINGS.PlotMode != 2; }
 // The state of one call of SATMENU.
 struct SatMenuState {
     bool edit = false;
-    double offset = 0.0;  // days of the map clock east of UTC
     std::string label;    // "Local" or "UTC  "
     ClockInstant shown;   // start date and time shown on the edit screen
 };
@@ -91,7 +90,7 @@ int first_empty_slot() {
 }
 
 // One slot row: its start, duration, status and name in the colour of its status.
-std::string slot_row(int k, const SatMenuState& st) {
+std::string slot_row(int k) {
     std::string colour, status;
     const int16_t code = SATLIST.SatStatus[k];
     if (code == 1) {
@@ -105,7 +104,7 @@ std::string slot_row(int k, const SatMenuState& st) {
     } else {
         colour = yellow(), status = " Unknown";
     }
-    const ClockInstant c = clock_instant(SATTIMES.SatJD[k], st.offset);
+    const ClockInstant c = clock_instant(SATTIMES.SatJD[k]);
     std::string row = colour + short_date(c.Month, c.Day, c.Year) + " " +
                       start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[k]) +
                       " " + padded(status, 9) + " ";
@@ -115,16 +114,16 @@ std::string slot_row(int k, const SatMenuState& st) {
     // when the set is too old for that instant.
     const double start = SATTIMES.SatJD[k] != 0.0 ? SATTIMES.SatJD[k] : SITETIME.JD;
     const ElementAge age = slot_element_age(static_cast<int16_t>(k), start);
-    const ClockInstant e = clock_instant(age.EpochJD, st.offset);
+    const ClockInstant e = clock_instant(age.EpochJD);
     return row + std::string(SATLIST.SatName[k].view().substr(0, 21)) + " " + (age.Stale ? yellow() : "") +
            short_date(e.Month, e.Day, e.Year) + format_f(age.Days, 6, 1) + "d";
 }
 
-void draw_slot_list(const SatMenuState& st, bool all_files) {
+void draw_slot_list(bool all_files) {
     line(11, 1,
          cyan() + " #   Start Date/Time  Duration   Status   Satellite Name" + blanks(8) + "Epoch" + blanks(6) + "Age");
     if (all_files) {
-        const ClockInstant c = clock_instant(SATTIMES.SatJD[0], st.offset);
+        const ClockInstant c = clock_instant(SATTIMES.SatJD[0]);
         line(12, 1,
              green() + "All " + short_date(c.Month, c.Day, c.Year) + " " +
                  start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[0]) +
@@ -133,7 +132,7 @@ void draw_slot_list(const SatMenuState& st, bool all_files) {
     }
     for (int k = 1; k <= 10; ++k) {
         std::string text = cyan() + format_i(k, 2) + ". " + erase_eol();
-        if (slot_named(k)) text += slot_row(k, st);
+        if (slot_named(k)) text += slot_row(k);
         line(11 + k, 1, text);
     }
 }
@@ -148,7 +147,7 @@ std::string tag_text() {
 
 std::string file_kind() { return satellite_mode() ? "Ephemeris" : "Rocket Trajectory"; }
 
-void draw_info_screen(const SatMenuState& st) {
+void draw_info_screen() {
     const bool sats = satellite_mode();
     line(2, 30, green() + (sats ? "SATELLITE" : "ROCKET") + " INFORMATION" + white());
     line(4, 2, "F1  " + file_kind() + erase_eol() + " Filename: " + cyan() + SETTINGS.EphemFile.str() + erase_eol() +
@@ -165,7 +164,7 @@ void draw_info_screen(const SatMenuState& st) {
     line(8, 2, "F5  Tag times: " + cyan() + (SETTINGS.LocalTag ? "Local" : "UTC  ") + white());
     if (sats) {
         line(8, 49, "ENT Return to Main Menu");
-        draw_slot_list(st, SATLIST.AllSats);
+        draw_slot_list(SATLIST.AllSats);
     } else {
         line(9, 2, "ENT Return to Main Menu");
     }
@@ -186,14 +185,14 @@ void draw_edit_screen(const SatMenuState& st) {
     line(8, 38, " A  Autolocate now");
     line(9, 2, "F6 Change duration(s): " + cyan() + duration_text(SATTIMES.SatDur[11]) + white());
     line(9, 38, "ENT Return to Satellite Menu");
-    draw_slot_list(st, false);
+    draw_slot_list(false);
 }
 
 void draw_screen(const SatMenuState& st) {
     if (st.edit)
         draw_edit_screen(st);
     else
-        draw_info_screen(st);
+        draw_info_screen();
 }
 
 // ---- information-screen keys ----
@@ -285,7 +284,7 @@ bool info_key(int16_t key, SatMenuState& st) {
         draw_screen(st);
         return true;
     } else if (key == KEYCODES.F9 && sats) {
-        ALLSATMENU(st.offset, st.label);
+        ALLSATMENU(st.label);
         CLEARSCREEN();
         draw_screen(st);
         return true;
@@ -325,8 +324,8 @@ void change_dates(SatMenuState& st) {
     ClockInstant& c = st.shown;
     INPUTDATE(1, c.Month, c.Day, c.Year, 23);
     for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
-        const double hours = clock_instant(slot_start(k), st.offset).DayHours;
-        SATTIMES.SatJD[k] = clock_jd(c.Month, c.Day, c.Year, hours, st.offset);
+        const double hours = clock_instant(slot_start(k)).DayHours;
+        SATTIMES.SatJD[k] = clock_jd(c.Month, c.Day, c.Year, hours);
     }
     SATTIMES.SatJD[11] = SATTIMES.SatJD[SATRANGE.MinIdx];
 }
@@ -339,8 +338,8 @@ void change_times(SatMenuState& st) {
     if (status == 1) return;
     const double hours = c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0;
     for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
-        const ClockInstant d = clock_instant(slot_start(k), st.offset);
-        SATTIMES.SatJD[k] = clock_jd(d.Month, d.Day, d.Year, hours, st.offset);
+        const ClockInstant d = clock_instant(slot_start(k));
+        SATTIMES.SatJD[k] = clock_jd(d.Month, d.Day, d.Year, hours);
     }
     SATTIMES.SatJD[11] = SATTIMES.SatJD[SATRANGE.MinIdx];
 }
@@ -355,7 +354,7 @@ void change_durations() {
 }
 
 // Points a horizon map at the culmination of a slot's accepted pass, at the middle of the pass.
-void automatic_pointing(const SatMenuState& st) {
+void automatic_pointing() {
     int k = defined_slots();
     if (k == 0) {
         pause_message(26, kNoSatellites);
@@ -377,7 +376,7 @@ void automatic_pointing(const SatMenuState& st) {
     ALTAZVIEW.Azim = SATTIMES.PeakAz[k];
     ALTAZVIEW.Elev = SATTIMES.PeakElev[k];
     SITETIME.JD = SATTIMES.SatJD[k] + SATTIMES.SatDur[k] / 48.0;
-    const ClockInstant c = clock_instant(SITETIME.JD, st.offset);
+    const ClockInstant c = clock_instant(SITETIME.JD);
     TRACKTIME.MapDate = DateMDY{c.Month, c.Day, c.Year};
     TRACKTIME.MapTime = TimeHMS{c.Hours, c.Minutes, c.Seconds};
     SETINSTANT();
@@ -474,7 +473,7 @@ void edit_key(int16_t key, SatMenuState& st) {
     } else if (key == KEYCODES.F8) {
         GETMINELEV();
     } else if (key == KEYCODES.F9) {
-        automatic_pointing(st);
+        automatic_pointing();
     } else if (key == KEYCODES.F10) {
         const std::string range(trim_right(range_text()));
         from(10, "Delete satellite(s) " + range + "? [No] ");
@@ -501,9 +500,8 @@ void edit_key(int16_t key, SatMenuState& st) {
 
 void SATMENU() {
     SatMenuState st;
-    st.offset = map_clock_offset();
     st.label = map_clock_label();
-    st.shown = clock_instant(SATTIMES.SatJD[11], st.offset);
+    st.shown = clock_instant(SATTIMES.SatJD[11]);
     normalise_range();
     CLEARSCREEN();
     draw_screen(st);

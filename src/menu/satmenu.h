@@ -11,9 +11,8 @@
 void SATMENU();
 
 // Sets up and runs the search of every set of the element file (window of slot 0, perigee and range
-// limits, minimum elevation, report file). offset: days of the map clock east of UTC; label: "Local"
-// or "UTC". Returns on Return.
-void ALLSATMENU(double offset, const std::string& label);
+// limits, minimum elevation, report file). label: the map clock, "Local" or "UTC". Returns on Return.
+void ALLSATMENU(const std::string& label);
 
 // Reads a slot index or range "a-b" (either order), both 1..10. bad: the reply was refused, after a
 // message; first and last are then unchanged.

@@ -6,6 +6,7 @@
 #include "astro/deltat.h"
 #include "astro/julian.h"
 #include "astro/setinstant.h"
+#include "astro/timezone.h"
 #include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
@@ -24,14 +25,12 @@ namespace {
 constexpr double kFirstJD = 1721425.5;
 constexpr double kLastJD = 5373484.5;
 
-// Days of the map clock east of UTC: the zone when the map time is zone time.
-double zone_offset() { return SETTINGS.LocalStart ? SETTINGS.Zone / 24.0 : 0.0; }
-
 void draw_time_menu() {
     const DateMDY& d = TRACKTIME.MapDate;
     const TimeHMS& t = TRACKTIME.MapTime;
     const std::string time = TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8);
-    const std::string label = SETTINGS.LocalStart ? "Local" : "UTC  ";
+    // Zone time also names the zone's offset at the map instant, which follows summer time.
+    const std::string label = SETTINGS.LocalStart ? "Local (" + ZONELABEL(SITETIME.JD) + ")" : "UTC  ";
     auto line = [](int row, const std::string& text) { WRITECON("+" + at(row, 26) + text); };
     WRITECON("+" + at(6, 33) + green() + "DATE/TIME MENU" + white());
     line(8, "F1  Map date: " + cyan() + format_date(d.Month, d.Day, d.Year) + white());
@@ -165,7 +164,7 @@ void TIMEMENU() {
             } else {
                 SITETIME.JD = jd;
                 double hours;
-                FINDDATE(jd + zone_offset(), d.Year, d.Month, d.Day, hours);
+                FINDDATE(jd + MAPCLOCKOFFSET(jd), d.Year, d.Month, d.Day, hours);
                 HRSTOHMS(hours, t.Hours, t.Minutes, t.Seconds);
                 if (t.Hours >= 24) {  // within half a second of midnight: the next day at 0 h
                     t = TimeHMS{};
@@ -183,8 +182,8 @@ void TIMEMENU() {
     // Delta T follows the instant, except after F5, which set it.
     menu.after_action = [&](int16_t key) {
         if (key != KEYCODES.F3)
-            SITETIME.JD = JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
-                          t.Seconds / 86400.0 - zone_offset();
+            SITETIME.JD = MAPCLOCKTOUT(JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
+                                       t.Seconds / 86400.0);
         if (key != KEYCODES.F5) DELTAT.DeltaT = GETDELTAT(d.Year, SITETIME.JD);
     };
     menu.on_return = SETINSTANT;

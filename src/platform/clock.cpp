@@ -1,4 +1,4 @@
-// The system clock in local time, replaceable for tests.
+// The system clock: the UTC instant, and the local time of day for pauses; both replaceable for tests.
 #include <ctime>
 
 #include "platform/platform.h"
@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 std::function<int32_t()> g_source;
+std::function<double()> g_utc_source;
 
 struct LocalNow {
     std::tm tm{};
@@ -48,6 +49,15 @@ void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths) {
 }
 
 void set_clock_source(std::function<int32_t()> source) { g_source = std::move(source); }
+
+double clock_utc_seconds() {
+    if (g_utc_source) return g_utc_source();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+void set_utc_clock_source(std::function<double()> source) { g_utc_source = std::move(source); }
 
 int clock_utc_offset_minutes() { return static_cast<int>(local_now().tm.tm_gmtoff / 60); }
 

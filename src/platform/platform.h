@@ -132,6 +132,10 @@ void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
 void set_clock_source(std::function<int32_t()> source);
 // The computer's own time zone now: minutes east of Greenwich.
 int clock_utc_offset_minutes();
+// The current UTC instant of the computer's clock: seconds since 1970-01-01 0 h UTC.
+double clock_utc_seconds();
+// Tests: replaces clock_utc_seconds; an empty function restores the clock.
+void set_utc_clock_source(std::function<double()> source);
 void bell();
 
 // --- files ---

@@ -18,7 +18,9 @@ struct SettingsRec {
     double Long = 0.0;    // east longitude, degrees
     double Lat = 100.0;   // geodetic latitude, degrees; the default is out of range on purpose
     float Alt = 0.0f;     // height above sea level, metres
-    double Zone = 0.0;    // time zone, hours east of Greenwich, in quarter hours from -12 to +14
+    double Zone = 0.0;    // time zone, hours east of Greenwich, in quarter hours from -12 to +14; for a
+                          // named zone its offset at the map instant (astro/timezone.h)
+    FixedText<40> ZoneName;  // a zone of the system's database ("America/Denver"); blank: Zone is fixed
     FixedText<10> CatEpoch = "J2000";  // catalogue epoch as shown
     double CatJD = 2451545.0;          // catalogue epoch, Julian date
     int16_t PlotMode = 0;              // 0 star map, 1 satellites, 2 rocket

@@ -31,7 +31,7 @@ struct TrackTimeRec {
 inline TrackTimeRec TRACKTIME;
 
 // The map date and time as the configuration reader took them from the computer's clock (no
-// MapDate, MapTime in the file): the computer's own local time, in its own zone, while unchanged.
+// MapDate, MapTime in the file): the current UTC instant read on the map clock, while unchanged.
 struct ClockDefaultRec {
     bool Date = false;  // MapDate came from the clock
     bool Time = false;  // MapTime came from the clock

@@ -6,6 +6,7 @@
 #include "astro/angles.h"
 #include "astro/eclipse.h"
 #include "astro/julian.h"
+#include "astro/timezone.h"
 #include "astro/sidereal.h"
 #include "sgp/propagate.h"
 #include "state/astro.h"
@@ -78,6 +79,7 @@ PassSite capture_pass_site() {
     s.Zone = SETTINGS.Zone;
     s.ZoneDeg = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;
     s.ZoneSec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;
+    s.NamedZone = !SETTINGS.ZoneName.blank();
     s.MinElev = SATTIMES.MinElev;
     s.MinElevTerm = SATTIMES.MinElevTerm;
     s.RangeLimit = SATLIST.MaxRange / EARTHSCALE.EarthRadius;
@@ -315,6 +317,15 @@ void PassSearch::fill_peak() {
     }
     pass_.ZoneHours = site_.Zone;
     pass_.ClockHours = site_.ZoneDeg / 15.0;
+    if (site_.NamedZone) {
+        // Summer time: the zone and the clock readings are those of the pass's own instants.
+        pass_.ZoneHours = ZONEHOURS(JD_);
+        pass_.ClockHours = SETTINGS.LocalStart ? pass_.ZoneHours : 0.0;
+        auto at = [](double jd) { return local_stamp(jd, SETTINGS.LocalStart ? ZONEHOURS(jd) * 15.0 : 0.0); };
+        pass_.RiseLocal = at(pass_.Rise.JD);
+        pass_.PeakLocal = at(pass_.Peak.JD);
+        pass_.EndLocal = at(pass_.End.JD);
+    }
     pass_.EpochJD = epochJD_;
     pass_.Decaying = sat_.Elems.NDot2 * 1440.0 * 1440.0 / ANGLECONST.TwoPi > 1e-4;
 }

@@ -22,6 +22,7 @@ struct PassSite {
     double Zone = 0.0;                 // hours east of Greenwich
     double ZoneDeg = 0.0;              // offset of the search's clock from UT, degrees (zs)
     int32_t ZoneSec = 0;               // seconds to add to the clock for zone time (zsec)
+    bool NamedZone = false;            // the zone follows summer time: each pass is stamped at its instant
     double MinElev = 10.0;             // degrees
     double MinElevTerm = 0.0;          // km
     double RangeLimit = 1e9;           // Earth radii, when AllSats

@@ -493,7 +493,7 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     SATLIST.MaxAlt = 5000.0f;
     SATLIST.MaxRange = 12345.65f;
     SATTIMES.MinElev = 5.0;
-    Screen s = run("x@ENT", [] { ALLSATMENU(-7.0 / 24, "Local"); });
+    Screen s = run("x@ENT", [] { ALLSATMENU("Local"); });
     const std::string c(20, ' ');
     EXPECT_EQ(s.text(4), std::string(27, ' ') + "ALL SATELLITE SEARCH MENU");
     EXPECT_EQ(s.text(6), c + "F1  All satellite search: No");
@@ -510,7 +510,7 @@ TEST_F(SatMenu, AllFileSearchMenu) {
 
     // The settings keys; each screen is written over the old one.
     s = run("F1@F2@1/25/2018@F3@6:30@F4@2:15@F5@800@F6@far@F7@20@F8@TODAY.REP@ENT",
-            [] { ALLSATMENU(-7.0 / 24, "Local"); });
+            [] { ALLSATMENU("Local"); });
     EXPECT_EQ(s.clears, 1);
     EXPECT_TRUE(SATLIST.AllSats);
     EXPECT_NEAR(SATTIMES.SatJD[0], JULIAN(2018, 1, 25) + 13.5 / 24, 1e-9);  // 6:30 zone time
@@ -530,7 +530,7 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_EQ(s.text(17), "");
 
     // Invalid time and duration and an empty report name change nothing.
-    run("F3@6h@F4@ENT@F8@ENT@ENT", [] { ALLSATMENU(0.0, "UTC"); });
+    run("F3@6h@F4@ENT@F8@ENT@ENT", [] { ALLSATMENU("UTC"); });
     EXPECT_NEAR(SATTIMES.SatJD[0], JULIAN(2018, 1, 25) + 13.5 / 24, 1e-9);
     EXPECT_DOUBLE_EQ(SATTIMES.SatDur[0], 2.25);
     EXPECT_EQ(SATLIST.Report, "TODAY.REP");
@@ -547,12 +547,12 @@ TEST_F(SatMenu, AllFileReport) {
     const std::string report = menutest::scratch_file("menu.rep");
     SATLIST.Report = report;
     SETTINGS.EphemFile = "NO_SUCH_FILE.TXT";
-    Screen s = run("F9@ENT", [] { ALLSATMENU(0.0, "UTC"); });
+    Screen s = run("F9@ENT", [] { ALLSATMENU("UTC"); });
     EXPECT_TRUE(shows(s, "Current ephemeris file \"NO_SUCH_FILE.TXT\" not found."));
     EXPECT_FALSE(shows(s, "<Hit escape at any time to abort>"));
 
     SETTINGS.EphemFile = kFixture;
-    s = run("F9@ENT", [] { ALLSATMENU(0.0, "UTC"); });
+    s = run("F9@ENT", [] { ALLSATMENU("UTC"); });
     EXPECT_TRUE(shows(s, std::string(10, ' ') + "<Hit escape at any time to abort>\r\n\x1b[36m"));
     const std::string text = menutest::read_text(report);
     EXPECT_EQ(text.find("            Start of Track     Peak of Track"), 0u) << text;

@@ -155,7 +155,7 @@ TEST_F(TimeMenu, Screen) {
     EXPECT_EQ(s.text(8), c + "F1  Map date:  6/21/1993");
     EXPECT_EQ(s.text(9), c + "F2  Map time: 21:30:00");
     EXPECT_EQ(s.text(10), c + "F3  Julian date: 2449160.729167");
-    EXPECT_EQ(s.text(11), c + "F4  Date/time type: Local");
+    EXPECT_EQ(s.text(11), c + "F4  Date/time type: Local (UTC-8)");
     EXPECT_EQ(s.text(12), c + "F5  Delta T:   59.00 secs");
     EXPECT_EQ(s.text(13), c + "ENT Return to Main Menu");
     EXPECT_EQ(s.bells, 1);
