@@ -44,8 +44,8 @@ bool file_exists(const FixedText<40>& name) {
 // Writes one row of the menu: the cursor to (row, column), then the text.
 void row(int r, const std::string& text, int column = 5) { WRITECON("+" + at(r, column) + text); }
 
-// " [computer's clock, UTC+01:00]" while the map date or time is still the computer's clock reading
-// of the start and the computer's zone is not that of the map clock; else empty.
+// " [computer's clock]" while the map date or time is still the computer's clock reading of the start
+// (its UTC instant on the map clock); else empty.
 std::string clock_default_label() {
     const ClockDefaultRec& c = CLOCKDEFAULT;
     const DateMDY& d = TRACKTIME.MapDate;
@@ -53,12 +53,7 @@ std::string clock_default_label() {
     const bool date = c.Date && d.Month == c.MapDate.Month && d.Day == c.MapDate.Day && d.Year == c.MapDate.Year;
     const bool time = c.Time && t.Hours == c.MapTime.Hours && t.Minutes == c.MapTime.Minutes &&
                       t.Seconds == c.MapTime.Seconds;
-    const int computer = platform::clock_utc_offset_minutes();
-    const double map = SETTINGS.LocalStart ? SETTINGS.Zone * 60.0 : 0.0;
-    if (!(date || time) || computer == map) return {};
-    const int m = computer < 0 ? -computer : computer;
-    return " [computer's clock, UTC" + std::string(computer < 0 ? "-" : "+") + format_z(m / 60, 2) + ":" +
-           format_z(m % 60, 2) + "]";
+    return date || time ? " [computer's clock]" : "";
 }
 
 // " 6/21/1993 21:30:00 Local": the map date and time and the clock they are read on.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "astro/setinstant.h"
+#include "astro/timezone.h"
 #include "state/fixedtext.h"
 #include "state/freeread.h"
 #include "config/setsite.h"
@@ -16,6 +18,7 @@
 #include "state/config.h"
 #include "state/menu.h"
 #include "state/numfmt.h"
+#include "state/astro.h"
 
 using namespace menuio;
 
@@ -37,7 +40,10 @@ void draw_site_menu() {
     line(4, 28, green() + "OBSERVER SITE INFORMATION");
     line(6, 10, white() + "City File name: " + cyan() + SETTINGS.CityFile.str() + white());
     line(7, 10, "Ground site name: " + cyan() + SETTINGS.SiteName.str() + white());
-    line(8, 10, "Local Timezone Hour: " + cyan() + zone_text(SETTINGS.Zone, 3) + white());
+    if (SETTINGS.ZoneName.blank())
+        line(8, 10, "Local Timezone Hour: " + cyan() + zone_text(SETTINGS.Zone, 3) + white());
+    else
+        line(8, 10, "Local Timezone: " + cyan() + SETTINGS.ZoneName.str() + " (" + ZONELABEL(SITETIME.JD) + ")" + white());
     line(9, 10, "Site coordinates: " + cyan() + "Lat " + format_f(SETTINGS.Lat, 8, 4) + degree() + "  Long " +
                     format_f(SETTINGS.Long, 9, 4) + degree() + "  Alt " + altitude_text(SETTINGS.Alt) + white());
     const char* left[] = {"F1  Change City File name", "F2  Change site name", "F3  Change site latitude",
@@ -113,17 +119,21 @@ std::string CITYLINE() {
 
 void NEWZONE() {
     for (;;) {
-        WRITECON("+" + blanks(18) + "Enter local timezone hour difference [" + zone_text(SETTINGS.Zone, 3) + "]: ");
+        const std::string shown =
+            SETTINGS.ZoneName.blank() ? zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
+        WRITECON("+" + blanks(18) + "Enter local timezone hour difference or zone name [" + shown + "]: ");
         std::string line;
-        GETSTRING(line, 6);
+        GETSTRING(line, 40);
         if (blank(line)) return;
         double zone;
         if (read_zone(line, zone)) {
             SETTINGS.Zone = zone;
+            SETTINGS.ZoneName = "";
             return;
         }
+        if (SETZONENAME(trim_blanks(line), SITETIME.JD)) return;
         if (read_real(line, zone)) red_line(18, "Value must be from -12 to +14, in quarter hours.");
-        else red_line(33, "Invalid numeric.");
+        else red_line(18, "Not an offset in hours nor a zone name such as America/Denver.");
         WRITECON("");
     }
 }
@@ -217,8 +227,9 @@ void SITEMENU() {
             }
         } else if (key == KEYCODES.F6) {
             const double before = SETTINGS.Zone;
+            const FixedText<40> name = SETTINGS.ZoneName;
             NEWZONE();
-            rebuild = SETTINGS.Zone != before;
+            rebuild = SETTINGS.Zone != before || SETTINGS.ZoneName != name;
         } else if (key == KEYCODES.F7) {
             bool taken;
             LOCALE(taken, changed);
@@ -235,6 +246,8 @@ void SITEMENU() {
                 continue;
             }
         } else if (key == 13) {
+            // The map's date and time stay on the site's clock: a new zone moves the instant.
+            SETINSTANT();
             return;
         } else {
             bell();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ struct Capture {
 inline void fast_clock() {
     static int32_t t = 0;
     platform::set_clock_source([] { return t += 50; });
+}
+
+// The whole content of a file.
+inline std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Removes keys left in the injected queue.

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "astro/julian.h"
 #include "cfg_helpers.h"
+#include "config/saveconfig.h"
 #include "config/getconfig.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -202,8 +204,9 @@ TEST(GetConfig, ReportsEveryProblemWithItsLineNumberInOrder) {
 }
 
 TEST(GetConfig, AcceptsOnlyRealDatesAndTimes) {
-    int ty, tm, td;
-    platform::clock_today(ty, tm, td);
+    // Today on the site's clock (zone 0 here): 2018-07-01 03:00 UT.
+    const int ty = 2018, tm = 7, td = 1;
+    platform::set_utc_clock_source([] { return (JULIAN(2018, 7, 1) + 3.0 / 24 - 2440587.5) * 86400.0; });
     struct Case {
         const char* line;
         bool valid;
@@ -254,6 +257,7 @@ TEST(GetConfig, AcceptsOnlyRealDatesAndTimes) {
             EXPECT_TRUE(t.Hours >= 0 && t.Hours < 24 && t.Minutes < 60 && t.Seconds < 60) << c.line;
         }
     }
+    platform::set_utc_clock_source(nullptr);
 }
 
 // Catalogue numbers: free-format digits as ever (kept as five columns), the Alpha-5 form as written
@@ -438,6 +442,66 @@ TEST(GetConfig, EpochAndEquinoxLabels) {
         EXPECT_EQ(MAPATTRIB.EpochName.view(), FixedText<10>(c.epoch).view()) << c.lines;
         EXPECT_EQ(MAPATTRIB.EquinoxName.view(), FixedText<10>(c.equinox).view()) << c.lines;
     }
+}
+
+// Zone by name: the July map time is read on UTC-6 and the January one on UTC-7; the name is saved as
+// written, and a fixed zone still as its hours.
+TEST(GetConfig, ZoneByNameAppliesSummerTimeAndSavesAsWritten) {
+    struct Case {
+        const char* zone;
+        const char* date;
+        double jd;  // of 12:00 on the site's clock
+        const char* saved;
+    } cases[] = {
+        {"America/Denver", "7/1/2018", JULIAN(2018, 7, 1) + 18.0 / 24, "Zone=America/Denver"},
+        {"America/Denver", "1/21/2018", JULIAN(2018, 1, 21) + 19.0 / 24, "Zone=America/Denver"},
+        {" Europe/Zurich", "7/1/2018", JULIAN(2018, 7, 1) + 10.0 / 24, "Zone=Europe/Zurich"},
+        {"-7", "7/1/2018", JULIAN(2018, 7, 1) + 19.0 / 24, "Zone= -7"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = read_config((kSite + "Zone=" + c.zone + "\nMapDate=" + c.date + "\nMapTime=12:00\n").c_str());
+        EXPECT_TRUE(r.lines.empty()) << c.zone << "\n" << joined(r);
+        EXPECT_NEAR(SITETIME.JD, c.jd, 1e-9) << c.zone << " " << c.date;
+        SETTINGS.CfgFile = "zone.cfg";
+        ASSERT_TRUE(SAVECONFIG());
+        const std::string saved = file_text("zone.cfg");
+        EXPECT_NE(saved.find(std::string("\n") + c.saved + "\n"), std::string::npos) << c.zone;
+        read_config(saved.c_str(), "zone.cfg");
+        EXPECT_NEAR(SITETIME.JD, c.jd, 1e-9) << c.zone << " read back";
+    }
+    Outcome r = read_config((kSite + "Zone=Mars/Olympus\n").c_str());
+    EXPECT_TRUE(has_line(r, msg("Invalid numeric \"Mars/Olympus\" on line   3--line ignored."))) << joined(r);
+    EXPECT_TRUE(SETTINGS.ZoneName.blank());
+}
+
+// Without MapDate and MapTime the map starts at the computer's UTC instant read on the site's clock,
+// whatever the computer's own zone: 2018-07-01 03:00:00 UT is 6/30 21:00 in Denver and 7/1 5:00 in
+// Zurich, and on the UTC map clock 3:00.
+TEST(GetConfig, NowIsTheUtcInstantOnTheSitesClock) {
+    const double now = (JULIAN(2018, 7, 1) + 3.0 / 24 - 2440587.5) * 86400.0;
+    platform::set_utc_clock_source([now] { return now; });
+    struct Case {
+        const char* zone;
+        bool local;
+        DateMDY date;
+        TimeHMS time;
+    } cases[] = {
+        {"America/Denver", true, {6, 30, 2018}, {21, 0, 0}},
+        {"Europe/Zurich", true, {7, 1, 2018}, {5, 0, 0}},
+        {"-7", true, {6, 30, 2018}, {20, 0, 0}},
+        {"America/Denver", false, {7, 1, 2018}, {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        read_config((kSite + "Zone=" + c.zone + "\nLocalStart=" + (c.local ? "On" : "Off") + "\n").c_str());
+        const DateMDY& d = TRACKTIME.MapDate;
+        const TimeHMS& t = TRACKTIME.MapTime;
+        EXPECT_TRUE(d.Month == c.date.Month && d.Day == c.date.Day && d.Year == c.date.Year) << c.zone;
+        EXPECT_TRUE(t.Hours == c.time.Hours && t.Minutes == c.time.Minutes && t.Seconds == c.time.Seconds)
+            << c.zone << " " << t.Hours << ":" << t.Minutes;
+        EXPECT_NEAR(SITETIME.JD, JULIAN(2018, 7, 1) + 3.0 / 24, 1e-9) << c.zone;
+        EXPECT_TRUE(CLOCKDEFAULT.Date && CLOCKDEFAULT.Time);
+    }
+    platform::set_utc_clock_source(nullptr);
 }
 
 TEST(GetConfig, MapInstantFromTheConfiguredDateAndZone) {

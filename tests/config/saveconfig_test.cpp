@@ -36,13 +36,6 @@ std::vector<std::string> file_lines(const std::string& path) {
     return lines;
 }
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Every setting the file holds, copied out of the records.
 struct Snapshot {
     SettingsRec settings;

@@ -245,30 +245,18 @@ TEST(MainMenu, F9ListingHeader) {
     EXPECT_NE(s.bytes.find("\x1b[2J\r\x1b[1;1H\r\n\r\n\r\n" + std::string(22, ' ') + "Date/Time:"), std::string::npos);
 }
 
-// A map time still read from the computer's clock at start-up is labelled with the computer's zone
-// when the map clock is another; once changed, or on the computer's own zone, it is not.
-TEST(MainMenu, ClockTimeLabelledWithTheComputersZone) {
-    const char* saved_tz = std::getenv("TZ");
-    const std::string old_tz = saved_tz ? saved_tz : "";
-    setenv("TZ", "Asia/Kolkata", 1);  // UTC+05:30 all year
-    tzset();
+// A map time still read from the computer's clock at start-up says so, whatever the computer's own
+// zone; once changed it does not.
+TEST(MainMenu, ClockTimeLabelledAsTheComputersClock) {
     fresh_settings();
     CLOCKDEFAULT.Time = true;
     CLOCKDEFAULT.MapTime = TRACKTIME.MapTime;
-    const std::string label = " [computer's clock, UTC+05:30]";
     Screen s = run_menu("F10");
-    EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:30:00 Local" + label);
-    SETTINGS.Zone = 5.5;
-    s = run_menu("F10");
-    EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:30:00 Local");
-    SETTINGS.Zone = -8;
+    EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:30:00 Local [computer's clock]");
     TRACKTIME.MapTime.Minutes = 31;
     s = run_menu("F10");
     EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:31:00 Local");
     CLOCKDEFAULT = ClockDefaultRec{};
-    if (saved_tz) setenv("TZ", old_tz.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 TEST(MainMenu, F10LoadsWaitingSlotsBeforeTheMap) {
