@@ -81,6 +81,8 @@ const std::vector<ConfigKey>& table() {
         real(Key::SearchDur, "SearchDur", &SATTIMES.SearchDur, 5.0, 6, 3),
         real(Key::MinElev, "MinElev", &SATTIMES.MinElev, 10.0, 5, 2),
         omitted_at_default(integer(Key::Threads, "Threads", &SATTIMES.Threads, 0, 3, 0, 1024)),  // 0: one per core
+        // The visible preset and its twilight altitude, written only when set.
+        omitted_at_default(real(Key::Twilight, "Twilight", &LIGHTING.Twilight, -6.0, 6, 2)),
         real(Key::LabelMag, "LabelMag", &LABELOPTS.LabelMag, 4.0, 5, 2),
         real(Key::DeepMag, "DeepMag", &LABELOPTS.DeepMag, 10.0, 5, 2),
 
@@ -111,6 +113,7 @@ const std::vector<ConfigKey>& table() {
         flag(Key::EqOfDate, "EqOfDate", &REDUCTIONS.EqOfDate, true),
         flag(Key::EpOfDate, "EpOfDate", &REDUCTIONS.EpOfDate, true),
         flag(Key::Greek, "Greek", &LABELOPTS.Greek, true),
+        omitted_at_default(flag(Key::Visible, "Visible", &LIGHTING.Visible, false)),
 
         // The satellite slots and the two search windows, written after every other key.
         own(Key::SatName, "SatName"),

@@ -18,6 +18,7 @@
 #include "graphics/console.h"
 #include "config/replies.h"
 #include "config/setsite.h"
+#include "config/visible.h"
 #include "platform/platform.h"
 #include "sgp/catalogue.h"
 #include "sgp/uppercase.h"
@@ -75,7 +76,7 @@ constexpr Name kPrefixRest[] = {
     {"RA", Key::RA}, {"DEC", Key::Dec}, {"DELRA", Key::DelRA}, {"MODEL", Key::Model}, {"THREADS", Key::Threads},
     {"SUNCODE", Key::SunCode}, {"MAPDATE", Key::MapDate}, {"MAPTIME", Key::MapTime},
     {"SATNAME", Key::SatName}, {"SATJD", Key::SatJD}, {"SATDUR", Key::SatDur}, {"NORAD", Key::NORAD},
-    {"MAGFILE", Key::MagFile},
+    {"MAGFILE", Key::MagFile}, {"TWILIGHT", Key::Twilight}, {"VISIBLE", Key::Visible},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -493,6 +494,8 @@ void check_and_derive(Reader& r) {
         SETTINGS.ZoneName = "";
     }
     SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
+    // Visible=On sets the lighting switches whatever the file says of them.
+    SETVISIBLE(LIGHTING.Visible);
     SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(SATTIMES.MinElev * ANGLECONST.DegToRad);
 
     if (!(MAPATTRIB.RA >= 0.0 && MAPATTRIB.RA < 24.0)) MAPATTRIB.RA = 5.5;
@@ -524,11 +527,12 @@ void check_and_derive(Reader& r) {
     if (SATTIMES.SatJD[0] == 0.0) SATTIMES.SatJD[0] = SITETIME.JD;
     if (SATTIMES.SatJD[11] == 0.0) SATTIMES.SatJD[11] = SITETIME.JD;
 
-    INDEXSTAR();
+    // A run without menus draws no map: it needs no star catalogue and waits for no key.
+    if (!SEARCHRUN.Batch) INDEXSTAR();
 
     if (r.state != 0) {
-        message(ANSICODES.Yellow, "Configuration information load complete.");
-        if (KEYSCRIPT.Script.blank()) {
+        if (!SEARCHRUN.Batch) message(ANSICODES.Yellow, "Configuration information load complete.");
+        if (KEYSCRIPT.Script.blank() && !SEARCHRUN.Batch) {
             WRITECON(" ");
             std::string record = " " + std::string(29, ' ');
             record += ANSICODES.Cyan.view();

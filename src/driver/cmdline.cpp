@@ -6,13 +6,23 @@
 
 const char* const kUsage =
     "Usage: vespra [--headless] [--png DIR] [--threads N] [CONFIG]\n"
+    "       vespra --passes [--sat NAME|NUMBER]... [--from DATE|now] [--days N] [--visible]\n"
+    "              [--format text|csv|ics] [--threads N] [CONFIG]\n"
     "\n"
     "  CONFIG      configuration file (default VESPRA.CFG)\n"
     "  --headless  never open a window; keys come from the terminal\n"
     "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
-    "  --help      show this text\n";
+    "  --help      show this text\n"
+    "\n"
+    "  --passes    print the passes of the all-satellite search to standard output, no menus\n"
+    "              (exit status 0 with passes, 1 with none, 2 on an error)\n"
+    "  --sat S     only sets whose name holds S (any case) or whose catalogue number is S; repeatable\n"
+    "  --from D    start: ISO 8601 (2018-01-21T00:00:00Z; without a zone on the site's clock) or now\n"
+    "  --days N    length of the search in days\n"
+    "  --visible   visible passes: satellite sunlit, site dark (Sun below Twilight=), peak above MinElev\n"
+    "  --format F  text, csv or ics (default: by the extension of Report=)\n";
 
 bool config_name(std::string_view tail, std::string& name) {
     const std::string_view given = trim_blanks(tail);
@@ -20,8 +30,29 @@ bool config_name(std::string_view tail, std::string& name) {
     return true;
 }
 
+namespace {
+
+// The value of an option given as "--name value" or "--name=value"; false when there is none.
+bool option_value(std::string_view arg, std::string_view name, int argc, const char* const* argv, int& i,
+                  std::string& value) {
+    if (arg == name) {
+        if (i + 1 >= argc) return false;
+        value = argv[++i];
+        return true;
+    }
+    value = arg.substr(name.size() + 1);
+    return true;
+}
+
+bool is_option(std::string_view arg, std::string_view name) {
+    return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
+}
+
+}  // namespace
+
 CommandResult parse_command_line(int argc, const char* const* argv, CommandLine& line, std::string& message) {
     bool have_tail = false;
+    bool search_option = false;  // an option that only --passes takes
     bool options_done = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -32,6 +63,43 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 return CommandResult::Help;
             } else if (arg == "--headless") {
                 line.Headless = true;
+            } else if (arg == "--passes") {
+                line.Passes = true;
+            } else if (arg == "--visible") {
+                line.Visible = search_option = true;
+            } else if (is_option(arg, "--sat")) {
+                std::string value;
+                if (!option_value(arg, "--sat", argc, argv, i, value) || trim_blanks(value).empty()) {
+                    message = "option --sat needs a name or a catalogue number";
+                    return CommandResult::Error;
+                }
+                line.Sats.push_back(value);
+                search_option = true;
+            } else if (is_option(arg, "--from")) {
+                if (!option_value(arg, "--from", argc, argv, i, line.From) || trim_blanks(line.From).empty()) {
+                    message = "option --from needs a date (2018-01-21T00:00:00Z) or now";
+                    return CommandResult::Error;
+                }
+                search_option = true;
+            } else if (is_option(arg, "--days")) {
+                std::string value;
+                double days = 0;
+                const bool given = option_value(arg, "--days", argc, argv, i, value);
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);
+                if (!given || value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+                    !(days > 0.0 && days <= 3660.0)) {
+                    message = "option --days needs a number of days above 0 and up to 3660";
+                    return CommandResult::Error;
+                }
+                line.Days = days;
+                search_option = true;
+            } else if (is_option(arg, "--format")) {
+                if (!option_value(arg, "--format", argc, argv, i, line.Format) ||
+                    (line.Format != "text" && line.Format != "csv" && line.Format != "ics")) {
+                    message = "option --format needs text, csv or ics";
+                    return CommandResult::Error;
+                }
+                search_option = true;
             } else if (arg == "--threads" || arg.substr(0, 10) == "--threads=") {
                 std::string value;
                 if (arg == "--threads") {
@@ -74,6 +142,14 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
         }
         have_tail = true;
         line.Tail = arg;
+    }
+    if (search_option && !line.Passes) {
+        message = "options --sat, --from, --days, --visible and --format go with --passes";
+        return CommandResult::Error;
+    }
+    if (line.Passes && !line.PngDir.empty()) {
+        message = "option --png does not go with --passes";
+        return CommandResult::Error;
     }
     return CommandResult::Run;
 }

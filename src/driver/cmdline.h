@@ -1,14 +1,23 @@
-// The command line: vespra [--headless] [--png DIR] [--threads N] [CONFIG].
+// The command line: vespra [--headless] [--png DIR] [--threads N] [CONFIG], or
+// vespra --passes [--sat NAME|NUMBER]... [--from DATE|now] [--days N] [--visible] [--format F] [CONFIG].
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CommandLine {
     bool Headless = false;  // never open a window
     std::string PngDir;     // write each finished map as PNG into this folder; empty: none
     int Threads = 0;        // worker threads of the all-satellite search; 0: not given
     std::string Tail;       // the configuration file argument, as given
+    // --passes: the all-satellite search printed to standard output, with no menus and no window.
+    bool Passes = false;
+    std::vector<std::string> Sats;  // --sat, each a name or part of one, or a catalogue number
+    std::string From;               // --from, as given; empty: the configuration's start
+    double Days = 0.0;              // --days; 0: the configuration's duration
+    bool Visible = false;           // --visible
+    std::string Format;             // --format: "text", "csv" or "ics"; empty: by Report='s extension
 };
 
 enum class CommandResult { Run, Help, Error };

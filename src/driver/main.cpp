@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/cmdline.h"
+#include "driver/passes.h"
 #include "driver/vespra.h"
 #include "platform/platform.h"
 #include "state/tracks.h"
@@ -20,9 +21,10 @@ int main(int argc, char** argv) {
         case CommandResult::Run:
             break;
     }
+    SEARCHRUN.ThreadsOption = static_cast<int16_t>(line.Threads);
+    if (line.Passes) return RUNPASSES(line);
     platform::set_headless(line.Headless);
     platform::set_png_dir(line.PngDir);
-    SEARCHRUN.ThreadsOption = static_cast<int16_t>(line.Threads);
     // Raw mode until the end: the run ends through exit() from the main menu or at end of input,
     // and the platform restores the terminal then, as on a fatal signal.
     platform::terminal_begin();

@@ -59,6 +59,4 @@ double clock_utc_seconds() {
 
 void set_utc_clock_source(std::function<double()> source) { g_utc_source = std::move(source); }
 
-int clock_utc_offset_minutes() { return static_cast<int>(local_now().tm.tm_gmtoff / 60); }
-
 }  // namespace platform

@@ -121,6 +121,8 @@ void terminal_end();
 void console_write(std::string_view bytes);
 // Standard output only (the same conversion), for a repaint of the terminal.
 void terminal_write(std::string_view bytes);
+// A run without menus (--passes) keeps standard output for its result: the terminal gets nothing.
+void set_terminal_quiet(bool quiet);
 // Columns and rows of the terminal standard output goes to; false when it is not a terminal.
 bool console_size(int& columns, int& rows);
 
@@ -130,8 +132,6 @@ void clock_today(int& year, int& month, int& day);
 void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
 // Tests: replaces clock_hundredths (and so clock_time_of_day); an empty function restores the clock.
 void set_clock_source(std::function<int32_t()> source);
-// The computer's own time zone now: minutes east of Greenwich.
-int clock_utc_offset_minutes();
 // The current UTC instant of the computer's clock: seconds since 1970-01-01 0 h UTC.
 double clock_utc_seconds();
 // Tests: replaces clock_utc_seconds; an empty function restores the clock.

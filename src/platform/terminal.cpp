@@ -116,7 +116,14 @@ void console_write(std::string_view bytes) {
     terminal_write(bytes);
 }
 
+namespace {
+bool g_quiet = false;
+}  // namespace
+
+void set_terminal_quiet(bool quiet) { g_quiet = quiet; }
+
 void terminal_write(std::string_view bytes) {
+    if (g_quiet) return;
     const std::string out = pc_to_utf8(bytes);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);

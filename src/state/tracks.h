@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "state/fixedtext.h"
 
@@ -55,6 +57,9 @@ struct LightingRec {
     bool MoonEclipsedOK = true;
     bool PMOnly = false;
     bool AMOnly = false;
+    bool Visible = false;        // the visible preset set the switches (key Visible)
+    float Twilight = -6.0f;      // Sun altitude below which the preset counts the site dark, degrees
+    double DarkSunAlt = -0.25;   // Sun altitude below which the site is dark: Twilight under the preset
 };
 inline LightingRec LIGHTING;
 
@@ -76,6 +81,10 @@ inline SatTimesRec SATTIMES;
 // Settings of this run that no file holds.
 struct SearchRunRec {
     int16_t ThreadsOption = 0;  // --threads N of the command line, over Threads; 0 = not given
+    std::vector<std::string> SetFilter;  // --sat: sets whose name holds one (any case) or whose number
+                                         // is one; empty: every set
+    bool Batch = false;  // a run without menus (--passes): nothing waits for a key
+    std::string ReportPath;  // the report file of this run, over Report= (empty: Report=)
 };
 inline SearchRunRec SEARCHRUN;
 
@@ -107,3 +116,13 @@ struct WindowIndexRec {
     int16_t Oldest = 0, Second = 1, Third = 2, Newest = 3;
 };
 inline WindowIndexRec WINDOWINDEX;
+
+// What the last all-satellite search found, for the answer on the screen and the command line's status.
+struct AllSatResultRec {
+    int Passes = 0;          // passes written
+    int SetsWithPasses = 0;  // sets with at least one pass
+    int SetsSearched = 0;    // sets the filters let through
+    bool ReportOk = false;   // the report was written whole
+    std::vector<std::string> Unusable;  // each set or file that could not be used, with its reason
+};
+inline AllSatResultRec ALLSATRESULT;

@@ -31,6 +31,7 @@
 #include "tracks/modelwarning.h"
 #include "tracks/passreport.h"
 #include "tracks/passsearch.h"
+#include "tracks/setfilter.h"
 #include "tracks/skytable.h"
 #include "tracks/tracks.h"
 
@@ -130,6 +131,7 @@ public:
                 note(ANSICODES.Red.str(), element_error_text(e, path_));
                 continue;
             }
+            if (!SET_SELECTED(e.Name, e.Catalogue)) continue;
             for (const std::string& w : e.Warnings) note(ANSICODES.Yellow.str(), element_warning_text(e, w, path_));
             job.Name = e.Name;
             job.Norad = e.Catalogue;
@@ -142,6 +144,7 @@ public:
 
     // A message on a line of its own, leaving an empty line for the next progress line shown over it.
     static void note(const std::string& colour, const std::string& text) {
+        if (colour == ANSICODES.Red.str()) ALLSATRESULT.Unusable.push_back(text);
         WRITECON(" " + colour + text + ANSICODES.Cyan.str());
         WRITECON(" ");
     }
@@ -164,6 +167,7 @@ bool watched() { return platform::window_is_open() && KEYSCRIPT.ScriptLeft.blank
 // reason; from the map driver also on the graphics screen, with a pause only when someone watches.
 void show_set_error(const SetJob& job, bool textOnly) {
     const std::string reason(PROPERRTEXT(job.Error));
+    ALLSATRESULT.Unusable.push_back("#" + job.Norad + " " + job.Name + ": " + reason);
     WRITECON(" " + ANSICODES.Red.str() + " #" + job.Norad + " " + job.Name + ": " + reason);
     if (textOnly) return;
     SCREENCOLOR(colour::LightRed);
@@ -187,6 +191,7 @@ void report_failed(const std::string& text, bool textOnly) {
 
 void ALLTRACKS(bool textOnly) {
     auto& T = SATTIMES;
+    ALLSATRESULT = AllSatResultRec{};
     const double savedJD = T.SatJD[0], savedDur = T.SatDur[0];
     SearchPlan plan;
     plan.Site = capture_pass_site();
@@ -200,7 +205,8 @@ void ALLTRACKS(bool textOnly) {
     plan.GeocLat = SITETIME.GeocLat;
 
     std::string error;
-    const std::unique_ptr<PassReport> report = open_pass_report(SATLIST.Report.str(), error);
+    const std::string reportPath = SEARCHRUN.ReportPath.empty() ? SATLIST.Report.str() : SEARCHRUN.ReportPath;
+    const std::unique_ptr<PassReport> report = open_pass_report(reportPath, error);
     // Without a report the map still gets its tracks.
     if (!report && textOnly) return report_failed(error, textOnly);
     bool reportOk = report && report->begin();
@@ -294,8 +300,10 @@ void ALLTRACKS(bool textOnly) {
                 if (element_age(element_epoch_jd(job->Set.EpochYear, job->Set.EpochDay), job->NDot2, savedJD).Stale)
                     ++staleSets;
             }
+            if (!job->Passes.empty()) ++ALLSATRESULT.SetsWithPasses;
             for (const PassRecord& pass : job->Passes) {
                 if (reportOk) reportOk = report->record(pass);
+                if (reportOk) ++ALLSATRESULT.Passes;
                 if (textOnly) continue;
                 T.SatJD[0] = pass.Rise.JD;
                 T.SatDur[0] = (pass.End.JD - pass.Rise.JD) * 24.0;
@@ -344,8 +352,10 @@ void ALLTRACKS(bool textOnly) {
                             " days (" + format_i(static_cast<long long>(kStaleDaysDecaying), 1) +
                             " for decaying sets) from their epoch at the start of the search.");
     if (report) reportOk = report->finish(staleSets) && reportOk;
+    ALLSATRESULT.SetsSearched = searchedSets;
+    ALLSATRESULT.ReportOk = report && reportOk;
     if (!report) report_failed("No report written: " + error + ".", textOnly);
     else if (!reportOk)
-        report_failed("Report file " + SATLIST.Report.str() + " not written: " + report->error() + ".", textOnly);
+        report_failed("Report file " + reportPath + " not written: " + report->error() + ".", textOnly);
     else if (!textOnly) OUTPUT1(1, 0, " ");
 }

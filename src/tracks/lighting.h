@@ -8,9 +8,10 @@
 
 #include "state/tracks.h"
 
-// The site counts as dark while the Sun is more than a quarter degree below the horizon.
+// The site counts as dark while the Sun is more than a quarter degree below the horizon, or below the
+// twilight altitude of the visible preset (LIGHTING.DarkSunAlt).
 constexpr double kSiteDarkSunAltitude = -0.25;  // degrees
-inline bool site_dark(double sunAltitude) { return sunAltitude < kSiteDarkSunAltitude; }
+inline bool site_dark(double sunAltitude) { return sunAltitude < LIGHTING.DarkSunAlt; }
 
 inline bool sun_ok(const LightingRec& L, bool sunlit) { return sunlit ? L.SunlitOK : L.UmbraOK; }
 // With the Moon constraint off any Moon lighting passes.
