@@ -121,9 +121,9 @@ void NEWZONE() {
     for (;;) {
         const std::string shown =
             SETTINGS.ZoneName.blank() ? zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
-        WRITECON("+" + blanks(18) + "Enter local timezone hour difference or zone name [" + shown + "]: ");
+        WRITECON("+" + blanks(4) + "Enter timezone hours or zone name [" + shown + "]: ");
         std::string line;
-        GETSTRING(line, 40);
+        GETSTRING(line, 32);
         if (blank(line)) return;
         double zone;
         if (read_zone(line, zone)) {

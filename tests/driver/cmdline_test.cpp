@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "astro/julian.h"
+#include "driver/passes.h"
 #include "driver/vespra.h"
+#include "platform/platform.h"
+#include "state/config.h"
+#include "../common/restore.h"
 
 namespace {
 
@@ -98,6 +103,84 @@ TEST(CommandLineOptions, ThreadCount) {
             EXPECT_EQ(line.Threads, c.threads);
         }
     }
+}
+
+TEST(CommandLineOptions, PassesOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandResult result;
+        std::vector<std::string> sats;
+        const char* from;
+        double days;
+        bool visible;
+        const char* format;
+    } cases[] = {
+        {{"--passes"}, CommandResult::Run, {}, "", 0, false, ""},
+        {{"--passes", "--sat", "ISS", "--sat=25544", "--visible", "a.cfg"}, CommandResult::Run, {"ISS", "25544"}, "", 0,
+         true, ""},
+        {{"--passes", "--from", "now", "--days", "1.5", "--format=ics"}, CommandResult::Run, {}, "now", 1.5, false, "ics"},
+        {{"--days=3", "--passes", "--from=2018-01-21"}, CommandResult::Run, {}, "2018-01-21", 3, false, ""},
+        {{"--passes", "--sat"}, CommandResult::Error, {}, "", 0, false, ""},
+        {{"--passes", "--sat", " "}, CommandResult::Error, {}, "", 0, false, ""},
+        {{"--passes", "--days", "-1"}, CommandResult::Error, {}, "", 0, false, ""},
+        {{"--passes", "--days", "2d"}, CommandResult::Error, {}, "", 0, false, ""},
+        {{"--passes", "--format", "CSV"}, CommandResult::Error, {}, "", 0, false, ""},
+        {{"--passes", "--png", "out"}, CommandResult::Error, {}, "", 0, false, ""},
+        {{"--sat", "ISS"}, CommandResult::Error, {}, "", 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"vespra"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine line;
+        std::string message;
+        const CommandResult r = parse_command_line(static_cast<int>(argv.size()), argv.data(), line, message);
+        EXPECT_EQ(r, c.result) << c.args.back();
+        if (r != CommandResult::Run) continue;
+        EXPECT_TRUE(line.Passes);
+        EXPECT_EQ(line.Sats, c.sats);
+        EXPECT_EQ(line.From, c.from);
+        EXPECT_EQ(line.Days, c.days);
+        EXPECT_EQ(line.Visible, c.visible);
+        EXPECT_EQ(line.Format, c.format);
+    }
+}
+
+// --from: UT with Z or an offset, the site's clock without one (Denver: UTC-7 in January, UTC-6 in
+// July), or now from the computer's clock.
+TEST(CommandLineOptions, FromInstant) {
+    vsptest::RestoreOnExit keep(SETTINGS);
+    SETTINGS.ZoneName = "America/Denver";
+    const double jan21 = JULIAN(2018, 1, 21);
+    struct Case {
+        const char* text;
+        bool ok;
+        double jd;
+    } cases[] = {
+        {"2018-01-21T00:00:00Z", true, jan21},
+        {"2018-01-21T05:30:00+05:30", true, jan21},
+        {"2018-01-21t01:00-0100", true, jan21 + 2.0 / 24},
+        {"2018-01-21 12:00", true, jan21 + 19.0 / 24},
+        {"2018-01-21", true, jan21 + 7.0 / 24},
+        {"2018-07-01T12:00:00", true, JULIAN(2018, 7, 1) + 18.0 / 24},
+        {"2018-02-29", false, 0},
+        {"2018-01-21T24:00", false, 0},
+        {"2018-1-21", false, 0},
+        {"2018-01-21T12", false, 0},
+        {"2018-01-21T12:00:00Q", false, 0},
+        {"yesterday", false, 0},
+    };
+    for (const Case& c : cases) {
+        double jd = 0;
+        EXPECT_EQ(read_command_instant(c.text, jd), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_NEAR(jd, c.jd, 1e-9) << c.text;
+        }
+    }
+    platform::set_utc_clock_source([] { return 1516492800.0; });  // 2018-01-21 0 h UT
+    double jd = 0;
+    EXPECT_TRUE(read_command_instant("now", jd));
+    EXPECT_NEAR(jd, jan21, 1e-9);
+    platform::set_utc_clock_source(nullptr);
 }
 
 TEST(AfterMap, KeysThatStartRecentring) {

@@ -141,7 +141,7 @@ TEST_F(TypedInput, LongConfigurationPath) {
     s.type(kF2);
     ASSERT_TRUE(s.wait_for("OBSERVER SITE INFORMATION")) << s.output();
     s.type(kF6);
-    ASSERT_TRUE(s.wait_for("Enter local timezone hour difference [ -8]: ")) << s.output();
+    ASSERT_TRUE(s.wait_for("Enter timezone hours or zone name [ -8]: ")) << s.output();
     s.type("5.5\r");
     ASSERT_TRUE(s.wait_for("Local Timezone Hour: \x1b[36m+5.5")) << s.output();
     s.type("\r");

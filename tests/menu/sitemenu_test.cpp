@@ -95,7 +95,7 @@ TEST_F(SiteMenu, SearchOffersEachMatchAndTakesTheAcceptedOne) {
     EXPECT_TRUE(shows(s, "Found \"Lakeside Ridge, ZZ\" -- Accept? [Yes] "));
     EXPECT_FALSE(shows(s, "Broken Ridge"));  // its numbers do not read: never offered
     EXPECT_TRUE(shows(s, "Found \"Ridgeway North\" -- Accept? [Yes] "));
-    EXPECT_TRUE(shows(s, "Enter local timezone hour difference or zone name [ +0]: "));
+    EXPECT_TRUE(shows(s, "Enter timezone hours or zone name [ +0]: "));
     EXPECT_EQ(SETTINGS.SiteName, "Ridgeway North");
     EXPECT_EQ(SETTINGS.Long, -1.5);
     EXPECT_EQ(SETTINGS.Lat, 52.0);
@@ -112,7 +112,7 @@ TEST_F(SiteMenu, AcceptedSiteEstimatesTheZoneBeforeAskingForIt) {
     Screen s = run("ENT@ENT", [&] { LOCALE(taken, changed); });
     EXPECT_TRUE(taken);
     EXPECT_FALSE(changed);
-    EXPECT_TRUE(shows(s, "Enter local timezone hour difference or zone name [ -7]: "));
+    EXPECT_TRUE(shows(s, "Enter timezone hours or zone name [ -7]: "));
     EXPECT_EQ(SETTINGS.Zone, -7);
     EXPECT_EQ(SETTINGS.SiteName, "Lakeside Ridge, ZZ");
     EXPECT_EQ(SETTINGS.Lat, 40.01);
@@ -206,7 +206,7 @@ TEST_F(SiteMenu, TimeZoneQuestion) {
     Screen s = run("F6@15@-13@xx@5.6@5@ENT", [] { SITEMENU(); });
     EXPECT_EQ(SETTINGS.Zone, 5);
     EXPECT_EQ(std::count(s.bytes.begin(), s.bytes.end(), '\a'), 0);
-    EXPECT_EQ(count(s.bytes, "Enter local timezone hour difference or zone name [ -8]: "), 5);
+    EXPECT_EQ(count(s.bytes, "Enter timezone hours or zone name [ -8]: "), 5);
     EXPECT_EQ(count(s.bytes, std::string(17, ' ') + "\x1b[31mValue must be from -12 to +14, in quarter hours."), 3);
     EXPECT_TRUE(shows(s, std::string(17, ' ') + "\x1b[31mNot an offset in hours nor a zone name such as America/Denver."));
     EXPECT_EQ(s.text(8), "         Local Timezone Hour:  +5");
@@ -235,7 +235,7 @@ TEST_F(SiteMenu, TimeZoneQuestion) {
     EXPECT_EQ(SETTINGS.ZoneName, "America/Denver");
     EXPECT_EQ(s.text(8), "         Local Timezone: America/Denver (UTC-7)");
     s = run("F6@ENT@ENT", [] { SITEMENU(); });
-    EXPECT_TRUE(shows(s, "zone name [America/Denver]: "));
+    EXPECT_TRUE(shows(s, "Enter timezone hours or zone name [America/Denver]: "));
     s = run("F6@-6@ENT", [] { SITEMENU(); });
     EXPECT_TRUE(SETTINGS.ZoneName.blank());
     EXPECT_EQ(SETTINGS.Zone, -6);
