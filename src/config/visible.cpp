@@ -35,10 +35,15 @@ std::string SITELIGHTWORDS() {
     return text;
 }
 
+std::string MOONLIGHTWORDS() {
+    const LightingRec& l = LIGHTING;
+    if (!l.MoonCode || (l.MoonlitOK && l.MoonEclipsedOK)) return "Moon: any";
+    return l.MoonlitOK ? "Moon: moonlit only" : "Moon: in its shadow only";
+}
+
 std::string LIGHTINGWORDS() {
     const LightingRec& l = LIGHTING;
     std::string text = SATLIGHTWORDS() + ", " + SITELIGHTWORDS();
-    if (l.MoonCode && !(l.MoonlitOK && l.MoonEclipsedOK))
-        text += l.MoonlitOK ? ", Moon: moonlit only" : ", Moon: Moon-shadow only";
+    if (l.MoonCode && !(l.MoonlitOK && l.MoonEclipsedOK)) text += ", " + MOONLIGHTWORDS();
     return text;
 }

@@ -14,6 +14,8 @@ std::string SATLIGHTWORDS();
 // "Site: dark only", "Site: day only", "Site: dark, sunset to midnight", "Site: any"; under the preset
 // the twilight altitude follows ("Site: dark only (Sun below -6.0 deg)").
 std::string SITELIGHTWORDS();
+// "Moon: moonlit only", "Moon: in its shadow only", "Moon: any": the Moon-on-satellite switch.
+std::string MOONLIGHTWORDS();
 // "Satellite: sunlit only, Site: dark only (Sun below -6.0 deg)", then ", Moon: ..." when the Moon
 // constraint applies.
 std::string LIGHTINGWORDS();

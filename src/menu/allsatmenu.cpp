@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro/julian.h"
+#include "config/visible.h"
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
 #include "menu/menuio.h"
@@ -46,7 +47,9 @@ void draw(const ClockInstant& c, const std::string& label) {
     line(12, "F7  Minimum peak elevation: " + cyan() + format_f(SATTIMES.MinElev, 4, 1) + degree() + white());
     line(13, "F8  Report file name: " + cyan() + std::string(SATLIST.Report.view()) + white());
     line(14, "F9  Generate report (no map)");
-    line(15, "ENT Return to Satellite Menu");
+    line(15, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
+    line(16, "    " + cyan() + LIGHTINGWORDS() + white() + erase_eol(), 1);
+    line(17, "ENT Return to Satellite Menu");
 }
 
 void ask_km(const std::string& question, float& km) {
@@ -72,12 +75,13 @@ void run_report() {
 void ALLSATMENU(const std::string& label) {
     ClockInstant c = clock_instant(SATTIMES.SatJD[0]);
     FunctionKeyMenu menu;
-    menu.row = 17;
+    menu.row = 18;
     menu.draw = [&] { draw(c, label); };
+    menu.letters = {{'V', [] { SETVISIBLE(!LIGHTING.Visible); }}};
     menu.actions = {
         [] { SATLIST.AllSats = !SATLIST.AllSats; },
         [&] {
-            INPUTDATE(1, c.Month, c.Day, c.Year, 17);
+            INPUTDATE(1, c.Month, c.Day, c.Year, 18);
             const double hours = clock_instant(SATTIMES.SatJD[0]).DayHours;
             SATTIMES.SatJD[0] = clock_jd(c.Month, c.Day, c.Year, hours);
         },

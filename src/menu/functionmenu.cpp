@@ -16,11 +16,19 @@ void run_function_key_menu(const FunctionKeyMenu& menu) {
             return;
         }
         const int index = key - KEYCODES.F1;
-        if (index < 0 || index >= static_cast<int>(menu.actions.size())) {
+        const auto letter = [&] {
+            for (const auto& [c, action] : menu.letters)
+                if (key == c || key == c - 'A' + 'a') return &action;
+            return static_cast<const std::function<void()>*>(nullptr);
+        }();
+        if (letter) {
+            (*letter)();
+        } else if (index < 0 || index >= static_cast<int>(menu.actions.size())) {
             menu.bell();
             continue;
+        } else {
+            menu.actions[static_cast<std::size_t>(index)]();
         }
-        menu.actions[static_cast<std::size_t>(index)]();
         menu.after_action(key);
         CLEAREOP(menu.row);
         CURSORHOME();

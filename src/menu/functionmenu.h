@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "menu/menuio.h"
@@ -15,6 +16,8 @@ struct FunctionKeyMenu {
     int16_t row = 0;  // first row of the prompts below the menu, where the cursor waits
     std::function<void()> draw;
     std::vector<std::function<void()>> actions;
+    // Keys other than the function keys, by their upper-case letter ('V'); either case selects one.
+    std::vector<std::pair<char, std::function<void()>>> letters;
     std::function<void()> on_return = [] {};
     std::function<void(int16_t key)> after_action = [](int16_t) {};
     std::function<void()> bell = menuio::bell;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/visible.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
 #include "menu/satcommon.h"
@@ -13,45 +14,33 @@ using namespace menuio;
 
 namespace {
 
-// The texts of the three constraints. A constraint that does not apply accepts both of its states,
-// and one that applies accepts at least one, so the flags are brought into that form here.
-std::string sun_text(LightingRec& l) {
-    if (!l.SunCode) {
-        l.SunlitOK = l.UmbraOK = true;
-        return "No constraint";
-    }
-    if (l.SunlitOK) return "Sunlit only";
-    l.UmbraOK = true;
-    return "Umbra only";
+// A constraint that does not apply accepts both of its states, and one that applies accepts at least
+// one, so the flags are brought into that form before they are shown.
+void normalise_sun(LightingRec& l) {
+    if (!l.SunCode) l.SunlitOK = l.UmbraOK = true;
+    else if (!l.SunlitOK) l.UmbraOK = true;
 }
 
-std::string site_text(LightingRec& l) {
-    if (!l.SunAtSite) {
-        l.DayOK = l.NightOK = true;
-        return "No constraint";
-    }
-    if (l.DayOK) return "Day Only";
-    l.NightOK = true;
-    return l.PMOnly ? "Sunset to Midnight" : l.AMOnly ? "Midnight to Sunrise" : "Night Only";
+void normalise_site(LightingRec& l) {
+    if (!l.SunAtSite) l.DayOK = l.NightOK = true;
+    else if (!l.DayOK) l.NightOK = true;
 }
 
-std::string moon_text(LightingRec& l) {
-    if (!l.MoonCode) {
-        l.MoonlitOK = l.MoonEclipsedOK = true;
-        return "No constraint";
-    }
-    if (l.MoonlitOK) return "Moonlit only";
-    l.MoonEclipsedOK = true;
-    return "Eclipsed only";
+void normalise_moon(LightingRec& l) {
+    if (!l.MoonCode) l.MoonlitOK = l.MoonEclipsedOK = true;
+    else if (!l.MoonlitOK) l.MoonEclipsedOK = true;
 }
 
+// Each switch in words of what it keeps ("Site: dark only"), after its flags are brought into form.
 void draw() {
     auto row = [](int r, const std::string& text) { WRITECON("+" + at(r, 19) + text); };
+    normalise_sun(LIGHTING), normalise_site(LIGHTING), normalise_moon(LIGHTING);
     WRITECON("+" + at(6, 28) + green() + "LIGHTING CONSTRAINT MENU");
-    row(8, white() + "F1  Sun on satellite/rocket: " + cyan() + sun_text(LIGHTING) + white() + erase_eol());
-    row(9, "F2  Sun at ground site: " + cyan() + site_text(LIGHTING) + white() + erase_eol());
-    row(10, "F3  Moon on satellite/rocket: " + cyan() + moon_text(LIGHTING) + white() + erase_eol());
-    row(11, "ENT Return to Main Menu");
+    row(8, white() + "F1  Sun on satellite/rocket: " + cyan() + SATLIGHTWORDS() + white() + erase_eol());
+    row(9, "F2  Sun at ground site: " + cyan() + SITELIGHTWORDS() + white() + erase_eol());
+    row(10, "F3  Moon on satellite/rocket: " + cyan() + MOONLIGHTWORDS() + white() + erase_eol());
+    row(11, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
+    row(12, "ENT Return to Main Menu");
 }
 
 // No constraint -> day only -> night only -> sunset to midnight -> midnight to sunrise -> no
@@ -75,12 +64,18 @@ void LIGHTMENU() {
         int16_t key;
         GETKEY(key);
         LightingRec& l = LIGHTING;
+        // A switch changed by hand is no longer the preset.
         if (key == KEYCODES.F1) {
+            SETVISIBLE(false);
             TOGGLE(l.SunCode, l.SunlitOK, l.UmbraOK);
         } else if (key == KEYCODES.F2) {
+            SETVISIBLE(false);
             next_site_state(l);
         } else if (key == KEYCODES.F3) {
+            SETVISIBLE(false);
             TOGGLE(l.MoonCode, l.MoonlitOK, l.MoonEclipsedOK);
+        } else if (key == 'V' || key == 'v') {
+            SETVISIBLE(!l.Visible);
         } else if (key == 13) {
             return;
         } else {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "astro/julian.h"
+#include "config/visible.h"
 #include "astro/setinstant.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
@@ -164,6 +165,8 @@ void draw_info_screen() {
     line(8, 2, "F5  Tag times: " + cyan() + (SETTINGS.LocalTag ? "Local" : "UTC  ") + white());
     if (sats) {
         line(8, 49, "ENT Return to Main Menu");
+        line(9, 2, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
+        line(10, 6, cyan() + LIGHTINGWORDS() + white() + erase_eol());
         draw_slot_list(SATLIST.AllSats);
     } else {
         line(9, 2, "ENT Return to Main Menu");
@@ -288,6 +291,8 @@ bool info_key(int16_t key, SatMenuState& st) {
         CLEARSCREEN();
         draw_screen(st);
         return true;
+    } else if ((key == 'V' || key == 'v') && sats) {
+        SETVISIBLE(!LIGHTING.Visible);
     } else if (key == kReturn) {
         return false;
     } else {

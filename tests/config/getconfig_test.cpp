@@ -504,6 +504,29 @@ TEST(GetConfig, NowIsTheUtcInstantOnTheSitesClock) {
     platform::set_utc_clock_source(nullptr);
 }
 
+// Visible=On sets the switches of the preset over those of the file, with the site dark below
+// Twilight; both keys are saved only when set.
+TEST(GetConfig, VisiblePresetKey) {
+    read_config((kSite + "SunAtSite=On\nMoonCode=On\nVisible=On\nTwilight=-12\n").c_str());
+    const LightingRec& l = LIGHTING;
+    EXPECT_TRUE(l.Visible);
+    EXPECT_TRUE(l.SunCode && l.SunlitOK && !l.UmbraOK && l.SunAtSite && !l.DayOK && l.NightOK && !l.MoonCode);
+    EXPECT_EQ(l.DarkSunAlt, -12.0);
+    SETTINGS.CfgFile = "visible.cfg";
+    ASSERT_TRUE(SAVECONFIG());
+    std::string saved = file_text("visible.cfg");
+    EXPECT_NE(saved.find("\nVisible=On\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nTwilight=-12.00\n"), std::string::npos);
+    read_config(kSite.c_str());
+    EXPECT_FALSE(LIGHTING.Visible);
+    EXPECT_EQ(LIGHTING.DarkSunAlt, -0.25);
+    SETTINGS.CfgFile = "visible.cfg";
+    ASSERT_TRUE(SAVECONFIG());
+    saved = file_text("visible.cfg");
+    EXPECT_EQ(saved.find("Visible="), std::string::npos);
+    EXPECT_EQ(saved.find("Twilight="), std::string::npos);
+}
+
 TEST(GetConfig, MapInstantFromTheConfiguredDateAndZone) {
     read_config((kSite + "MapDate=1/1/2000\nMapTime=12:00:00\nLocalStart=Off\nZone=-8\n").c_str());
     EXPECT_DOUBLE_EQ(SITETIME.JD, 2451545.0);

@@ -505,8 +505,19 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_EQ(s.text(12), c + "F7  Minimum peak elevation:  5.0\xf8");
     EXPECT_EQ(s.text(13), c + "F8  Report file name: VSP48.REP");
     EXPECT_EQ(s.text(14), c + "F9  Generate report (no map)");
-    EXPECT_EQ(s.text(15), c + "ENT Return to Satellite Menu");
+    EXPECT_EQ(s.text(15), c + " V  Visible passes only: No");
+    EXPECT_EQ(s.text(16), "    Satellite: any, Site: any");
+    EXPECT_EQ(s.text(17), c + "ENT Return to Satellite Menu");
     EXPECT_EQ(s.bells, 1);
+
+    // V: the visible preset, its switches in words.
+    s = run("V@ENT", [] { ALLSATMENU("Local"); });
+    EXPECT_EQ(s.text(15), c + " V  Visible passes only: Yes");
+    EXPECT_EQ(s.text(16), "    Satellite: sunlit only, Site: dark only (Sun below -6.0 deg)");
+    EXPECT_TRUE(LIGHTING.Visible && LIGHTING.SunCode && !LIGHTING.UmbraOK && !LIGHTING.DayOK);
+    run("v@ENT", [] { ALLSATMENU("Local"); });
+    EXPECT_FALSE(LIGHTING.Visible);
+    LIGHTING = LightingRec{};
 
     // The settings keys; each screen is written over the old one.
     s = run("F1@F2@1/25/2018@F3@6:30@F4@2:15@F5@800@F6@far@F7@20@F8@TODAY.REP@ENT",
@@ -527,7 +538,7 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_EQ(s.text(6), c + "F1  All satellite search: Yes");
     EXPECT_EQ(s.text(7), c + "F2  Start date:  1/25/2018");
     EXPECT_EQ(s.text(8), c + "F3  Start time:  6:30:00 Local");
-    EXPECT_EQ(s.text(17), "");
+    EXPECT_EQ(s.text(18), "");
 
     // Invalid time and duration and an empty report name change nothing.
     run("F3@6h@F4@ENT@F8@ENT@ENT", [] { ALLSATMENU("UTC"); });
