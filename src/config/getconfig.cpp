@@ -23,6 +23,7 @@
 #include "sgp/catalogue.h"
 #include "sgp/uppercase.h"
 #include "sky/catalog.h"
+#include "tracks/sharedstart.h"
 #include "state/astro.h"
 #include "state/charset.h"
 #include "state/config.h"
@@ -524,8 +525,9 @@ void check_and_derive(Reader& r) {
     SETINSTANT();
     ZONEREFRESH(SITETIME.JD);
     DELTAT.DeltaT = GETDELTAT(TRACKTIME.MapDate.Year, SITETIME.JD);
-    if (SATTIMES.SatJD[0] == 0.0) SATTIMES.SatJD[0] = SITETIME.JD;
-    if (SATTIMES.SatJD[11] == 0.0) SATTIMES.SatJD[11] = SITETIME.JD;
+    // The starts not set, and those saved at the map instant, follow the map.
+    SATTIMES.SharedJD = SITETIME.JD;
+    FOLLOWMAP();
 
     // A run without menus draws no map: it needs no star catalogue and waits for no key.
     if (!SEARCHRUN.Batch) INDEXSTAR();

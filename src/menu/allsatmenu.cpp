@@ -17,6 +17,7 @@
 #include "state/sgp.h"
 #include "state/tracks.h"
 #include "tracks/alltracks.h"
+#include "tracks/sharedstart.h"
 
 using namespace menuio;
 
@@ -40,7 +41,8 @@ void draw(const ClockInstant& c, const std::string& label) {
     line(7, "F2  Start date: " + cyan() + format_date(c.Month, c.Day, c.Year) + white());
     std::string zone = label;
     zone.resize(5, ' ');
-    line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white());
+    line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white() +
+                "  " + (FOLLOWSMAP(0) ? "(follows the map)" : "(own start)") + erase_eol());
     line(9, "F4  Duration: " + cyan() + duration_text(SATTIMES.SatDur[0]) + white());
     line(10, "F5  Maximum perigee: " + cyan() + km_text(SATLIST.MaxAlt) + white());
     line(11, "F6  Maximum range: " + cyan() + km_text(SATLIST.MaxRange) + white());
@@ -48,6 +50,7 @@ void draw(const ClockInstant& c, const std::string& label) {
     line(13, "F8  Report file name: " + cyan() + std::string(SATLIST.Report.view()) + white());
     line(14, "F9  Generate report (no map)");
     line(15, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
+    line(15, " M  Start with the map", 52);
     line(16, "    " + cyan() + LIGHTINGWORDS() + white() + erase_eol(), 1);
     line(17, "ENT Return to Satellite Menu");
 }
@@ -77,7 +80,11 @@ void ALLSATMENU(const std::string& label) {
     FunctionKeyMenu menu;
     menu.row = 18;
     menu.draw = [&] { draw(c, label); };
-    menu.letters = {{'V', [] { SETVISIBLE(!LIGHTING.Visible); }}};
+    menu.letters = {{'V', [] { SETVISIBLE(!LIGHTING.Visible); }},
+                    {'M', [&] {
+                         JOINMAP(0);
+                         c = clock_instant(SATTIMES.SatJD[0]);
+                     }}};
     menu.actions = {
         [] { SATLIST.AllSats = !SATLIST.AllSats; },
         [&] {

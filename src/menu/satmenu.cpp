@@ -24,6 +24,7 @@
 #include "state/sgp.h"
 #include "state/tracks.h"
 #include "tracks/findpass.h"
+#include "tracks/sharedstart.h"
 #include "tracks/modelwarning.h"
 
 using namespace menuio;
@@ -173,6 +174,15 @@ void draw_info_screen() {
     }
 }
 
+// Which starts follow the map: "follows the map", "own start", or, for a range whose slots differ,
+// "slots 1 2 follow the map".
+std::string start_words() {
+    std::string following, own;
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) (FOLLOWSMAP(k) ? following : own) += " " + std::to_string(k);
+    if (own.empty() || following.empty()) return FOLLOWSMAP(SATRANGE.MinIdx) ? "follows the map" : "own start";
+    return "slot(s)" + following + " follow the map";
+}
+
 void draw_edit_screen(const SatMenuState& st) {
     const ClockInstant& c = st.shown;
     line(2, 30, green() + "EDIT SATELLITE MENU" + white());
@@ -187,7 +197,9 @@ void draw_edit_screen(const SatMenuState& st) {
     line(8, 2, "F5 Change start time(s): " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + white());
     line(8, 38, " A  Autolocate now");
     line(9, 2, "F6 Change duration(s): " + cyan() + duration_text(SATTIMES.SatDur[11]) + white());
-    line(9, 38, "ENT Return to Satellite Menu");
+    line(9, 38, " M  Start(s) with the map");
+    line(10, 2, "   Start: " + cyan() + start_words() + white() + erase_eol());
+    line(10, 38, "ENT Return to Satellite Menu");
     draw_slot_list(false);
 }
 
@@ -485,6 +497,11 @@ void edit_key(int16_t key, SatMenuState& st) {
         if (YESNO(false)) delete_slots();
     } else if (key == 'A' || key == 'a') {
         autolocate();
+    } else if (key == 'M' || key == 'm') {
+        drop_autotrack();
+        for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) JOINMAP(k);
+        JOINMAP(11);
+        st.shown = clock_instant(SATTIMES.SatJD[11]);
     } else if (key == kReturn) {
         st.edit = false;
         rebuild = true;

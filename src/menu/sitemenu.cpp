@@ -18,6 +18,7 @@
 #include "state/config.h"
 #include "state/menu.h"
 #include "state/numfmt.h"
+#include "tracks/sharedstart.h"
 #include "state/astro.h"
 
 using namespace menuio;
@@ -246,8 +247,10 @@ void SITEMENU() {
                 continue;
             }
         } else if (key == 13) {
-            // The map's date and time stay on the site's clock: a new zone moves the instant.
+            // The map's date and time stay on the site's clock: a new zone moves the instant, and the
+            // starts that follow the map move with it.
             SETINSTANT();
+            FOLLOWMAP();
             return;
         } else {
             bell();

@@ -16,6 +16,7 @@
 #include "state/menu.h"
 #include "state/numfmt.h"
 #include "state/tracks.h"
+#include "tracks/sharedstart.h"
 
 using namespace menuio;
 
@@ -186,6 +187,10 @@ void TIMEMENU() {
                                        t.Seconds / 86400.0);
         if (key != KEYCODES.F5) DELTAT.DeltaT = GETDELTAT(d.Year, SITETIME.JD);
     };
-    menu.on_return = SETINSTANT;
+    // The starts that follow the map move with it.
+    menu.on_return = [] {
+        SETINSTANT();
+        FOLLOWMAP();
+    };
     run_function_key_menu(menu);
 }

@@ -67,6 +67,7 @@ inline LightingRec LIGHTING;
 // culminations and the pass-search settings.
 struct SatTimesRec {
     double SatJD[12] = {};     // start of the slot's track, Julian date (UT); 0 = not set
+    double SharedJD = 0.0;     // the map instant the starts that follow the map were last set to
     double SatDur[12] = {};    // track duration, hours
     float PeakAz[11] = {};     // slots 1..10: azimuth at the culmination of the accepted pass, degrees
     float PeakElev[11] = {};   // slots 1..10: elevation there, degrees

@@ -20,6 +20,8 @@
 #include "state/menu.h"
 #include "state/sgp.h"
 #include "state/tracks.h"
+#include "tracks/sharedstart.h"
+#include "menu/timemenu.h"
 
 namespace {
 
@@ -274,7 +276,8 @@ TEST_F(SatMenu, EditScreen) {
     EXPECT_TRUE(shows(s, "\x1b[6;2HF3 Change satellite(s)\r\x1b[6;38HF9  Automatic pointing"));
     EXPECT_TRUE(shows(s, "\x1b[7;2HF4 Change start date(s): \x1b[36m 1/21/18\x1b[37m\r\x1b[7;38HF10 Delete satellite(s)"));
     EXPECT_TRUE(shows(s, "\x1b[8;2HF5 Change start time(s): \x1b[36m 5:00:00\x1b[37m\r\x1b[8;38H A  Autolocate now"));
-    EXPECT_TRUE(shows(s, "\x1b[9;2HF6 Change duration(s): \x1b[36m 0:30:00 \x1b[37m\r\x1b[9;38HENT Return to Satellite Menu"));
+    EXPECT_TRUE(shows(s, "\x1b[9;2HF6 Change duration(s): \x1b[36m 0:30:00 \x1b[37m\r\x1b[9;38H M  Start(s) with the map"));
+    EXPECT_TRUE(shows(s, "\x1b[10;38HENT Return to Satellite Menu"));
     // The last screen is the information screen again.
     EXPECT_EQ(s.text(2), std::string(29, ' ') + "SATELLITE INFORMATION");
 }
@@ -498,21 +501,21 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_EQ(s.text(4), std::string(27, ' ') + "ALL SATELLITE SEARCH MENU");
     EXPECT_EQ(s.text(6), c + "F1  All satellite search: No");
     EXPECT_EQ(s.text(7), c + "F2  Start date:  1/21/2018");
-    EXPECT_EQ(s.text(8), c + "F3  Start time:  5:00:00 Local");
+    EXPECT_EQ(s.text(8), c + "F3  Start time:  5:00:00 Local  (own start)");
     EXPECT_EQ(s.text(9), c + "F4  Duration:  6:00:00");
     EXPECT_EQ(s.text(10), c + "F5  Maximum perigee: 5000.0 km");
     EXPECT_EQ(s.text(11), c + "F6  Maximum range: 12345.7 km");
     EXPECT_EQ(s.text(12), c + "F7  Minimum peak elevation:  5.0\xf8");
     EXPECT_EQ(s.text(13), c + "F8  Report file name: VSP48.REP");
     EXPECT_EQ(s.text(14), c + "F9  Generate report (no map)");
-    EXPECT_EQ(s.text(15), c + " V  Visible passes only: No");
+    EXPECT_EQ(s.text(15), c + " V  Visible passes only: No     M  Start with the map");
     EXPECT_EQ(s.text(16), "    Satellite: any, Site: any");
     EXPECT_EQ(s.text(17), c + "ENT Return to Satellite Menu");
     EXPECT_EQ(s.bells, 1);
 
     // V: the visible preset, its switches in words.
     s = run("V@ENT", [] { ALLSATMENU("Local"); });
-    EXPECT_EQ(s.text(15), c + " V  Visible passes only: Yes");
+    EXPECT_EQ(s.text(15), c + " V  Visible passes only: Yes    M  Start with the map");
     EXPECT_EQ(s.text(16), "    Satellite: sunlit only, Site: dark only (Sun below -6.0 deg)");
     EXPECT_TRUE(LIGHTING.Visible && LIGHTING.SunCode && !LIGHTING.UmbraOK && !LIGHTING.DayOK);
     run("v@ENT", [] { ALLSATMENU("Local"); });
@@ -537,7 +540,7 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_TRUE(shows(s, c + "Enter report file name [VSP48.REP]: "));
     EXPECT_EQ(s.text(6), c + "F1  All satellite search: Yes");
     EXPECT_EQ(s.text(7), c + "F2  Start date:  1/25/2018");
-    EXPECT_EQ(s.text(8), c + "F3  Start time:  6:30:00 Local");
+    EXPECT_EQ(s.text(8), c + "F3  Start time:  6:30:00 Local  (own start)");
     EXPECT_EQ(s.text(18), "");
 
     // Invalid time and duration and an empty report name change nothing.
@@ -545,6 +548,54 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_NEAR(SATTIMES.SatJD[0], JULIAN(2018, 1, 25) + 13.5 / 24, 1e-9);
     EXPECT_DOUBLE_EQ(SATTIMES.SatDur[0], 2.25);
     EXPECT_EQ(SATLIST.Report, "TODAY.REP");
+}
+
+// One start instant: the all-satellite search and the slots follow the map until one is set apart;
+// a change of the map date moves only those that follow it, M joins the map again, and each menu says
+// which it is.
+TEST_F(SatMenu, SharedStartInstant) {
+    SITETIME.JD = kJan21 + 12.0 / 24;
+    SATTIMES.SharedJD = SITETIME.JD;
+    name_slot(1, "HST", 0, SITETIME.JD);
+    name_slot(2, "IRIS", 0, SITETIME.JD);
+    EXPECT_TRUE(FOLLOWSMAP(0) && FOLLOWSMAP(1) && FOLLOWSMAP(2) && FOLLOWSMAP(11));
+    Screen s = run("ENT", [] { ALLSATMENU("Local"); });
+    EXPECT_EQ(s.text(8), std::string(20, ' ') + "F3  Start time:  5:00:00 Local  (follows the map)");
+
+    // The all-satellite search set apart by its own start time; slot 2 by a pass found.
+    run("F3@6:30@ENT", [] { ALLSATMENU("Local"); });
+    SATTIMES.SatJD[2] = kJan21 + 0.9;
+    EXPECT_FALSE(FOLLOWSMAP(0));
+    EXPECT_FALSE(FOLLOWSMAP(2));
+
+    // A new map date: the followers move, the others keep their start.
+    SITETIME.JD = kJan21 + 3.0;
+    FOLLOWMAP();
+    EXPECT_EQ(SATTIMES.SatJD[1], kJan21 + 3.0);
+    EXPECT_EQ(SATTIMES.SatJD[11], kJan21 + 3.0);
+    EXPECT_NEAR(SATTIMES.SatJD[0], kJan21 + 13.5 / 24, 1e-9);
+    EXPECT_EQ(SATTIMES.SatJD[2], kJan21 + 0.9);
+
+    SATRANGE.MinIdx = 1, SATRANGE.MaxIdx = 2;
+    s = run("F8@ENT@ENT", [] { SATMENU(); });
+    EXPECT_TRUE(shows(s, "Start: \x1b[36mslot(s) 1 follow the map"));
+    s = run("F8@M@ENT@ENT", [] { SATMENU(); });
+    EXPECT_EQ(SATTIMES.SatJD[2], kJan21 + 3.0);
+    EXPECT_TRUE(shows(s, "Start: \x1b[36mfollows the map"));
+    s = run("M@ENT", [] { ALLSATMENU("Local"); });
+    EXPECT_EQ(SATTIMES.SatJD[0], kJan21 + 3.0);
+    EXPECT_TRUE(FOLLOWSMAP(0));
+    EXPECT_EQ(s.text(7), std::string(20, ' ') + "F2  Start date:  1/23/2018");  // 0 h UT is 17:00 the day before
+
+    // The date/time menu moves the followers when it is left.
+    SATTIMES.SatJD[2] = kJan21;
+    TRACKTIME.MapDate = {1, 23, 2018};
+    TRACKTIME.MapTime = {17, 0, 0};
+    run("F1@1/25/2018@ENT", [] { TIMEMENU(); });
+    EXPECT_EQ(SITETIME.JD, kJan21 + 5.0);
+    EXPECT_EQ(SATTIMES.SatJD[0], kJan21 + 5.0);
+    EXPECT_EQ(SATTIMES.SatJD[1], kJan21 + 5.0);
+    EXPECT_EQ(SATTIMES.SatJD[2], kJan21);
 }
 
 // The report from the menu: Boulder, the fixture file, one hour from 11:50 UT holds the IRIS pass.

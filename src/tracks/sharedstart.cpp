@@ -1,0 +1,26 @@
+#include "tracks/sharedstart.h"
+
+#include <cmath>
+
+#include "state/astro.h"
+#include "state/tracks.h"
+
+namespace {
+constexpr double kSameInstant = 2e-6;  // days: a start saved in the configuration's six decimals
+}  // namespace
+
+bool FOLLOWSMAP(int k) {
+    const double jd = SATTIMES.SatJD[k];
+    return jd == 0.0 || std::fabs(jd - SATTIMES.SharedJD) < kSameInstant;
+}
+
+void FOLLOWMAP() {
+    for (int k = 0; k <= 11; ++k)
+        if (FOLLOWSMAP(k)) SATTIMES.SatJD[k] = SITETIME.JD;
+    SATTIMES.SharedJD = SITETIME.JD;
+}
+
+void JOINMAP(int k) {
+    SATTIMES.SatJD[k] = SITETIME.JD;
+    if (SATTIMES.SharedJD != SITETIME.JD) FOLLOWMAP();
+}
