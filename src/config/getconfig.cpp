@@ -544,6 +544,7 @@ void check_and_derive(Reader& r) {
         }
     }
     KEYSCRIPT.ScriptLeft = KEYSCRIPT.Script.view();
+    SCRIPTRUN.Active = !KEYSCRIPT.Script.blank() && !SEARCHRUN.Batch;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "graphics/console.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -49,6 +51,37 @@ void set_console_sink(std::function<void(std::string_view)> sink) { console_sink
 // A record's first character says where its text goes: ' ' on a new line, '+' back at the start of
 // the current line, '&' where the last record ended. Any other first character is taken as ' '.
 // A new line is CR LF, so it starts at column 1 whether or not the terminal translates LF.
+namespace {
+
+// The record less its colour and cursor sequences, and less surrounding blanks.
+std::string plain_text(std::string_view record) {
+    std::string text;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (record[i] == '\x1b' && i + 1 < record.size() && record[i + 1] == '[') {
+            for (i += 2; i < record.size() && !(record[i] >= '@' && record[i] <= '~');) ++i;
+            continue;
+        }
+        if (record[i] != '\a') text += record[i];
+    }
+    return std::string(trim_blanks(text));
+}
+
+// An error (a message in red) met while the configuration's keystroke script runs: counted, so that the
+// run ends with a non-zero status; without a window also written to standard error; and, when a key
+// can be pressed, held on the screen until one is.
+void script_error(std::string_view record) {
+    ++SCRIPTRUN.Errors;
+    platform::set_exit_status(1);
+    const std::string text = plain_text(record.substr(1));
+    if (!platform::window_is_open() && !text.empty()) std::fprintf(stderr, "vespra: %s\r\n", text.c_str());
+    if (!platform::keys_possible()) return;
+    emit("\x1b[25;1H\x1b[0K\x1b[33mError in the keystroke script: press a key\x1b[37m");
+    platform::key_wait();
+    emit("\x1b[25;1H\x1b[0K");
+}
+
+}  // namespace
+
 void WRITECON(std::string_view record) {
     if (record.empty()) {
         emit("\r\n");
@@ -62,6 +95,7 @@ void WRITECON(std::string_view record) {
     }
     bytes.append(record.substr(1));
     emit(bytes);
+    if (SCRIPTRUN.Active && record.find(ANSICODES.Red.view()) != std::string_view::npos) script_error(record);
 }
 
 // The menus need 80 x 25 characters. A smaller terminal (with no window, and no script running the
@@ -101,6 +135,14 @@ void CURSOROFF() { HIDECURSOR(); }
 // "ENT", else its first character ("F" followed by anything else is the letter F).
 void GETKEY(int16_t& key) {
     if (KEYSCRIPT.ScriptLeft.blank()) {
+        // The script has ended: a run whose script met an error stops here, with its status.
+        if (SCRIPTRUN.Active) {
+            SCRIPTRUN.Active = false;
+            if (SCRIPTRUN.Errors > 0) {
+                platform::terminal_end();
+                std::exit(platform::exit_status());
+            }
+        }
         key = WAITKEY();
         return;
     }

@@ -8,6 +8,7 @@
 #include "config/cfgpath.h"
 #include "config/saveconfig.h"
 #include "graphics/console.h"
+#include "platform/platform.h"
 #include "menu/lightmenu.h"
 #include "menu/mapmenu.h"
 #include "menu/menuio.h"
@@ -224,7 +225,7 @@ void exit_dialogue() {
     if (YESNO(false)) {
         WRITECON(" " + ANSICODES.Esc.str() + "[40m");
         CLEARSCREEN();
-        std::exit(0);
+        std::exit(platform::exit_status());
     }
     CLEAREOP(20);
 }

@@ -125,7 +125,7 @@ void end_of_input() {
         return;
     }
     terminal_end();
-    std::exit(0);
+    std::exit(exit_status());
 }
 
 }  // namespace
@@ -190,6 +190,13 @@ void inject_keys(std::string_view keys) {
 void inject_key(int code) { g_keys.push_back(code); }
 
 void set_end_of_input_handler(std::function<void()> handler) { g_end_of_input = std::move(handler); }
+
+namespace {
+int g_exit_status = 0;
+}  // namespace
+
+void set_exit_status(int status) { g_exit_status = status; }
+int exit_status() { return g_exit_status; }
 
 bool take_escape() {
     window_pump(0);

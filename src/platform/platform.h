@@ -100,12 +100,17 @@ int key_wait();      // blocks; at end of input with no window it ends the progr
 // What key_wait does at end of input with no window; the default (or an empty handler) restores
 // the terminal and exits with status 0. Should a handler return, key_wait returns ESC (27).
 void set_end_of_input_handler(std::function<void()> handler);
+// The status the program exits with wherever it ends (0 unless an error of a scripted run set it).
+void set_exit_status(int status);
+int exit_status();
 bool key_ready();    // does not consume
 // Takes the first ESC among the keys typed ahead (reading what the terminal holds first) and leaves
 // the others queued in their order; false when no ESC waits. For "ESC aborts" checks while drawing.
 bool take_escape();
 // True when no key waits and none can come: no window and the terminal's input has ended.
 bool keys_ended();
+// True when someone can press a key: a window is open or the input is a terminal.
+bool keys_possible();
 // Decodes a complete terminal key sequence ("\x1b[A", "\x1bOP", ...) to a key code, or -1.
 int decode_escape(std::string_view seq);
 // Test hook: keys are taken from this queue before any device ('\n' in keys is Return, 13).

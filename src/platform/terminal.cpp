@@ -105,6 +105,8 @@ void terminal_begin() {
     set_raw();
 }
 
+bool keys_possible() { return window_is_open() || isatty(STDIN_FILENO); }
+
 void terminal_end() {
     std::fflush(stdout);
     restore_terminal();

@@ -198,7 +198,7 @@ void handle(const SDL_Event& e) {
                     } else {
                         window_close();
                         terminal_end();
-                        std::exit(0);
+                        std::exit(exit_status());
                     }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:

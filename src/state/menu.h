@@ -56,3 +56,11 @@ struct KeyScriptRec {
     FixedText<100> ScriptLeft;
 };
 inline KeyScriptRec KEYSCRIPT;
+
+// The keystroke script of the configuration while it runs: from GETCONFIG until a key is first read
+// from the keyboard. An error met meanwhile (a message in red) is counted.
+struct ScriptRunRec {
+    bool Active = false;
+    int Errors = 0;
+};
+inline ScriptRunRec SCRIPTRUN;

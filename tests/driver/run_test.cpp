@@ -287,6 +287,35 @@ TEST_F(ProgramRun, TheSavedMapKeepsNoProgressMessage) {
     EXPECT_GT(lit_below, 1000) << "a map was drawn";
 }
 
+// An error met while the keystroke script runs (the element file is missing): on the terminal it stays
+// until a key is pressed; with no input to press one it goes to standard error at once. Either way the
+// run stops when the script has ended, with status 1.
+TEST_F(ProgramRun, ScriptedRunWithAnErrorEndsWithStatusOne) {
+    write_config("run.cfg", "F10");
+    std::ofstream(dir / "run.cfg", std::ios::app) << "PlotMode=Satellite\nEphemFile=NO_SUCH_SETS.TXT\nSatName( 1)=ISS\n";
+    const std::string message = "Error: Ephemeris file NO_SUCH_SETS.TXT not found.";
+    const std::string held = "Error in the keystroke script: press a key";
+
+    Outcome o = run(dir, {"--headless", "run.cfg"}, false);
+    ASSERT_TRUE(o.ended) << o.output;
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 1);
+    EXPECT_NE(o.output.find("vespra: " + message), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find(held), std::string::npos);
+
+    // On a terminal the message waits for the key (the Return typed at 3 s), then the run ends with
+    // status 1.
+    o = run(dir, {"--headless", "run.cfg"}, true, {{3000, "\r"}}, 20000);
+    ASSERT_TRUE(o.ended) << o.output;
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 1);
+    EXPECT_GT(o.seconds, 2.9);
+    const std::size_t at = o.output.find(held);
+    ASSERT_NE(at, std::string::npos) << o.output;
+    EXPECT_NE(o.output.rfind(message, at), std::string::npos);
+    expect_same_terminal(o.before, o.after);
+}
+
 // A cursor key after the map starts re-centring; Return there draws the map again about the new
 // centre without the menu. The next Return goes to the menu, which is then left.
 TEST_F(ProgramRun, RecentringDrawsTheMapAgain) {
