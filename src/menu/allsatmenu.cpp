@@ -1,5 +1,6 @@
 // The all-file search menu: the window, limits and report of the search of every set of the element
 // file, and the report run.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -60,6 +61,30 @@ void ask_km(const std::string& question, float& km) {
     read_float_reply(km, 21);
 }
 
+// The search's answer, kept on the screen until a key: how many passes of how many sets went to which
+// file, and each set that could not be used, with its reason.
+void answer() {
+    const AllSatResultRec& r = ALLSATRESULT;
+    auto plural = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    WRITECON("");
+    if (r.ReportOk)
+        WRITECON(" " + blanks(10) + green() + plural(r.Passes, "pass", "passes") + " of " +
+                 plural(r.SetsWithPasses, "set", "sets") + " (" + std::to_string(r.SetsSearched) +
+                 " searched) written to " + SATLIST.Report.str() + "." + white());
+    else
+        WRITECON(" " + blanks(10) + red() + "The report " + SATLIST.Report.str() + " was not written in full." + white());
+    if (!r.Unusable.empty()) {
+        WRITECON(" " + blanks(10) + yellow() + plural(static_cast<int>(r.Unusable.size()), "set or file", "sets or files") +
+                 " could not be used:" + white());
+        // As many as the screen holds below the summary; the rest are counted.
+        const std::size_t shown = std::min<std::size_t>(r.Unusable.size(), 12);
+        for (std::size_t i = 0; i < shown; ++i) WRITECON(" " + blanks(12) + r.Unusable[i].substr(0, 66));
+        if (shown < r.Unusable.size())
+            WRITECON(" " + blanks(12) + "... and " + std::to_string(r.Unusable.size() - shown) + " more.");
+    }
+    hit_any_key();
+}
+
 void run_report() {
     std::error_code ec;
     if (!std::filesystem::exists(SETTINGS.EphemFile.str(), ec)) {
@@ -71,6 +96,7 @@ void run_report() {
     WRITECON("");
     WRITECON("&" + cyan());
     ALLTRACKS(true);
+    answer();
 }
 
 }  // namespace

@@ -37,5 +37,8 @@ int read_real_reply(double& value, int column);
 // The same for a single-precision field: a value beyond its range does not read.
 int read_float_reply(float& value, int column);
 
+// "Hit any key to continue..." in green on a new line, then one key.
+void hit_any_key();
+
 // The bell: a "+" record holding character 7.
 void sat_bell();

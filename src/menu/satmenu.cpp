@@ -319,12 +319,6 @@ bool info_key(int16_t key, SatMenuState& st) {
 
 // ---- edit-screen keys ----
 
-void hit_any_key() {
-    WRITECON(" " + blanks(27) + green() + "Hit any key to continue...");
-    int16_t key;
-    GETKEY(key);
-}
-
 // "Autotrack" slots of the range fall back to "Loaded", and the map is no longer pointed at them.
 void drop_autotrack() {
     for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {

@@ -613,12 +613,25 @@ TEST_F(SatMenu, AllFileReport) {
     EXPECT_TRUE(shows(s, "Current ephemeris file \"NO_SUCH_FILE.TXT\" not found."));
     EXPECT_FALSE(shows(s, "<Hit escape at any time to abort>"));
 
-    SETTINGS.EphemFile = kFixture;
-    s = run("F9@ENT", [] { ALLSATMENU("UTC"); });
+    // The fixture's sets and one whose node does not read.
+    const std::string sets = menutest::scratch_file("menu-sets.txt");
+    menutest::write_text(sets, menutest::read_text(kFixture) +
+                                   "BROKEN SET\n1 99999U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992\n"
+                                   "2 99999  51.6424  32.97x6 0003646  28.7227  39.5332 15.54190080 95614\n");
+    SETTINGS.EphemFile = sets;
+    s = run("F9@x@ENT", [] { ALLSATMENU("UTC"); });
     EXPECT_TRUE(shows(s, std::string(10, ' ') + "<Hit escape at any time to abort>\r\n\x1b[36m"));
     const std::string text = menutest::read_text(report);
     EXPECT_EQ(text.find("            Start of Track     Peak of Track"), 0u) << text;
     EXPECT_NE(text.find("39197"), std::string::npos) << text;
+    // The answer waits for a key ("x", so no bell): the count, the file, the sets not used.
+    EXPECT_EQ(s.bells, 0);
+    EXPECT_TRUE(shows(s, std::to_string(ALLSATRESULT.Passes) + " pass"));
+    EXPECT_GT(ALLSATRESULT.Passes, 0);
+    EXPECT_TRUE(shows(s, "written to " + report + "."));
+    EXPECT_TRUE(shows(s, "Hit any key to continue..."));
+    EXPECT_TRUE(shows(s, "1 set or file could not be used:"));
+    EXPECT_TRUE(shows(s, "Error: unreadable right ascension of the node in line"));
     EXPECT_EQ(SATTIMES.SatJD[0], kJan21 + (11 + 50.0 / 60) / 24);  // the window is kept
 }
 
