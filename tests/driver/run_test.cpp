@@ -373,8 +373,8 @@ TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     }
     const std::string f7 = "\x1b[18~", f9 = "\x1b[20~";
     Outcome o = run(dir, {"--headless", "--threads", "4", "esc.cfg"}, true,
-                    {{1500, f7}, {2500, f9}, {3500, f9}, {4500, "\x1b"}, {9000, "\r"}, {10000, "\r"},
-                     {11000, "\x1b"}, {12000, "n"}, {13000, "y"}});
+                    {{1500, f7}, {2500, f9}, {3500, f9}, {4500, "\x1b"}, {8000, "\r"}, {9000, "\r"},
+                     {10000, "\r"}, {11000, "\x1b"}, {12000, "n"}, {13000, "y"}});
     ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
     EXPECT_EQ(WEXITSTATUS(o.status), 0);
     expect_same_terminal(o.before, o.after);
@@ -382,6 +382,7 @@ TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     const std::size_t began = o.output.find("% ");
     ASSERT_NE(began, std::string::npos) << o.output;
     EXPECT_NE(o.output.find("ALL SATELLITE SEARCH MENU", began), std::string::npos);
+    EXPECT_NE(o.output.find("Hit any key to continue...", began), std::string::npos);  // the search's answer
     std::ifstream rep(dir / "esc.rep");
     int records = 0, highest = 0;
     for (std::string l; std::getline(rep, l);)
