@@ -1,8 +1,10 @@
 #include "menu/ephem.h"
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "astro/julian.h"
 #include "graphics/console.h"
@@ -102,12 +104,14 @@ void red_message(const std::string& indent, const std::string& text) {
     WRITECON(" " + std::string(ANSICODES.Red.view()) + indent + text);
 }
 
-enum class Scan { Found, EndOfFile };
+// One pass over the element file: the sets that match the key, in file order, each decoded in full
+// before it is matched; a set that cannot be used is reported and skipped. A number takes the first set
+// of that number; a name fragment every set whose name holds it (at most kMostMatches + 1 are kept).
+constexpr std::size_t kMostMatches = 12;
 
-// One pass over the element file: the candidate sets in file order, each decoded in full before it is
-// matched; a set that cannot be used is reported and skipped. On Found the set is returned.
-Scan scan_file(ElementReader& file, bool interactive, bool numeric, int32_t number, const std::string& ukey,
-               const std::string& fileName, ElementEntry& found) {
+std::vector<ElementEntry> scan_file(ElementReader& file, bool numeric, int32_t number, const std::string& ukey,
+                                    const std::string& fileName, bool all) {
+    std::vector<ElementEntry> found;
     ElementEntry e;
     while (file.next(e)) {
         std::string name = e.Name;
@@ -118,28 +122,49 @@ Scan scan_file(ElementReader& file, bool interactive, bool numeric, int32_t numb
         if (!e.Error.empty()) {
             red_message(Indent9, element_error_text(e, fileName));
             DELAY(1.5f);
-        } else if (numeric) {
-            if (e.Fields.Norad == number) {
-                found = std::move(e);
-                return Scan::Found;
-            }
-        } else if (uname.find(ukey) != std::string::npos) {
-            bool accept = true;
-            if (interactive) {
-                WRITECON(" " + Indent9 + "Found \"" + without_trailing_blanks(name) + "\" -- Accept ([Y]/N)? ");
-                accept = YESNO(true);
-            }
-            if (accept) {
-                found = std::move(e);
-                return Scan::Found;
-            }
+        } else if (numeric ? e.Fields.Norad == number : uname.find(ukey) != std::string::npos) {
+            if (found.size() <= kMostMatches) found.push_back(std::move(e));
+            if (numeric || !all) break;
         }
     }
     if (!file.error().empty()) {
         red_message(Indent9, "Error: " + file.error() + " in " + fileName + ".");
         DELAY(1.5f);
     }
-    return Scan::EndOfFile;
+    return found;
+}
+
+// "25544  ISS (ZARYA)               epoch 1/20/2018 21:33": one row of the pick list.
+std::string match_row(std::size_t index, const ElementEntry& e) {
+    const ElementFields& f = e.Fields;
+    const int16_t year = EPOCHYEAR(f.Year);
+    std::string date(trim_right(DAYTODATE(year, f.EpochDay)));
+    const std::size_t blank = date.find(' ');
+    const std::string time = date.substr(blank, date.rfind(':') - blank);  // hours and minutes
+    date = date.substr(0, blank) + "/" + std::to_string(year) + time;
+    std::string name = without_trailing_blanks(e.Name).substr(0, 28);
+    name.resize(28, ' ');
+    std::string number = without_trailing_blanks(e.Catalogue);
+    number.resize(7, ' ');
+    return format_i(static_cast<long long>(index), 2) + ". " + number + name + " epoch " + date;
+}
+
+// Several sets hold the name: the user picks one by its row number. Returns its index, or -1 when the
+// reply is empty (the name is asked again).
+int pick_match(const std::vector<ElementEntry>& found) {
+    const std::size_t shown = std::min(found.size(), kMostMatches);
+    WRITECON(" " + Indent9 + std::to_string(shown) + (found.size() > shown ? "+" : "") + " sets match:");
+    for (std::size_t i = 0; i < shown; ++i) WRITECON(" " + Indent9 + match_row(i + 1, found[i]));
+    if (found.size() > shown) WRITECON(" " + Indent9 + "(more sets match: type more of the name to see them)");
+    for (;;) {
+        WRITECON(" " + Indent9 + "Pick 1-" + std::to_string(shown) + " (return to type another name): ");
+        std::string reply;
+        GETSTRING(reply, 3);
+        if (without_trailing_blanks(reply).empty()) return -1;
+        int32_t n = 0;
+        if (read_int_field(reply, n) && n >= 1 && n <= static_cast<int32_t>(shown)) return n - 1;
+        red_message(Indent9, "Not a number from 1 to " + std::to_string(shown) + ".");
+    }
 }
 
 void store_slot(int16_t slot, const ElementEntry& e) {
@@ -177,8 +202,7 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
         int32_t number = 0;
         const bool numeric = numeric_key(ukey, number);
 
-        ElementEntry found;
-        Scan result;
+        std::vector<ElementEntry> matches;
         {
             ElementReader file;
             if (!file.open(fileName)) {
@@ -187,9 +211,15 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
                 quit = true;
                 return;
             }
-            result = scan_file(file, interactive, numeric, number, ukey, fileName, found);
+            matches = scan_file(file, numeric, number, ukey, fileName, interactive);
         }
-        if (result == Scan::Found) {
+        int picked = matches.empty() ? -1 : 0;
+        if (matches.size() > 1) {
+            picked = pick_match(matches);
+            if (picked < 0) continue;
+        }
+        if (picked >= 0) {
+            const ElementEntry& found = matches[static_cast<std::size_t>(picked)];
             store_slot(slot, found);
             const ElementFields& f = found.Fields;
             if (interactive) {

@@ -7,8 +7,9 @@
 
 // Finds a set in SETTINGS.EphemFile by catalogue number or by a fragment of its name and stores it in
 // slot 1..10 (ELEMSTORE, SatName, NORAD, SatStatus; clears Autopoint when it names the slot).
-// mode 0: asks for the key on the console, confirms name matches, sets the slot's SatJD and SatDur to
-// the defaults (index 11) and shows the listing; it asks again after "not found".
+// mode 0: asks for the key on the console; a name held by several sets gives a pick list (number, name,
+// epoch) to choose from, one held by one set takes it; sets the slot's SatJD and SatDur to the defaults
+// (index 11) and shows the listing; it asks again after "not found" or an empty pick.
 // mode nonzero: searches for the slot's NORAD (or SatName) without questions; not found marks the
 // slot 1. quit: true after an empty reply or when the element file is missing.
 // A set with a number that cannot be read is reported with its name and line number and skipped.

@@ -142,18 +142,24 @@ TEST_F(Ephem, BareTwoLineFile) {
     EXPECT_EQ(SATLIST.SatStatus[3], 2);
 }
 
-// Interactive: the prompt, a rejected and an accepted name match, the defaults and the listing.
-TEST_F(Ephem, InteractiveNameMatchIsConfirmed) {
-    KEYSCRIPT.ScriptLeft = "iss@n@n@y";
+// Interactive: a name held by several sets gives a pick list with number, name and epoch; a pick out of
+// range is refused, an empty one asks for the name again; a name held by one set takes it at once.
+TEST_F(Ephem, InteractiveNameSearchOneAndSeveralMatches) {
+    KEYSCRIPT.ScriptLeft = "iss@ENT@iss@4@3";
     bool quit = true;
     EPHEM(0, 7, quit);
     EXPECT_FALSE(quit);
     EXPECT_NE(out_.find(std::string(ANSICODES.White.view()) +
                         "         Satellite name/number for index # 7 (return to quit): "),
               std::string::npos);
-    EXPECT_EQ(count("Found \"ISS (ZARYA)\" -- Accept ([Y]/N)? "), 1);
-    EXPECT_EQ(count("Found \"TEST ISS MODULE\" -- Accept ([Y]/N)? "), 1);
-    EXPECT_EQ(count("Found \"ISS DEB\" -- Accept ([Y]/N)? "), 1);
+    EXPECT_EQ(count("Satellite name/number for index # 7"), 2);
+    EXPECT_EQ(count("3 sets match:"), 2);
+    EXPECT_EQ(count(" 1. 25544  ISS (ZARYA)                  epoch 9/20/2008 12:25\r"), 2) << out_;
+    EXPECT_EQ(count(" 2. 44444  TEST ISS MODULE              epoch 9/20/2008 0:00\r"), 2);
+    EXPECT_EQ(count(" 3. 33333  ISS DEB                      epoch 9/20/2008 0:00\r"), 2);
+    EXPECT_EQ(count("Pick 1-3 (return to type another name): "), 3);
+    EXPECT_EQ(count("Not a number from 1 to 3."), 1);
+    EXPECT_EQ(count("Accept"), 0);
     EXPECT_EQ(SATLIST.SatName[7], "ISS DEB");
     EXPECT_EQ(SATLIST.SatStatus[7], 2);
     EXPECT_EQ(SATTIMES.SatJD[7], 2454730.5);
@@ -166,6 +172,13 @@ TEST_F(Ephem, InteractiveNameMatchIsConfirmed) {
     EXPECT_NE(out_.find("     Eccentricity:           .0005000"), std::string::npos);
     EXPECT_NE(out_.find("     Mean motion (revs/day): 15.80000000"), std::string::npos);
     EXPECT_NE(out_.find("     SGP4 drag coefficient:  0.000100000"), std::string::npos);
+
+    SetUp();
+    KEYSCRIPT.ScriptLeft = "zarya";
+    EPHEM(0, 4, quit);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(SATLIST.SatName[4], "ISS (ZARYA)");
+    EXPECT_EQ(count("sets match"), 0);
 }
 
 // Interactive: a number needs no confirmation; "not found" asks again; an empty reply quits.
