@@ -8,6 +8,7 @@ PACKAGES="
 build-essential cmake pkg-config
 libsdl2-dev libpng-dev libx11-dev libcairo2-dev
 libpugixml-dev nlohmann-json3-dev
+libhowardhinnant-date-dev tzdata
 libgtest-dev googletest
 xvfb xauth x11-apps imagemagick xdotool
 hp2xx librsvg2-bin poppler-utils

@@ -8,6 +8,7 @@
 
 #include "astro/setinstant.h"
 #include "astro/timezone.h"
+#include "astro/zonecities.h"
 #include "state/fixedtext.h"
 #include "state/freeread.h"
 #include "config/setsite.h"
@@ -139,49 +140,87 @@ void NEWZONE() {
     }
 }
 
-void LOCALE(bool& taken, bool& changed) {
-    taken = false;
-    std::string key(SETTINGS.SiteName.len_trim(), ' ');
-    UPPERCASE(SETTINGS.SiteName.trimmed(), key);
+namespace {
+
+// Offers one match; true when it is accepted.
+bool offer(const std::string& shown) {
+    WRITECON("+" + blanks(9) + green() + "Found \"" + shown + "\" -- Accept? [Yes] " + white());
+    const bool yes = YESNO(true);
+    WRITECON("");  // the next question or message goes below the answer
+    return yes;
+}
+
+// The city file's sites whose name holds key (upper case), each offered in turn; true when one was
+// taken (then the site is set and the zone, estimated from the longitude, asked for). A missing file is
+// reported and leaves the search to the zone cities.
+bool search_city_file(const std::string& key) {
     const std::string path = SETTINGS.CityFile.str();
     if (!file_exists(path)) {
         red_message(10, "City file " + path + " not found.", 17);
-        return;
+        return false;
     }
     std::string name;
     double lon = 0, lat = 0, alt = 0;
+    bool taken = false;
     {
         std::ifstream in(path);
         std::string line;
-        while (std::getline(in, line)) {
+        while (!taken && std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             line = text_line_to_pc(line);
             if (!parse_city(line, name, lon, lat, alt)) continue;
             std::string upper(name.size(), ' ');
             UPPERCASE(name, upper);
-            if (upper.find(key) == std::string::npos) continue;
-            const std::string trimmed(trim_right(name));
-            WRITECON("+" + blanks(9) + green() + "Found \"" + trimmed + "\" -- Accept? [Yes] " + white());
-            const bool yes = YESNO(true);
-            WRITECON("");  // the next question or message goes below the answer
-            if (yes) {
-                taken = true;
-                break;
-            }
+            if (upper.find(key) != std::string::npos) taken = offer(std::string(trim_right(name)));
         }
     }
-    if (!taken) {
-        red_message(10, "Site name not found in " + path + ".", 17);
-        return;
-    }
-    changed = false;
+    if (!taken) return false;
     SETTINGS.Long = lon;
     SETTINGS.Lat = lat;
     SETTINGS.Alt = static_cast<float>(alt);
     SETTINGS.SiteName = name;
     const int zone = static_cast<int>((std::abs(lon) + 7.5) / 15.0);
     SETTINGS.Zone = lon < 0 ? -zone : zone;
+    SETTINGS.ZoneName = "";
     NEWZONE();
+    return true;
+}
+
+// The tz database's zone cities whose name or zone holds key, each offered in turn; one taken gives the
+// site its coordinates (at sea level) and its zone by name.
+bool search_zone_cities(const std::string& key) {
+    for (const ZoneCity& c : ZONECITIES(ZONETABLEPATH)) {
+        std::string upper(c.Name.size(), ' '), zone(c.Zone.size(), ' ');
+        UPPERCASE(c.Name, upper);
+        UPPERCASE(c.Zone, zone);
+        if (upper.find(key) == std::string::npos && zone.find(key) == std::string::npos) continue;
+        if (!offer(c.Name + " (" + c.Zone + ")")) continue;
+        SETTINGS.SiteName = c.Name;
+        SETTINGS.Lat = c.Lat;
+        SETTINGS.Long = c.Long;
+        SETTINGS.Alt = 0.0f;
+        SETZONENAME(c.Zone, SITETIME.JD);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void LOCALE(bool& taken, bool& changed) {
+    WRITECON("+" + blanks(9) + "Search for [" + SETTINGS.SiteName.str() + "]: ");
+    std::string what;
+    GETSTRING(what, 40);
+    if (blank(what)) what = SETTINGS.SiteName.str();
+    what = std::string(trim_blanks(text_line_to_pc(what)));
+    std::string key(what.size(), ' ');
+    UPPERCASE(what, key);
+    taken = search_city_file(key) || search_zone_cities(key);
+    if (!taken) {
+        red_message(10, "\"" + what + "\" not found in " + SETTINGS.CityFile.str() + " nor among the zone cities.", 17);
+        return;
+    }
+    changed = false;
     SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
 }
 

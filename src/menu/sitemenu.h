@@ -7,12 +7,14 @@
 // city file for the site name and appends the current site to it. Returns on Return.
 void SITEMENU();
 
-// Asks for SETTINGS.Zone (hours east of Greenwich, quarter hours from -12 to +14); an empty reply keeps it.
+// Asks for the zone: hours east of Greenwich (SETTINGS.Zone, quarter hours from -12 to +14) or a zone
+// name of the tz database (SETTINGS.ZoneName); an empty reply keeps it.
 void NEWZONE();
 
-// Searches SETTINGS.CityFile for lines whose name contains SETTINGS.SiteName (any case) and offers each;
-// an accepted site becomes the current one (name, coordinates, a zone estimated from the longitude and
-// then asked for). taken: a site was accepted (false also when the file is missing); changed is set
+// Asks what to search for (SETTINGS.SiteName by default), then offers each site of SETTINGS.CityFile and
+// then each zone city of the tz database (ZONETABLEPATH) whose name holds it, in any case. A city-file
+// site becomes the current one with a zone estimated from the longitude, then asked for; a zone city
+// with its coordinates at sea level and its zone by name. taken: a site was accepted; changed is set
 // false when one was.
 void LOCALE(bool& taken, bool& changed);
 

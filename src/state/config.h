@@ -33,6 +33,9 @@ inline SettingsRec SETTINGS;
 // SETTINGS.CfgFile holds it as shown, shortened to fit its 30 characters (config/cfgpath.h).
 inline std::string CFGPATH = "VESPRA.CFG";
 
+// The table of the tz database's zone cities that the site search reads (Debian's tzdata keeps it here).
+inline std::string ZONETABLEPATH = "/usr/share/zoneinfo/zone1970.tab";
+
 // Drawing switches of the sky rendering.
 struct MapFlagsRec {
     bool LabelStars = false;

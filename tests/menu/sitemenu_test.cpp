@@ -16,6 +16,7 @@
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/menu.h"
+#include "astro/zonecities.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using menutest::shows;
 
 
 const std::string kFixture = std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/SITELIST.CTY";
+const std::string kZones = std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/zone1970.tab";
 
 class SiteMenu : public ::testing::Test {
 protected:
@@ -42,6 +44,8 @@ protected:
         SETTINGS.Long = -118.0;
         SETTINGS.Alt = 1650.0f;
         SETTINGS.Zone = -8;
+        SETTINGS.ZoneName = "";
+        ZONETABLEPATH = kZones;
     }
 };
 
@@ -91,7 +95,7 @@ TEST_F(SiteMenu, LatitudeLongitudeAndAltitudeSetTheSite) {
 
 TEST_F(SiteMenu, SearchOffersEachMatchAndTakesTheAcceptedOne) {
     SETTINGS.SiteName = "ridge";
-    Screen s = run("F7@n@ENT@ENT@ENT", [] { SITEMENU(); });
+    Screen s = run("F7@ENT@n@ENT@ENT@ENT", [] { SITEMENU(); });
     EXPECT_TRUE(shows(s, "Found \"Lakeside Ridge, ZZ\" -- Accept? [Yes] "));
     EXPECT_FALSE(shows(s, "Broken Ridge"));  // its numbers do not read: never offered
     EXPECT_TRUE(shows(s, "Found \"Ridgeway North\" -- Accept? [Yes] "));
@@ -109,7 +113,7 @@ TEST_F(SiteMenu, SearchOffersEachMatchAndTakesTheAcceptedOne) {
 TEST_F(SiteMenu, AcceptedSiteEstimatesTheZoneBeforeAskingForIt) {
     SETTINGS.SiteName = "RIDGE";
     bool taken = false, changed = true;
-    Screen s = run("ENT@ENT", [&] { LOCALE(taken, changed); });
+    Screen s = run("ENT@ENT@ENT", [&] { LOCALE(taken, changed); });
     EXPECT_TRUE(taken);
     EXPECT_FALSE(changed);
     EXPECT_TRUE(shows(s, "Enter timezone hours or zone name [ -7]: "));
@@ -119,31 +123,74 @@ TEST_F(SiteMenu, AcceptedSiteEstimatesTheZoneBeforeAskingForIt) {
 
     // Blanks as separators, and an answer typed at the zone question.
     SETTINGS.SiteName = "greenwich";
-    s = run("y@-1", [&] { LOCALE(taken, changed); });
+    s = run("ENT@y@-1", [&] { LOCALE(taken, changed); });
     EXPECT_EQ(SETTINGS.Lat, 51.4769);
     EXPECT_EQ(SETTINGS.Alt, 46.0f);
     EXPECT_EQ(SETTINGS.Zone, -1);
 }
 
+// The search asks what to look for, the site's name by default; beyond the city file it looks among the
+// zone cities of the tz database, and a city found there brings its zone by name, with no zone question.
+TEST_F(SiteMenu, SearchForATypedNameAmongTheZoneCities) {
+    bool taken = false, changed = true;
+    SITETIME.JD = 2458120.5;  // January 2018
+    Screen s = run("denver@ENT", [&] { LOCALE(taken, changed); });
+    EXPECT_TRUE(shows(s, "Search for [Test Site]: "));
+    EXPECT_TRUE(shows(s, "Found \"Denver (America/Denver)\" -- Accept? [Yes] "));
+    EXPECT_FALSE(shows(s, "Enter timezone hours"));
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(SETTINGS.SiteName, "Denver");
+    EXPECT_NEAR(SETTINGS.Lat, 39 + 44 / 60.0 + 21 / 3600.0, 1e-9);
+    EXPECT_NEAR(SETTINGS.Long, -(104 + 59 / 60.0 + 3 / 3600.0), 1e-9);
+    EXPECT_EQ(SETTINGS.Alt, 0.0f);
+    EXPECT_EQ(SETTINGS.ZoneName, "America/Denver");
+    EXPECT_EQ(SETTINGS.Zone, -7);
+
+    // A zone name's part finds its city too; the first offer refused, the second taken.
+    s = run("america@n@ENT", [&] { LOCALE(taken, changed); });
+    EXPECT_TRUE(shows(s, "Found \"Sao Paulo (America/Sao_Paulo)\""));
+    EXPECT_EQ(SETTINGS.SiteName, "Sao Paulo");
+    EXPECT_NEAR(SETTINGS.Lat, -(23 + 32 / 60.0), 1e-9);
+    SETTINGS.ZoneName = "";
+}
+
+// The table's lines: both coordinate forms; comments and broken lines are not cities.
+TEST(ZoneCities, TableLines) {
+    ZoneCity c;
+    ASSERT_TRUE(read_zone_city("CH,DE,LI\t+4723+00832\tEurope/Zurich\tBusingen", c));
+    EXPECT_EQ(c.Name, "Zurich");
+    EXPECT_EQ(c.Zone, "Europe/Zurich");
+    EXPECT_NEAR(c.Lat, 47 + 23 / 60.0, 1e-12);
+    EXPECT_NEAR(c.Long, 8 + 32 / 60.0, 1e-12);
+    ASSERT_TRUE(read_zone_city("US\t+394421-1045903\tAmerica/Denver\r", c));
+    EXPECT_NEAR(c.Long, -(104 + 59 / 60.0 + 3 / 3600.0), 1e-12);
+    for (const char* bad : {"# comment\t+4723+00832\tEurope/Zurich", "XX\t+4723\tEurope/Zurich", "XX\t+4760+00832\tA/B",
+                            "XX\t+4723+00832\t", "no tabs"})
+        EXPECT_FALSE(read_zone_city(bad, c)) << bad;
+    EXPECT_EQ(ZONECITIES(kZones).size(), 4u);
+    EXPECT_GT(ZONECITIES("/usr/share/zoneinfo/zone1970.tab").size(), 250u);  // the system's own table
+}
+
 TEST_F(SiteMenu, SearchFailures) {
     bool taken = true, changed = true;
     SETTINGS.SiteName = "ridge";
-    Screen s = run("n@no", [&] { LOCALE(taken, changed); });
+    Screen s = run("ENT@n@no", [&] { LOCALE(taken, changed); });
     EXPECT_FALSE(taken);
     EXPECT_TRUE(changed);
-    EXPECT_TRUE(shows(s, "Site name not found in " + cities + "."));
+    EXPECT_TRUE(shows(s, "\"ridge\" not found in " + cities + " nor among the zone cities."));
     EXPECT_EQ(SETTINGS.SiteName, "ridge");
     EXPECT_EQ(SETTINGS.Lat, 34.0);
 
     SETTINGS.SiteName = "Atlantis";
-    s = run("F7@ENT", [] { SITEMENU(); });
-    EXPECT_TRUE(shows(s, "Site name not found in " + cities + "."));
+    s = run("F7@ENT@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "\"Atlantis\" not found in " + cities + " nor among the zone cities."));
     EXPECT_EQ(s.clears, 1);
     EXPECT_EQ(s.text(17), "");
 
     SETTINGS.CityFile = scratch_file("NONE.CTY");
     taken = true;
-    s = run("", [&] { LOCALE(taken, changed); });
+    s = run("ENT", [&] { LOCALE(taken, changed); });
     EXPECT_FALSE(taken);
     EXPECT_TRUE(shows(s, "\x1b[31mCity file " + scratch_file("NONE.CTY") + " not found."));
 }
@@ -162,7 +209,7 @@ TEST_F(SiteMenu, SaveAppendsTheChangedSiteAndKeepsTheFile) {
     // The saved site is found again.
     SETTINGS.SiteName = "home";
     SETTINGS.Lat = 0.0;
-    run("F7@ENT@ENT@ENT", [] { SITEMENU(); });
+    run("F7@ENT@ENT@ENT@ENT", [] { SITEMENU(); });
     EXPECT_EQ(SETTINGS.SiteName, "Home Site");
     EXPECT_EQ(SETTINGS.Lat, 40.01);
     EXPECT_EQ(SETTINGS.Zone, -7);
@@ -250,7 +297,7 @@ TEST_F(SiteMenu, CityFileIsUtf8) {
     bool taken = false, changed = true;
     for (const char* key : {"z\x81rich", "G\x84VLE"}) {
         SETTINGS.SiteName = key;
-        run("y@ENT", [&] { LOCALE(taken, changed); });
+        run("ENT@y@ENT", [&] { LOCALE(taken, changed); });
         EXPECT_TRUE(taken) << key;
     }
     EXPECT_EQ(SETTINGS.SiteName, "G\x84vle, SE");
