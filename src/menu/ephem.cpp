@@ -51,7 +51,8 @@ std::string DAYTODATE(int16_t year, double day) {
 }
 
 void DEBUG(int32_t number, int16_t year, double day, double incl, double node, double ecc, double argp,
-           double meananom, double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name) {
+           double meananom, double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name,
+           std::string_view catalogue) {
     const std::string indent(5, ' ');
     auto line = [&](std::string_view label, const std::string& value) {
         std::string padded(label);
@@ -61,7 +62,8 @@ void DEBUG(int32_t number, int16_t year, double day, double incl, double node, d
     const std::string trimmed(trim_right(name));
     CLEARSCREEN();
     WRITECON("");
-    WRITECON(" " + indent + "Object Number:" + std::string(10, ' ') + catalogue_text(number));
+    const std::string shown = catalogue.empty() ? catalogue_text(number) : std::string(catalogue);
+    WRITECON(" " + indent + "Object Number:" + std::string(10, ' ') + shown);
     WRITECON(" " + indent + "Object name:" + std::string(12, ' ') + trimmed);
     line("Epoch year:", format_i(year, 4));
     const std::string date(trim_right(DAYTODATE(year, day)));
@@ -226,7 +228,8 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
                 SATTIMES.SatJD[slot] = SATTIMES.SatJD[11];
                 SATTIMES.SatDur[slot] = SATTIMES.SatDur[11];
                 DEBUG(f.Norad, EPOCHYEAR(f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
-                      f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, found.Name);
+                      f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, found.Name,
+                      found.Catalogue);
             }
             // After the listing, which clears the console.
             for (const std::string& w : found.Warnings)

@@ -91,6 +91,25 @@ int first_empty_slot() {
     return 0;
 }
 
+// An element set's age in days in 6 characters that always begin with a blank, so that it never runs
+// into the epoch before it: tenths up to 999.9 (down to -99.9), whole days beyond, and a bound past
+// five digits.
+std::string age_text(double days) {
+    if (days > -99.95 && days < 999.95) return format_f(days, 6, 1);
+    const double whole = std::round(days);
+    if (whole >= 100000.0) return "  >1e5";
+    if (whole <= -10000.0) return " <-1e4";
+    return " " + format_i(static_cast<long long>(whole), 5);
+}
+
+// A number of days in 4 places (" 5.0"), widened as far as the value needs ("365.0").
+std::string days_text(float days) {
+    std::string text = format_f(days, 4, 1);
+    if (text.find('*') == std::string::npos) return text;
+    text = format_f(days, 12, 1);
+    return text.erase(0, text.find_first_not_of(' '));
+}
+
 // One slot row: its start, duration, status and name in the colour of its status.
 std::string slot_row(int k) {
     std::string colour, status;
@@ -118,7 +137,7 @@ std::string slot_row(int k) {
     const ElementAge age = slot_element_age(static_cast<int16_t>(k), start);
     const ClockInstant e = clock_instant(age.EpochJD);
     return row + std::string(SATLIST.SatName[k].view().substr(0, 21)) + " " + (age.Stale ? yellow() : "") +
-           short_date(e.Month, e.Day, e.Year) + format_f(age.Days, 6, 1) + "d";
+           short_date(e.Month, e.Day, e.Year) + age_text(age.Days) + "d";
 }
 
 void draw_slot_list(bool all_files) {
@@ -187,7 +206,7 @@ void draw_edit_screen(const SatMenuState& st) {
     const ClockInstant& c = st.shown;
     line(2, 30, green() + "EDIT SATELLITE MENU" + white());
     line(4, 2, "F1 Add satellite");
-    line(4, 38, "F7  Autolocate duration: " + cyan() + format_f(SATTIMES.SearchDur, 4, 1) + " days" + white());
+    line(4, 38, "F7  Autolocate duration: " + cyan() + days_text(SATTIMES.SearchDur) + " days" + white());
     line(5, 2, "F2 Current index/range: " + cyan() + range_text() + white());
     line(5, 38, "F8  Autolocate min elev: " + cyan() + format_f(SATTIMES.MinElev, 4, 1) + degree() + white());
     line(6, 2, "F3 Change satellite(s)");

@@ -120,8 +120,13 @@ ElementEntry omm_entry(const OmmObject& object, const std::string& where) {
     if (const std::string* name = find("OBJECT_NAME")) e.Name = std::string(trimmed(*name)).substr(0, 50);
     ElementFields& f = e.Fields;
     // The catalogue number first, so that every later message can name the set by it.
-    if (const std::string* n = find("NORAD_CAT_ID"); n && read_catalogue(*n, f.Norad))
+    if (const std::string* n = find("NORAD_CAT_ID"); n && read_catalogue(*n, f.Norad)) {
         e.Catalogue = catalogue_text(f.Norad);
+        // A number beyond five digits written in digits is shown as written, not in the Alpha-5 form.
+        const std::string_view digits = trimmed(*n);
+        if (f.Norad > 99999 && digits.find_first_not_of("0123456789") == std::string_view::npos)
+            e.Catalogue = std::string(digits);
+    }
 
     auto fail = [&](const std::string& why) {
         if (e.Error.empty()) e.Error = why;

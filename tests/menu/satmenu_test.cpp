@@ -553,6 +553,31 @@ TEST_F(SatMenu, AllFileSearchMenu) {
 // One start instant: the all-satellite search and the slots follow the map until one is set apart;
 // a change of the map date moves only those that follow it, M joins the map again, and each menu says
 // which it is.
+// Epoch and age never run together nor turn into asterisks, whatever the age; a year-long search
+// duration shows whole.
+TEST_F(SatMenu, FieldsThatFit) {
+    struct Case {
+        double start;     // slot start, days after 2018-01-10 12:00 UT (the epoch)
+        const char* tail; // the end of the slot's row
+    } cases[] = {
+        {11.0, " 1/10/18  11.0d"},    {999.9, " 1/10/18 999.9d"},  {1234.4, " 1/10/18  1234d"},
+        {-50.0, " 1/10/18 -50.0d"},   {-500.0, " 1/10/18  -500d"}, {54321.0, " 1/10/18 54321d"},
+        {123456.0, " 1/10/18  >1e5d"}, {-20000.0, " 1/10/18 <-1e4d"},
+    };
+    for (const Case& c : cases) {
+        name_slot(1, "IRIS", 2, JULIAN(2018, 1, 10) + 0.5 + c.start);
+        ELEMSTORE.EpochYear[1] = 2018;
+        ELEMSTORE.EpochDay[1] = 10.5;
+        const Screen s = run("ENT", [] { SATMENU(); });
+        const std::string row = s.text(12);
+        EXPECT_EQ(row.substr(row.size() - std::string(c.tail).size()), c.tail) << row;
+        EXPECT_EQ(row.find('*'), std::string::npos) << row;
+    }
+    SATTIMES.SearchDur = 365.0f;
+    const Screen s = run("F8@ENT@ENT", [] { SATMENU(); });
+    EXPECT_TRUE(shows(s, "F7  Autolocate duration: \x1b[36m365.0 days"));
+}
+
 TEST_F(SatMenu, SharedStartInstant) {
     SITETIME.JD = kJan21 + 12.0 / 24;
     SATTIMES.SharedJD = SITETIME.JD;

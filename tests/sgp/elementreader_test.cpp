@@ -181,7 +181,10 @@ TEST(ElementReader, EveryOmmFormGivesTheThreeLineSets) {
         EXPECT_EQ(omm.Error, "") << form.ext;
         ASSERT_EQ(omm.Sets.size(), tle.Sets.size()) << form.ext;
         for (std::size_t k = 0; k < tle.Sets.size(); ++k) {
-            expect_same_set(omm.Sets[k], tle.Sets[k], std::string(form.ext) + " set " + std::to_string(k));
+            // A number beyond five digits is kept as the file writes it: digits in OMM, Alpha-5 in the TLE.
+            ElementEntry expected = tle.Sets[k];
+            if (expected.Fields.Norad > 99999) expected.Catalogue = std::to_string(expected.Fields.Norad);
+            expect_same_set(omm.Sets[k], expected, std::string(form.ext) + " set " + std::to_string(k));
             EXPECT_TRUE(omm.Sets[k].Warnings.empty()) << form.ext << k;
         }
     }

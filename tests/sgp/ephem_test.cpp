@@ -213,8 +213,8 @@ TEST_F(Ephem, EveryFormatAndAlpha5Keys) {
     } cases[] = {
         {".txt", "A0001", "", "ALPHA-5 TEST (NOAA 18 ELEMENTS)", "A0001"},
         {".txt", "100001", "", "ALPHA-5 TEST (NOAA 18 ELEMENTS)", "A0001"},
-        {".csv", "a0001", "", "ALPHA-5 TEST (NOAA 18 ELEMENTS)", "A0001"},
-        {".xml", "Z9999", "", "ALPHA-5 LAST", "Z9999"},
+        {".csv", "a0001", "", "ALPHA-5 TEST (NOAA 18 ELEMENTS)", "100001"},  // as the OMM file writes it
+        {".xml", "Z9999", "", "ALPHA-5 LAST", "339999"},
         {".json", "", "noaa 19", "NOAA 19", "33591"},
         {".json", "  123", "", "", ""},  // not found
     };
@@ -237,8 +237,8 @@ TEST_F(Ephem, EveryFormatAndAlpha5Keys) {
     EPHEM(0, 2, quit);
     EXPECT_EQ(count("Object #A0002 not found in " + sets + ".json."), 1) << out_;
     EXPECT_EQ(count("Accept"), 0);
-    EXPECT_EQ(SATLIST.NORAD[2], "A0001");
-    EXPECT_NE(out_.find("     Object Number:          A0001"), std::string::npos);
+    EXPECT_EQ(SATLIST.NORAD[2], "100001");
+    EXPECT_NE(out_.find("     Object Number:          100001"), std::string::npos);  // as written
 }
 
 // A wrong check digit in the set loaded is a warning naming it, in yellow; the set is loaded.

@@ -67,6 +67,13 @@ std::string renamed(const std::string& fixture) {
 
 }  // namespace
 
+// The report of the three-line fixture with its Alpha-5 numbers as the OMM fixtures write them, in digits.
+std::string in_digits(std::string report) {
+    for (const auto& [alpha5, digits] : {std::pair{" A0001\n", "100001\n"}, std::pair{" Z9999\n", "339999\n"}})
+        for (std::size_t at; (at = report.find(alpha5)) != std::string::npos;) report.replace(at, 7, digits);
+    return report;
+}
+
 TEST_F(OmmReport, SameReportFromEveryFormat) {
     const std::string threeLine = report_of("fixtures/omm_sets.txt");
     const auto lines = split_lines(threeLine);
@@ -80,7 +87,7 @@ TEST_F(OmmReport, SameReportFromEveryFormat) {
     EXPECT_TRUE(alpha5);
     EXPECT_TRUE(last);
     for (const char* form : {"fixtures/omm_sets.csv", "fixtures/omm_sets.xml", "fixtures/omm_sets.json"})
-        EXPECT_EQ(report_of(renamed(form)), threeLine) << form;
+        EXPECT_EQ(report_of(renamed(form)), in_digits(threeLine)) << form;
     EXPECT_EQ(console.find("Error"), std::string::npos) << console;
     EXPECT_EQ(console.find("Warning"), std::string::npos) << console;
 }
@@ -130,9 +137,10 @@ TEST_F(OmmReport, BadSetsWarningsAndStaleCount) {
     EXPECT_NE(console.find("Error: missing BSTAR in object 1 of " + file + " (set \"ISS (ZARYA)\" 25544) - set skipped."),
               std::string::npos)
         << console;
-    // The same report less the ISS passes.
+    // The same report less the ISS passes; the numbers the OMM file writes in digits are shown so, not in
+    // the Alpha-5 form of the three-line file.
     std::string expected;
-    for (const std::string& l : split_lines(good))
+    for (const std::string& l : split_lines(in_digits(good)))
         if (l.size() < 72 || l.substr(67) != "25544") expected += pc_to_utf8(l) + "\n";
     EXPECT_EQ(bad, expected);
 
