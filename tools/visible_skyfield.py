@@ -9,8 +9,9 @@ place, which matches skyfield's GCRS positions to well below the precision neede
 scanned every second; each edge is then bisected to 10 ms.
 
 Usage: /usr/bin/python3 tools/visible_skyfield.py VESPRA CONFIG NAME START DAYS
-         runs VESPRA --passes --visible --sat NAME --from START --days DAYS --format csv CONFIG, reads
-         the site and element file from CONFIG, and prints both lists and the largest differences.
+         runs VESPRA --passes --visible --sat NAME --from START --days DAYS --format csv CONFIG in the
+         current folder, reads the site and element file (relative to the current folder) from CONFIG,
+         and prints both lists and the largest differences.
          Exit status 0 when the lists hold the same passes, in rise order, within 2 s.
 START is an ISO date-time in UT, e.g. 2018-01-21T00:00:00Z.
 """
@@ -18,7 +19,6 @@ import csv
 import datetime as dt
 import io
 import math
-import os
 import subprocess
 import sys
 
@@ -151,7 +151,6 @@ def main():
         sys.exit(__doc__)
     vespra, config, name, start_text, days = sys.argv[1:]
     cfg = read_config(config)
-    folder = os.path.dirname(os.path.abspath(config))
     lat, lon, height = float(cfg["lat"]), float(cfg["long"]), float(cfg.get("alt", "0"))
     minel = float(cfg.get("minelev", "10"))
     twilight = float(cfg.get("twilight", "-6"))
@@ -160,13 +159,13 @@ def main():
     site = wgs84.latlon(lat, lon, elevation_m=height)
     sky = Sky(lat, lon, height)
     expected = []
-    for title, l1, l2 in read_sets(os.path.join(folder, cfg["ephemfile"]), name):
+    for title, l1, l2 in read_sets(cfg["ephemfile"], name):
         for p in visible_passes(satellite(l1, l2, ts), site, sky, ts, start, float(days), minel, twilight):
             expected.append((l1[2:7].strip(), title) + p)
     expected.sort(key=lambda p: p[2])
 
     run = subprocess.run([vespra, "--passes", "--visible", "--sat", name, "--from", start_text, "--days", days,
-                          "--format", "csv", os.path.basename(config)], cwd=folder, capture_output=True, text=True)
+                          "--format", "csv", config], capture_output=True, text=True)
     sys.stderr.write(run.stderr)
     rows = list(csv.DictReader(io.StringIO(run.stdout)))
     got = [(r["catalog_number"], r["name"], iso(r["rise_utc"]), iso(r["peak_utc"]), iso(r["end_utc"]),
