@@ -4,12 +4,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "astro/julian.h"
 #include "config/visible.h"
 #include "astro/setinstant.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
+#include "menu/passfield.h"
 #include "menu/satcommon.h"
 #include "menu/timemenu.h"
 #include "sgp/elementage.h"
@@ -405,6 +407,14 @@ void automatic_pointing() {
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     ALTAZVIEW.Azim = SATTIMES.PeakAz[k];
     ALTAZVIEW.Elev = SATTIMES.PeakElev[k];
+    // The field holds the whole pass, from its rise to its end, when the pass is found again.
+    std::vector<SkyDirection> directions;
+    if (pass_directions(static_cast<int16_t>(k), directions)) {
+        const PassField f = field_holding(directions, PAGEFRAME.Width > 0 ? PAGEFRAME.Height / PAGEFRAME.Width : 0.78);
+        ALTAZVIEW.Azim = f.Azim;
+        ALTAZVIEW.Elev = f.Elev;
+        ALTAZVIEW.SFOV = f.SFOV;
+    }
     SITETIME.JD = SATTIMES.SatJD[k] + SATTIMES.SatDur[k] / 48.0;
     const ClockInstant c = clock_instant(SITETIME.JD);
     TRACKTIME.MapDate = DateMDY{c.Month, c.Day, c.Year};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "state/tracks.h"
 #include "tracks/sharedstart.h"
 #include "menu/timemenu.h"
+#include "menu/passfield.h"
 
 namespace {
 
@@ -46,6 +48,19 @@ void name_slot(int k, const char* name, int16_t status, double jd = kJan21, doub
     SATLIST.SatStatus[k] = status;
     SATTIMES.SatJD[k] = jd;
     SATTIMES.SatDur[k] = hours;
+}
+
+// The field of a Stereographic map holds a direction when its place on the map about the centre (x
+// across, y up; 2 tan(t/2) from the centre at an angle t) lies within the frame: half-width
+// 2 tan(SFOV/4), half-height aspect times that.
+bool inside_frame(const PassField& f, const SkyDirection& d, double aspect) {
+    const double r = ANGLECONST.DegToRad;
+    const double e0 = f.Elev * r, e = d.El * r, da = (d.Az - f.Azim) * r;
+    const double k = 2 / (1 + std::sin(e0) * std::sin(e) + std::cos(e0) * std::cos(e) * std::cos(da));
+    const double x = k * std::cos(e) * std::sin(da);
+    const double y = k * (std::cos(e0) * std::sin(e) - std::sin(e0) * std::cos(e) * std::cos(da));
+    const double half = 2 * std::tan(f.SFOV * r / 4);
+    return std::fabs(x) <= half + 1e-9 && std::fabs(y) <= aspect * half + 1e-9;
 }
 
 // Satellite mode, zone -7 on the map clock, slot defaults 21 Jan 2018 5:00 zone time for half an hour.
@@ -484,6 +499,17 @@ TEST_F(SatMenu, Autolocate) {
     EXPECT_NEAR(SATTIMES.PeakElev[1], 81.5, 0.2);
     EXPECT_EQ(s.text(12).substr(4, 28), " 1/21/18  5:01:25  0:08:57  ");
     EXPECT_EQ(s.text(12).substr(32, 9), "Autotrack");
+
+    // Automatic pointing to that pass: a field that holds it from its rise (163 deg azimuth, 10 up) to
+    // its end (350, 10), not only its culmination (77, 82).
+    ALTAZVIEW.SFOV = 30.0;
+    run("F8@F9@1@ENT@ENT", [] { SATMENU(); });
+    EXPECT_EQ(SATLIST.Autopoint, 1);
+    const PassField f{ALTAZVIEW.Azim, ALTAZVIEW.Elev, ALTAZVIEW.SFOV};
+    EXPECT_TRUE(inside_frame(f, {163.0, 10.0}, 0.78)) << f.Azim << " " << f.Elev << " " << f.SFOV;
+    EXPECT_TRUE(inside_frame(f, {350.0, 10.0}, 0.78)) << f.SFOV;
+    EXPECT_TRUE(inside_frame(f, {77.0, 82.0}, 0.78)) << f.SFOV;
+    EXPECT_LE(ALTAZVIEW.SFOV, 180.0);
     EXPECT_FALSE(shows(s, "days from their epoch"));
 
     // Twenty days after the epoch the search warns in yellow before it starts.
@@ -555,6 +581,25 @@ TEST_F(SatMenu, AllFileSearchMenu) {
 // which it is.
 // Epoch and age never run together nor turn into asterisks, whatever the age; a year-long search
 // duration shows whole.
+TEST(PassField, HoldsEveryDirection) {
+    const std::vector<std::vector<SkyDirection>> passes = {
+        {{120, 10}, {180, 15}, {240, 10}},           // low, across the south
+        {{163, 10}, {120, 60}, {77, 82}, {20, 60}, {350, 10}},  // nearly overhead, horizon to horizon
+        {{200, 30}, {205, 31}},                      // a short stretch
+        {{45, 60}},
+    };
+    for (const auto& p : passes) {
+        const PassField f = field_holding(p, 0.78);
+        EXPECT_GT(f.SFOV, 0.0);
+        EXPECT_LE(f.SFOV, 180.0);
+        for (const SkyDirection& d : p) EXPECT_TRUE(inside_frame(f, d, 0.78)) << d.Az << " " << d.El << " " << f.SFOV;
+    }
+    // A short stretch gets a narrow field about its middle.
+    const PassField f = field_holding(passes[2], 0.78);
+    EXPECT_LT(f.SFOV, 15.0);
+    EXPECT_NEAR(f.Azim, 202.5, 0.5);
+}
+
 TEST_F(SatMenu, FieldsThatFit) {
     struct Case {
         double start;     // slot start, days after 2018-01-10 12:00 UT (the epoch)
