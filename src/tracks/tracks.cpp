@@ -14,6 +14,7 @@
 #include "astro/ecltoeq.h"
 #include "astro/geodesy.h"
 #include "astro/julian.h"
+#include "astro/timezone.h"
 #include "astro/moon.h"
 #include "astro/precess.h"
 #include "astro/sidereal.h"
@@ -378,9 +379,11 @@ void TRACKS(int16_t slot, bool& abort) {
     const bool rocket = slot < 0;
     if (PLOTFILEOPEN()) PENUP();
 
-    const double zs = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;  // degrees
-    const int32_t zsec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;
-    const double zt = SETTINGS.LocalTag ? SETTINGS.Zone / 24.0 : 0.0;  // days
+    // The zone's offset at the track's start, summer time included (a track lasts hours, not seasons).
+    const double zone = ZONEHOURS(rocket || SATTIMES.SatJD[slot] == 0.0 ? SITETIME.JD : SATTIMES.SatJD[slot]);
+    const double zs = SETTINGS.LocalStart ? zone * 15.0 : 0.0;  // degrees
+    const int32_t zsec = SETTINGS.LocalStart ? 0 : zone * 3600;
+    const double zt = SETTINGS.LocalTag ? zone / 24.0 : 0.0;  // days
     // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
     const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
 
