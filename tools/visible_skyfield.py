@@ -24,8 +24,9 @@ import sys
 
 import ephem
 import numpy as np
-from sgp4.api import WGS72OLD, Satrec
-from skyfield.api import EarthSatellite, load, wgs84
+from skyfield.api import load, wgs84
+
+from allsat_skyfield import satellite  # python-sgp4 with this project's constants
 
 EARTH_KM = 6378.135
 SUN_KM = 696000.0
@@ -53,14 +54,6 @@ def read_sets(path, name):
         elif not l.startswith("2 "):
             title = l
     return found
-
-
-def satellite(l1, l2, ts):
-    s = Satrec.twoline2rv(l1, l2, WGS72OLD)
-    epoch = s.jdsatepoch + s.jdsatepochF - 2433281.5
-    s.sgp4init(WGS72OLD, 'a', s.satnum, epoch, s.bstar, s.ndot, s.nddot, s.ecco, s.argpo, s.inclo, s.mo,
-               s.no_kozai, s.nodeo)
-    return EarthSatellite.from_satrec(s, ts)
 
 
 class Sky:

@@ -77,6 +77,14 @@ TEST(CommandLineOptions, ParsedOrRejected) {
     }
 }
 
+// parse_command_line over "vespra" and the arguments.
+CommandResult parse(const std::vector<const char*>& args, CommandLine& line) {
+    std::vector<const char*> argv{"vespra"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string message;
+    return parse_command_line(static_cast<int>(argv.size()), argv.data(), line, message);
+}
+
 TEST(CommandLineOptions, ThreadCount) {
     struct Case {
         std::vector<const char*> args;
@@ -93,11 +101,8 @@ TEST(CommandLineOptions, ThreadCount) {
         {{"--threads", "-2"}, CommandResult::Error, 0},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv{"vespra"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         CommandLine line;
-        std::string message;
-        const CommandResult r = parse_command_line(static_cast<int>(argv.size()), argv.data(), line, message);
+        const CommandResult r = parse(c.args, line);
         EXPECT_EQ(r, c.result) << c.args.size();
         if (r == CommandResult::Run) {
             EXPECT_EQ(line.Threads, c.threads);
@@ -129,11 +134,8 @@ TEST(CommandLineOptions, PassesOptions) {
         {{"--sat", "ISS"}, CommandResult::Error, {}, "", 0, false, ""},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv{"vespra"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         CommandLine line;
-        std::string message;
-        const CommandResult r = parse_command_line(static_cast<int>(argv.size()), argv.data(), line, message);
+        const CommandResult r = parse(c.args, line);
         EXPECT_EQ(r, c.result) << c.args.back();
         if (r != CommandResult::Run) continue;
         EXPECT_TRUE(line.Passes);
