@@ -52,7 +52,9 @@ void draw(const ClockInstant& c, const std::string& label) {
     line(14, "F9  Generate report (no map)");
     line(15, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
     line(15, " M  Start with the map", 52);
-    line(16, "    " + cyan() + LIGHTINGWORDS() + white() + erase_eol(), 1);
+    // The switches in words under the keys, moved left as far as a long text needs.
+    const std::string words = LIGHTINGWORDS();
+    line(16, cyan() + words + white() + erase_eol(), std::max(1, std::min(25, 80 - static_cast<int>(words.size()))));
     line(17, "ENT Return to Satellite Menu");
 }
 

@@ -80,7 +80,8 @@ void draw_menu() {
     row(4, colour(ANSICODES.Green) + "VESPRA MAIN MENU" + white, 32);
     row(6, "F1  Star catalogue/epoch: " + cyan + SETTINGS.StarFile.str() + " [" + SETTINGS.CatEpoch.str() + ", " +
                format_i(STARCOUNT(), 5) + " stars]" + white);
-    row(7, "F2  Observer site: " + cyan + SETTINGS.SiteName.str() + " [" + menuio::zone_text(SETTINGS.Zone, 3) + "]" + white);
+    const std::string zone = SETTINGS.ZoneName.blank() ? menuio::zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
+    row(7, "F2  Observer site: " + cyan + SETTINGS.SiteName.str() + " [" + zone + "]" + white);
     row(8, "F3  Date/time: " + cyan + date_time_text() + white);
     std::string fov;
     switch (MAPATTRIB.Projection) {

@@ -535,14 +535,14 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     EXPECT_EQ(s.text(13), c + "F8  Report file name: VSP48.REP");
     EXPECT_EQ(s.text(14), c + "F9  Generate report (no map)");
     EXPECT_EQ(s.text(15), c + " V  Visible passes only: No     M  Start with the map");
-    EXPECT_EQ(s.text(16), "    Satellite: any, Site: any");
+    EXPECT_EQ(s.text(16), std::string(24, ' ') + "Satellite: any, Site: any");
     EXPECT_EQ(s.text(17), c + "ENT Return to Satellite Menu");
     EXPECT_EQ(s.bells, 1);
 
     // V: the visible preset, its switches in words.
     s = run("V@ENT", [] { ALLSATMENU("Local"); });
     EXPECT_EQ(s.text(15), c + " V  Visible passes only: Yes    M  Start with the map");
-    EXPECT_EQ(s.text(16), "    Satellite: sunlit only, Site: dark only (Sun below -6.0 deg)");
+    EXPECT_EQ(s.text(16), std::string(19, ' ') + "Satellite: sunlit only, Site: dark only (Sun below -6.0 deg)");
     EXPECT_TRUE(LIGHTING.Visible && LIGHTING.SunCode && !LIGHTING.UmbraOK && !LIGHTING.DayOK);
     run("v@ENT", [] { ALLSATMENU("Local"); });
     EXPECT_FALSE(LIGHTING.Visible);
