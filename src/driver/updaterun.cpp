@@ -1,0 +1,27 @@
+// vespra --update: the element update without menus, for a shell or a scheduled job.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "config/cfgpath.h"
+#include "config/getconfig.h"
+#include "driver/cmdline.h"
+#include "driver/vespra.h"
+#include "state/update.h"
+#include "update/update.h"
+
+int UPDATERUN(std::string_view tail) {
+    std::string name;
+    config_name(tail, name);
+    SETCFGPATH(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(CFGFILEPATH(), ec)) {
+        std::fprintf(stderr, "vespra: configuration file %s not found - nothing updated.\n", name.c_str());
+        return 2;
+    }
+    GETCONFIG(false);
+    const UpdateReport report = update_elements(update_settings());
+    for (const std::string& line : report.Lines) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return report.ExitStatus;
+}
