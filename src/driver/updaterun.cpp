@@ -7,6 +7,7 @@
 #include "config/getconfig.h"
 #include "driver/cmdline.h"
 #include "driver/vespra.h"
+#include "platform/platform.h"
 #include "state/update.h"
 #include "update/update.h"
 
@@ -20,6 +21,8 @@ int UPDATERUN(std::string_view tail) {
         return 2;
     }
     GETCONFIG(false);
+    // The console leaves its last message line open for the next record.
+    if (platform::text_screen().column != 0) std::fputs("\n", stdout);
     const UpdateReport report = update_elements(update_settings());
     for (const std::string& line : report.Lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);

@@ -62,11 +62,9 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(servers_->ok()) << "the local servers did not start";
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        file_ = (dir_ / (name + ".txt")).string();
-        for (char& c : file_)
-            if (c == '/') c = '_';
-        file_ = (dir_ / fs::path(file_).filename()).string();
+        // A short name: the configuration's EphemFile holds 40 characters.
+        static int made = 0;
+        file_ = (dir_ / ("e" + std::to_string(++made) + ".txt")).string();
         write_file(file_, kOld);
         fs::remove(state_file_name(file_));
         settings_.ElementFile = file_;
@@ -239,13 +237,14 @@ TEST_F(Update, CancellingChangesNothing) {
 }
 
 TEST_F(Update, BadSourcesAreAConfigurationError) {
+    const std::string before = servers_->requests();
     for (const std::string url : {"ftp://example.org/x.tle", "https:///x.tle", "http://host/a b", "file:///etc/passwd"}) {
         const UpdateReport r = run({servers_->http("/files/good.tle"), url});
         EXPECT_EQ(r.ExitStatus, 2) << url;
         EXPECT_EQ(read_file(file_), kOld) << url;
     }
     EXPECT_EQ(run({}).ExitStatus, 2);
-    EXPECT_EQ(servers_->requests().find("good.tle"), std::string::npos) << "nothing is fetched";
+    EXPECT_EQ(servers_->requests(), before) << "nothing is fetched";
 }
 
 TEST_F(Update, UpdateAgeCountsFromTheLastCompleteUpdate) {
@@ -261,6 +260,58 @@ TEST_F(Update, UpdateAgeCountsFromTheLastCompleteUpdate) {
     EXPECT_TRUE(update_due(settings_, 100.0));
     settings_.Urls.clear();
     EXPECT_FALSE(update_due(settings_, 100.0));
+}
+
+}  // namespace
+
+namespace {
+
+fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path() / "vespra"; }
+
+struct CommandCase {
+    const char* label;
+    std::vector<std::string> paths;  // "s:" before a path: the HTTPS server
+    int status;
+    const char* says;
+    bool changed;
+};
+
+class UpdateCommand : public Update, public ::testing::WithParamInterface<CommandCase> {};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.label; }
+
+// vespra --update CONFIG, as from a shell or a scheduled job: its exit status and what it prints.
+TEST_P(UpdateCommand, ExitsWithTheDocumentedStatus) {
+    const CommandCase& c = GetParam();
+    std::string cfg = "EphemFile=" + file_ + "\nElementCA=" + servers_->ca_file() + "\nUpdateTimeout=20\n";
+    for (std::size_t k = 0; k < c.paths.size(); ++k) {
+        const std::string& p = c.paths[k];
+        const std::string url = p.rfind("s:", 0) == 0 ? servers_->https(p.substr(2)) : p[0] == '/' ? servers_->http(p) : p;
+        cfg += "ElementURL(" + std::to_string(k) + ")=" + url + "\n";
+    }
+    const fs::path cfgFile = dir_ / (std::string(c.label) + ".cfg");
+    write_file(cfgFile, cfg);
+    const fs::path log = dir_ / (std::string(c.label) + ".log");
+    EXPECT_EQ(vsptest::run_program({program().string(), "--update", cfgFile.string()}, log.string()), c.status);
+    const std::string out = read_file(log);
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(read_file(file_) != kOld, c.changed) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, UpdateCommand,
+    ::testing::Values(CommandCase{"EverySourceRead", {"/files/good.tle", "s:/files/good.csv"}, 0, "3 sets written", true},
+                      CommandCase{"OneSourceFailed", {"/files/good.tle", "s:/status/404"}, 1, "returned 404", true},
+                      CommandCase{"NoSourceRead", {"/status/500", "s:/html"}, 2, "returned an HTML page", false},
+                      CommandCase{"NotAnHttpSource", {"/files/good.tle", "ftp://127.0.0.1/x"}, 2,
+                                  "is not an http:// or https:// URL", false},
+                      CommandCase{"NoSourceAtAll", {}, 2, "no ElementURL", false}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.label); });
+
+TEST_F(Update, CommandWithoutItsConfigurationFileIsABadConfiguration) {
+    const fs::path log = dir_ / "missing.log";
+    EXPECT_EQ(vsptest::run_program({program().string(), "--update", (dir_ / "missing.cfg").string()}, log.string()), 2);
+    EXPECT_NE(read_file(log).find("not found"), std::string::npos);
 }
 
 }  // namespace
