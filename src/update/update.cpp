@@ -258,7 +258,8 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
     const std::string failures = failed > 0 ? ", " + std::to_string(failed) + " failed" : "";
     if (report.Changed) {
         report.SetsWritten = static_cast<int>(merge.sets().size());
-        report.Lines.push_back("Update: " + std::to_string(report.SetsWritten) + " sets written to " + s.ElementFile +
+        report.Lines.push_back("Update: " + std::to_string(report.SetsWritten) + (report.SetsWritten == 1 ? " set" : " sets") +
+                               " written to " + s.ElementFile +
                                ", " + current + failures + ".");
     } else if (read > 0) {
         report.Lines.push_back("Update: elements unchanged (" + current + failures + ") - " + s.ElementFile + " " +

@@ -227,10 +227,22 @@ TEST_F(Update, NoNetworkSaysSoInOneLineAndChangesNothing) {
     EXPECT_EQ(r.Lines[0].rfind("Update failed: no network (", 0), 0u) << r.Lines[0];
 }
 
-TEST_F(Update, CancellingChangesNothing) {
-    settings_.Urls = {servers_->http("/files/good.tle")};
-    const UpdateReport r = update_elements(settings_, [](const UpdateProgress&) { return false; });
+TEST_F(Update, CancellingDuringATransferChangesNothing) {
+    // The second source stalls; the update is cancelled once the server holds that request.
+    settings_.Urls = {servers_->http("/files/good.tle"), servers_->http("/stall")};
+    const auto stalled = [] {
+        const std::string log = servers_->requests();
+        int n = 0;
+        for (std::size_t at = log.find("/stall\t0"); at != std::string::npos; at = log.find("/stall\t0", at + 1)) ++n;
+        return n;
+    };
+    const int before = stalled();
+    const UpdateReport r = update_elements(settings_, [&](const UpdateProgress& p) {
+        return p.Source < 2 || stalled() == before;
+    });
+    EXPECT_EQ(stalled(), before + 1);
     EXPECT_TRUE(r.Cancelled);
+    EXPECT_FALSE(r.Changed);
     EXPECT_EQ(read_file(file_), kOld);
     ASSERT_EQ(r.Lines.size(), 1u);
     EXPECT_EQ(r.Lines[0].rfind("Update cancelled - elements kept (", 0), 0u) << r.Lines[0];
