@@ -40,12 +40,10 @@ std::string kilobytes(std::size_t bytes) { return std::to_string((bytes + 512) /
 void reload_slots() {
     for (int16_t k = 1; k <= 10; ++k) {
         if (SATLIST.SatName[k].blank()) continue;
-        if (SATLIST.SatStatus[k] == 1) {
-            SATLIST.SatStatus[k] = 0;  // searched for again when the slots are next loaded
-        } else if (SATLIST.SatStatus[k] >= 2) {
-            bool quit = false;
-            EPHEM(1, k, quit);
-        }
+        // Also the slots not loaded yet, and those not found before: the list shows their epochs.
+        bool quit = false;
+        EPHEM(1, k, quit);
+        if (quit) return;  // the file is gone
     }
 }
 

@@ -7,8 +7,8 @@
 #include "update/update.h"
 
 // Runs the update with a progress line on the given row (ESC cancels the transfer). After a change,
-// every loaded slot is loaded again from the new file, so the slot list and the map footer show the
-// new epochs and ages, and a slot not found before is searched for again.
+// every named slot is loaded (again) from the new file, so the slot list and the map footer show the
+// new epochs and ages; a slot not found before is searched for again.
 UpdateReport UPDATEONCONSOLE(int16_t row);
 
 // Writes the report's lines from the given row: failures in red, the summary in green. At most three

@@ -259,11 +259,9 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
     if (report.Changed) {
         report.SetsWritten = static_cast<int>(merge.sets().size());
         report.Lines.push_back("Update: " + std::to_string(report.SetsWritten) + (report.SetsWritten == 1 ? " set" : " sets") +
-                               " written to " + s.ElementFile +
-                               ", " + current + failures + ".");
+                               " written, " + current + failures + " - " + s.ElementFile + ".");
     } else if (read > 0) {
-        report.Lines.push_back("Update: elements unchanged (" + current + failures + ") - " + s.ElementFile + " " +
-                               kept_text(held, fileExists).substr(9) + ".");
+        report.Lines.push_back("Update: no change (" + current + failures + ") - " + kept_text(held, fileExists) + ".");
     }
 
     if (read > 0) {

@@ -107,7 +107,7 @@ TEST_F(Update, MergesAThreeLineAndAnOmmSourceKeepingTheNewestOfADuplicate) {
     EXPECT_EQ(sets(), (Sets{{25544, "ISS (ZARYA)"}, {11111, "SAT A"}, {22222, "SAT B"}}));
     const ElementDocument doc = read_element_text(read_file(file_));
     EXPECT_NEAR(doc.Sets[0].Fields.EpochDay, 266.5, 1e-9);
-    EXPECT_NE(joined(r).find("3 sets written to " + file_ + ", 0 of 2 sources current"), std::string::npos) << joined(r);
+    EXPECT_NE(joined(r).find("Update: 3 sets written, 0 of 2 sources current - " + file_ + "."), std::string::npos) << joined(r);
 }
 
 TEST_F(Update, ThreeLineSourcesKeepTheirLinesAsServed) {
@@ -134,7 +134,7 @@ TEST_F(Update, AnUnchangedSourceIsAskedConditionallyAndNothingIsRewritten) {
     // The second request carried the ETag of the first answer and was answered 304.
     const std::string log = servers_->requests();
     EXPECT_NE(log.find("/files/good.tle\t304\t\""), std::string::npos) << log;
-    EXPECT_NE(joined(r).find("elements unchanged (1 of 1 source current)"), std::string::npos) << joined(r);
+    EXPECT_NE(joined(r).find("Update: no change (1 of 1 source current) - elements kept ("), std::string::npos) << joined(r);
 }
 
 TEST_F(Update, AFileChangedByHandIsAskedForInFull) {
@@ -214,7 +214,7 @@ TEST_F(Update, SomeSourcesFailingMergesTheOthersOverTheOldSets) {
     EXPECT_NE(read_file(file_).find("08264.51782528"), std::string::npos);
     ASSERT_EQ(r.Lines.size(), 2u) << joined(r);
     EXPECT_EQ(r.Lines[0], "Update failed: " + servers_->http("/status/404") + " returned 404 - its sets kept from the old file.");
-    EXPECT_EQ(r.Lines[1], "Update: 3 sets written to " + file_ + ", 0 of 2 sources current, 1 failed.");
+    EXPECT_EQ(r.Lines[1], "Update: 3 sets written, 0 of 2 sources current, 1 failed - " + file_ + ".");
 }
 
 TEST_F(Update, NoNetworkSaysSoInOneLineAndChangesNothing) {
