@@ -327,3 +327,24 @@ TEST_F(Update, CommandWithoutItsConfigurationFileIsABadConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// UpdateAge: a run of the program updates at its start when the file is older, and not otherwise.
+TEST_F(Update, ARunUpdatesAtItsStartWhenTheFileIsOlderThanUpdateAge) {
+    const std::string cfg = "Lat=40\nLong=-105\nPlotMode=Satellite\nEphemFile=" + file_ +
+                            "\nUpdateAge=2\nElementURL(0)=" + servers_->http("/files/newer.tle") + "\n";
+    const fs::path cfgFile = dir_ / "age.cfg";
+    write_file(cfgFile, cfg);
+    const auto start = [&] {
+        return vsptest::run_program({program().string(), "--headless", cfgFile.string()}, (dir_ / "age.log").string());
+    };
+    fs::last_write_time(file_, fs::last_write_time(file_) - std::chrono::hours(24));
+    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(read_file(file_), kOld) << "a day old: no update";
+    fs::last_write_time(file_, fs::last_write_time(file_) - std::chrono::hours(48));
+    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(read_file(file_), kNewer) << read_file(dir_ / "age.log");
+}
+
+}  // namespace
