@@ -9,18 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/internal.h"
+
 namespace platform {
 namespace {
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 std::string system_error(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
@@ -61,15 +53,10 @@ bool StagedFile::write(const std::string& path, std::string_view contents, std::
         return false;
     }
     temp_ = temp;
-    bool ok = write_all(fd, contents);
-    if (ok && exists) {
-        ok = fchmod(fd, st.st_mode & 07777) == 0;
-        if (ok && (st.st_uid != geteuid() || st.st_gid != getegid())) ok = fchown(fd, st.st_uid, st.st_gid) == 0;
-    } else if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        ok = fchmod(fd, 0666 & ~mask) == 0;
-    }
+    // A file of another owner that cannot be given to that owner is refused: the replacement is
+    // all or nothing, never written in place.
+    bool owner_kept = true;
+    bool ok = write_all(fd, contents) && take_mode_of(fd, exists ? &st : nullptr, owner_kept) && owner_kept;
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
