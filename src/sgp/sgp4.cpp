@@ -14,6 +14,7 @@
 #include "astro/angles.h"
 #include "sgp/deepspace.h"
 #include "sgp/orient.h"
+#include "sgp/trig.h"
 #include "astro/julian.h"
 #include "state/astro.h"
 #include "state/sgp.h"
@@ -42,7 +43,7 @@ sgp_detail::InclinationTerms inclination_terms(double incl) {
     // Built from locals: a copy of the struct straight after sincos stored into it waits on store
     // forwarding, which cost the deep-space branch 5% of its rate.
     double sini, cosi;
-    ::sincos(incl, &sini, &cosi);
+    sgp_detail::fast_sincos(incl, sini, cosi);
     const double cosisq = cosi * cosi;
     const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
     // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
@@ -217,7 +218,7 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     double sinik = inc.sini, cosik = inc.cosi;
     sgp_detail::add_angle(sinik, cosik, dik);
     double sinnok, cosnok;
-    ::sincos(xnodek, &sinnok, &cosnok);
+    sgp_detail::fast_sincos(xnodek, sinnok, cosnok);
     sgp_detail::orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
     return 0;
 }
@@ -228,13 +229,6 @@ inline int16_t floor_eccentricity(double& e) {
     if (e < -0.001) return 4;
     e = std::max(e, 1e-6);
     return 0;
-}
-
-// x modulo 2pi, with the sign of x (C's fmod) or in 0..2pi.
-inline double fmod2pi(double x) { return std::fmod(x, 6.283185307179586476925); }
-inline double wrap2pi(double x) {
-    const double r = fmod2pi(x);
-    return r < 0.0 ? r + 6.283185307179586476925 : r;
 }
 
 // The deep-space branch: secular gravity and the simplified drag, the lunar-solar secular terms and
@@ -259,10 +253,10 @@ int16_t propagate_deep(SatModel& m, double t) {
     em = em - tempe;
     if (const int16_t err = floor_eccentricity(em)) return err;
     mm = mm + k.n0dp * templ;
-    const double xlm = wrap2pi(mm + argpm + nodem);
-    nodem = fmod2pi(nodem);
-    argpm = wrap2pi(argpm);
-    mm = wrap2pi(xlm - argpm - nodem);
+    const double xlm = sgp_detail::wrap_2pi(mm + argpm + nodem);
+    nodem = sgp_detail::rem_2pi(nodem);
+    argpm = sgp_detail::wrap_2pi(argpm);
+    mm = sgp_detail::wrap_2pi(xlm - argpm - nodem);
 
     double ep = em, xincp = inclm, nodep = nodem, argpp = argpm, mp = mm;
     sgp_detail::deep_periodic(m.Deep, t, ep, xincp, nodep, argpp, mp);
@@ -277,7 +271,7 @@ int16_t propagate_deep(SatModel& m, double t) {
     Orbit o;
     o.a = am;
     o.e = ep;
-    ::sincos(argpp, &o.sinomg, &o.cosomg);
+    sgp_detail::fast_sincos(argpp, o.sinomg, o.cosomg);
     o.lm = mp + argpp;
     o.node = nodep;
     o.inc = inclination_terms(xincp);
@@ -314,7 +308,7 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     double tempe = el.BStar * k.c4 * t;
     double templ = k.t2cof * tsq;
     double sinxmp = 0.0, cosxmp = 0.0;
-    ::sincos(xmdf, &sinxmp, &cosxmp);
+    sgp_detail::fast_sincos(xmdf, sinxmp, cosxmp);
     if (!k.simple) {
         const double delomg = k.omgcof * t;
         const double dm = 1.0 + k.eta * cosxmp;
@@ -333,7 +327,7 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     o.a = k.a0dp * tempa * tempa;
     o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
-    ::sincos(omega, &o.sinomg, &o.cosomg);
+    sgp_detail::fast_sincos(omega, o.sinomg, o.cosomg);
     o.lm = xmp + omega + k.n0dp * templ;
     o.node = xnode;
     o.inc = k.inc;
