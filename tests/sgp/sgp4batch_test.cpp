@@ -16,6 +16,7 @@
 #include "sgp/sgp4batch.h"
 #include "sgp/sgpinit.h"
 #include "sgp/trig.h"
+#include "state/sgp.h"
 #include "state/tracks.h"
 
 namespace {
@@ -157,6 +158,24 @@ TEST(FastTrig, MatchesTheLibraryToAUnitOrTwo) {
         EXPECT_LT(sgp_detail::wrap_2pi(k.x), tp);
     }
     EXPECT_LT(sgp_detail::wrap_2pi(-1e-300), tp);
+}
+
+}  // namespace
+
+namespace {
+
+// The models' constants are compile-time values: a propagation needs no initialisation call first.
+static_assert(EARTHCONST.XKE > 0.0 && SGP4CONST.CK2 > 0.0 && HANDECONST.XJ4 < 0.0);
+
+TEST(Sgp4Constants, APropagationNeedsNoInitialisationCall) {
+    const std::vector<ElementSet> sets = read_sets("fixtures/sgp4_ver_reference.txt");
+    ASSERT_FALSE(sets.empty());
+    SatModel m;
+    select_set(m, sets.front());
+    int16_t iflag = 1, ierr = -1;
+    SGP4(m, iflag, 60.0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_GT(std::hypot(m.State.X, m.State.Y, m.State.Z), 1.0);
 }
 
 }  // namespace
