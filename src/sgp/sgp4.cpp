@@ -172,12 +172,12 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double ayn = e * o.sinomg + aynl;
     const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
-    if (!(elsq < 1.0)) return 2;  // a length of exactly 1 would leave no semi-latus rectum either
+    if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
     const double capu = FMOD2P(o.lm + xll);
 
     // Kepler's equation for E + omega.
     double epw, sinepw, cosepw;
-    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) return 2;
+    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) return prop_error::Eccentricity;
 
     // Short-period preliminary quantities.
     const double ecose = axn * cosepw + ayn * sinepw;
@@ -220,15 +220,15 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     double sinnok, cosnok;
     sgp_detail::fast_sincos(xnodek, sinnok, cosnok);
     sgp_detail::orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
-    return 0;
+    return prop_error::Ok;
 }
 
 // Mean eccentricity after drag: 2 when it reached 1, 4 (decay) below -0.001; else raised to 1e-6.
 inline int16_t floor_eccentricity(double& e) {
-    if (!(e < 1.0)) return 2;
-    if (e < -0.001) return 4;
+    if (!(e < 1.0)) return prop_error::Eccentricity;
+    if (e < -0.001) return prop_error::Decayed;
     e = std::max(e, 1e-6);
-    return 0;
+    return prop_error::Ok;
 }
 
 // The deep-space branch: secular gravity and the simplified drag, the lunar-solar secular terms and
@@ -245,7 +245,7 @@ int16_t propagate_deep(SatModel& m, double t) {
     const double templ = k.t2cof * tsq;
     double em = el.Ecc, inclm = el.Incl, nm = k.n0dp;
     sgp_detail::deep_secular(m.Deep, t, em, argpm, inclm, mm, nodem, nm);
-    if (!(nm > 0.0)) return 2;
+    if (!(nm > 0.0)) return prop_error::Eccentricity;
 
     const double xke = EARTHCONST.XKE;
     // Without a resonance the mean motion is n0'' and (xke / n0'')^(2/3) is a0'' itself.
@@ -266,7 +266,7 @@ int16_t propagate_deep(SatModel& m, double t) {
         nodep += pi;
         argpp -= pi;
     }
-    if (!(ep >= 0.0 && ep <= 1.0)) return 2;
+    if (!(ep >= 0.0 && ep <= 1.0)) return prop_error::Eccentricity;
 
     Orbit o;
     o.a = am;
@@ -287,7 +287,7 @@ bool sgp4_deep_space(double n0, double e0, double i0) {
 }
 
 void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
-    ierr = 0;
+    ierr = prop_error::Ok;
     if (!model_ready(m, iflag, ierr, init_sgp4)) return;
     const sgp_detail::Sgp4Setup& k = m.Sgp4;
     const double t = tsince;
