@@ -106,6 +106,7 @@ UpdateSettings update_settings() {
         if (!u.empty()) s.Urls.emplace_back(u);
     }
     s.ElementFile = SETTINGS.EphemFile.str();
+    if (SETTINGS.PlotMode == 2) s.Problem = "in rocket mode EphemFile names the rocket trajectory";
     s.CaFile = std::string(trim_blanks(UPDATE.ElementCA.view()));
     s.ConnectSeconds = UPDATE.UpdateConnect;
     s.TotalSeconds = UPDATE.UpdateTimeout;
@@ -129,6 +130,10 @@ std::string url_problem(std::string_view url) {
 
 UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& progress) {
     UpdateReport report;
+    if (!s.Problem.empty()) {
+        report.Lines.push_back("Update: " + s.Problem + " - nothing updated.");
+        return report;
+    }
     if (s.Urls.empty()) {
         report.Lines.push_back("Update: no ElementURL(0..9) in the configuration - nothing to update.");
         return report;
@@ -275,7 +280,7 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
 }
 
 bool update_due(const UpdateSettings& s, double maxAgeDays) {
-    if (!(maxAgeDays > 0.0) || s.Urls.empty()) return false;
+    if (!(maxAgeDays > 0.0) || s.Urls.empty() || !s.Problem.empty()) return false;
     std::string content;
     if (!read_whole(s.ElementFile, content)) return true;
     int64_t since = 0;

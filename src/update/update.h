@@ -16,9 +16,11 @@ struct UpdateSettings {
     double ConnectSeconds = 20.0;
     double TotalSeconds = 300.0;    // per source
     std::size_t MaxBytes = std::size_t{64} << 20;  // per response
+    std::string Problem;            // a configuration that must not be updated, why; empty: none
 };
 
-// The settings of the configuration (UPDATE and SETTINGS.EphemFile).
+// The settings of the configuration (UPDATE and SETTINGS.EphemFile). In rocket mode EphemFile names the
+// rocket trajectory, which an update must not replace: Problem says so.
 UpdateSettings update_settings();
 
 // Why a source URL cannot be used ("" when it can): only http:// and https:// with a host, no blanks

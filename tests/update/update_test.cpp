@@ -256,6 +256,9 @@ TEST_F(Update, BadSourcesAreAConfigurationError) {
         EXPECT_EQ(read_file(file_), kOld) << url;
     }
     EXPECT_EQ(run({}).ExitStatus, 2);
+    settings_.Problem = "in rocket mode EphemFile names the rocket trajectory";
+    EXPECT_EQ(run({servers_->http("/files/good.tle")}).ExitStatus, 2);
+    EXPECT_EQ(read_file(file_), kOld);
     EXPECT_EQ(servers_->requests(), before) << "nothing is fetched";
 }
 
@@ -286,6 +289,7 @@ struct CommandCase {
     int status;
     const char* says;
     bool changed;
+    const char* extra = "";  // further configuration lines
 };
 
 class UpdateCommand : public Update, public ::testing::WithParamInterface<CommandCase> {};
@@ -295,7 +299,7 @@ void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.label; }
 // vespra --update CONFIG, as from a shell or a scheduled job: its exit status and what it prints.
 TEST_P(UpdateCommand, ExitsWithTheDocumentedStatus) {
     const CommandCase& c = GetParam();
-    std::string cfg = "EphemFile=" + file_ + "\nElementCA=" + servers_->ca_file() + "\nUpdateTimeout=20\n";
+    std::string cfg = "EphemFile=" + file_ + "\nElementCA=" + servers_->ca_file() + "\nUpdateTimeout=20\n" + c.extra;
     for (std::size_t k = 0; k < c.paths.size(); ++k) {
         const std::string& p = c.paths[k];
         const std::string url = p.rfind("s:", 0) == 0 ? servers_->https(p.substr(2)) : p[0] == '/' ? servers_->http(p) : p;
@@ -317,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"NoSourceRead", {"/status/500", "s:/html"}, 2, "returned an HTML page", false},
                       CommandCase{"NotAnHttpSource", {"/files/good.tle", "ftp://127.0.0.1/x"}, 2,
                                   "is not an http:// or https:// URL", false},
-                      CommandCase{"NoSourceAtAll", {}, 2, "no ElementURL", false}),
+                      CommandCase{"NoSourceAtAll", {}, 2, "no ElementURL", false},
+                      CommandCase{"RocketMode", {"/files/good.tle"}, 2, "rocket trajectory", false, "PlotMode=Rocket\n"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.label); });
 
 TEST_F(Update, CommandWithoutItsConfigurationFileIsABadConfiguration) {
