@@ -23,7 +23,16 @@ int UPDATERUN(std::string_view tail) {
     GETCONFIG(false);
     // The console leaves its last message line open for the next record.
     if (platform::text_screen().column != 0) std::fputs("\n", stdout);
-    const UpdateReport report = update_elements(update_settings());
+    // On a terminal, a progress line that the outcome replaces.
+    int columns = 0, rows = 0;
+    const bool terminal = platform::console_size(columns, rows);
+    const UpdateReport report = update_elements(update_settings(), [&](const UpdateProgress& p) {
+        if (terminal)
+            std::printf("\rUpdating %d of %d: %zu kB\x1b[K", p.Source, p.Sources, (p.Received + 512) / 1024);
+        std::fflush(stdout);
+        return true;
+    });
+    if (terminal) std::fputs("\r\x1b[K", stdout);
     for (const std::string& line : report.Lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return report.ExitStatus;

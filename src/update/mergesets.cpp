@@ -97,7 +97,7 @@ std::string check_written(std::string_view content, const std::vector<SourceSet>
         if (std::fabs(sets[k].EpochJD - back[k].EpochJD) > 1e-3 / 86400.0) return which + " reads back with another epoch";
         if (a.MeanMotion != b.MeanMotion || a.Ecc != b.Ecc || a.Incl != b.Incl || a.Node != b.Node ||
             a.ArgPerigee != b.ArgPerigee || a.MeanAnomaly != b.MeanAnomaly || a.BStar != b.BStar ||
-            a.NDot2 != b.NDot2 || a.NDDot6 != b.NDDot6)
+            a.NDot2 != b.NDot2 || a.NDDot6 != b.NDDot6 || a.EphemType != b.EphemType)
             return which + " reads back with other elements";
     }
     return "";

@@ -26,5 +26,6 @@ std::string merged_text(const std::vector<SourceSet>& sets);
 
 // Compares the sets of a written file's content, as the element reader reads them, with the sets
 // meant to be in it: the same number, each usable, with the same catalogue number, epoch (to 1 ms)
-// and elements. Returns what differs first, or "" when all agree.
+// and elements (ephemeris type included: a type-3 set, whose coefficient line OMM cannot carry, does
+// not pass in OMM CSV). Returns what differs first, or "" when all agree.
 std::string check_written(std::string_view content, const std::vector<SourceSet>& sets);
