@@ -186,10 +186,13 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
             return report;
         }
         if (resp.Outcome == platform::HttpOutcome::NotModified) {
-            r.kind = SourceResult::Kind::Current;
-            continue;
-        }
-        if (resp.Outcome == platform::HttpOutcome::Ok) {
+            if (!req.IfNoneMatch.empty() || !req.IfModifiedSince.empty()) {
+                r.kind = SourceResult::Kind::Current;
+                continue;
+            }
+            // Nothing was asked conditionally: the file held need not hold this source's sets.
+            r.reason = "returned 304 to a request for the whole file";
+        } else if (resp.Outcome == platform::HttpOutcome::Ok) {
             r.body = check_element_body(resp.Body, resp.ContentType);
             if (r.body.Error.empty()) {
                 r.kind = SourceResult::Kind::Fresh;
@@ -241,7 +244,7 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
         }
     }
 
-    const std::string suffix = report.Changed ? "its sets kept from the old file" : kept_text(held, fileExists);
+    const std::string suffix = report.Changed ? "its old sets kept" : kept_text(held, fileExists);
     if (failed == n && offline == n) {
         const std::string& d = results.front().detail;
         report.Lines.push_back("Update failed: no network" + (d.empty() ? "" : " (" + d + ")") + " - " + suffix + ".");

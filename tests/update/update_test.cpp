@@ -182,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"NotFound", false, "/status/404", "returned 404"},
         FailureCase{"ServerError", true, "/status/500", "returned 500"},
+        FailureCase{"NotModifiedUnasked", false, "/status/304", "returned 304 to a request for the whole file"},
         FailureCase{"HtmlPage", false, "/html", "returned an HTML page, not elements"},
         FailureCase{"HtmlPageAsText", true, "/html-plain", "returned an HTML page, not elements"},
         FailureCase{"NoElementSet", false, "/files/junk.txt", "holds no element set"},
@@ -213,7 +214,7 @@ TEST_F(Update, SomeSourcesFailingMergesTheOthersOverTheOldSets) {
     EXPECT_EQ(sets(), (Sets{{25544, "ISS (ZARYA)"}, {77777, "OLD ONLY"}, {11111, "SAT A"}}));
     EXPECT_NE(read_file(file_).find("08264.51782528"), std::string::npos);
     ASSERT_EQ(r.Lines.size(), 2u) << joined(r);
-    EXPECT_EQ(r.Lines[0], "Update failed: " + servers_->http("/status/404") + " returned 404 - its sets kept from the old file.");
+    EXPECT_EQ(r.Lines[0], "Update failed: " + servers_->http("/status/404") + " returned 404 - its old sets kept.");
     EXPECT_EQ(r.Lines[1], "Update: 3 sets written, 0 of 2 sources current, 1 failed - " + file_ + ".");
 }
 
