@@ -3,6 +3,7 @@
 #pragma once
 
 #include <poll.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,9 @@ public:
     // dir/files and waits until they listen. ok() tells whether all of it worked.
     explicit ElementServers(const std::filesystem::path& dir) : dir_(dir) {
         namespace fs = std::filesystem;
+        // A proxy of the environment must not stand between the tests and their own servers.
+        setenv("no_proxy", "127.0.0.1,::1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,::1,localhost", 1);
         fs::create_directories(dir / "files");
         const std::string d = dir.string();
         write_file(dir / "ext.cnf", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
