@@ -49,7 +49,7 @@ bool StagedFile::write(const std::string& path, std::string_view contents, std::
     std::string temp = target_ + ".tmpXXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
-        why = system_error("cannot be written beside");
+        why = system_error("cannot be written (no temporary file beside it)");
         return false;
     }
     temp_ = temp;

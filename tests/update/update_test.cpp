@@ -354,3 +354,25 @@ TEST_F(Update, ARunUpdatesAtItsStartWhenTheFileIsOlderThanUpdateAge) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element file that cannot be replaced: nothing is changed and the file is named with the reason.
+TEST_F(Update, AFileThatCannotBeReplacedIsKept) {
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const UpdateReport r = run({servers_->http("/files/good.tle")});
+    EXPECT_EQ(r.ExitStatus, 2);
+    EXPECT_FALSE(r.Changed);
+    EXPECT_EQ(read_file(file_), kOld);
+    ASSERT_FALSE(r.Lines.empty());
+    EXPECT_EQ(r.Lines.back().rfind("Update failed: " + file_ + " is read-only - elements kept (", 0), 0u) << r.Lines.back();
+    const std::string missing = (dir_ / "no-such-folder" / "x.txt").string();
+    settings_.ElementFile = missing;
+    const UpdateReport m = run({servers_->http("/files/good.tle")});
+    EXPECT_EQ(m.ExitStatus, 2);
+    EXPECT_FALSE(fs::exists(missing));
+    ASSERT_FALSE(m.Lines.empty());
+    EXPECT_NE(m.Lines.back().find("cannot be written (no temporary file beside it"), std::string::npos) << m.Lines.back();
+}
+
+}  // namespace
