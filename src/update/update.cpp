@@ -128,124 +128,150 @@ std::string url_problem(std::string_view url) {
     return "";
 }
 
-UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& progress) {
-    UpdateReport report;
-    if (!s.Problem.empty()) {
-        report.Lines.push_back("Update: " + s.Problem + " - nothing updated.");
-        return report;
-    }
-    if (s.Urls.empty()) {
-        report.Lines.push_back("Update: no ElementURL(0..9) in the configuration - nothing to update.");
-        return report;
-    }
-    if (trim_blanks(s.ElementFile).empty()) {
-        report.Lines.push_back("Update: no EphemFile in the configuration - nothing to update.");
-        return report;
-    }
-    for (const std::string& url : s.Urls) {
-        if (const std::string why = url_problem(url); !why.empty()) {
-            report.Lines.push_back("Update: source " + shown(url) + " " + why + " - nothing updated.");
-            return report;
-        }
-    }
+namespace {
 
-    std::string old;
-    const bool fileExists = read_whole(s.ElementFile, old);
-    const std::vector<SourceSet> held = fileExists ? usable_sets(old) : std::vector<SourceSet>{};
-    const uint64_t oldHash = content_hash(old);
-    const std::string statePath = state_file_name(s.ElementFile);
+// What an update starts from: the element file held, its sets, and the validators still valid for it.
+struct Held {
+    bool exists = false;
+    std::string content;
+    std::vector<SourceSet> sets;
+    bool haveState = false;
     UpdateState state;
-    const bool haveState = fileExists && read_update_state(statePath, state);
-    const std::vector<SourceValidators> validators = usable_validators(state, haveState, oldHash, s.Urls);
+    std::vector<SourceValidators> validators;  // one per source
+};
 
+Held held_file(const UpdateSettings& s) {
+    Held h;
+    h.exists = read_whole(s.ElementFile, h.content);
+    if (h.exists) h.sets = usable_sets(h.content);
+    h.haveState = h.exists && read_update_state(state_file_name(s.ElementFile), h.state);
+    h.validators = usable_validators(h.state, h.haveState, content_hash(h.content), s.Urls);
+    return h;
+}
+
+// The configuration's fault that stops an update before anything is fetched; "" when none.
+std::string configuration_problem(const UpdateSettings& s) {
+    if (!s.Problem.empty()) return "Update: " + s.Problem + " - nothing updated.";
+    if (s.Urls.empty()) return "Update: no ElementURL(0..9) in the configuration - nothing to update.";
+    if (trim_blanks(s.ElementFile).empty()) return "Update: no EphemFile in the configuration - nothing to update.";
+    for (const std::string& url : s.Urls)
+        if (const std::string why = url_problem(url); !why.empty())
+            return "Update: source " + shown(url) + " " + why + " - nothing updated.";
+    return "";
+}
+
+// Fetches and checks source k (from 0). cancelled is set when the progress function cancels.
+SourceResult fetch_source(const UpdateSettings& s, int k, const SourceValidators& held,
+                          const ProgressFunction& progress, bool& cancelled) {
+    SourceResult r;
+    r.validators = held;
     const int n = static_cast<int>(s.Urls.size());
-    std::vector<SourceResult> results(s.Urls.size());
-    for (int k = 0; k < n; ++k) {
-        SourceResult& r = results[k];
-        platform::HttpRequest req;
-        req.Url = s.Urls[k];
-        req.CaFile = s.CaFile;
-        req.ConnectSeconds = s.ConnectSeconds;
-        req.TotalSeconds = s.TotalSeconds;
-        req.MaxBytes = s.MaxBytes;
-        req.IfNoneMatch = validators[k].ETag;
-        req.IfModifiedSince = validators[k].LastModified;
-        if (progress) {
-            req.Progress = [&, k](std::size_t received, std::size_t expected) {
-                return progress(UpdateProgress{k + 1, n, s.Urls[k], received, expected});
-            };
-            if (!progress(UpdateProgress{k + 1, n, s.Urls[k], 0, 0})) report.Cancelled = true;
+    platform::HttpRequest req;
+    req.Url = s.Urls[k];
+    req.CaFile = s.CaFile;
+    req.ConnectSeconds = s.ConnectSeconds;
+    req.TotalSeconds = s.TotalSeconds;
+    req.MaxBytes = s.MaxBytes;
+    req.IfNoneMatch = held.ETag;
+    req.IfModifiedSince = held.LastModified;
+    if (progress) {
+        req.Progress = [&](std::size_t received, std::size_t expected) {
+            return progress(UpdateProgress{k + 1, n, s.Urls[k], received, expected});
+        };
+        if (!progress(UpdateProgress{k + 1, n, s.Urls[k], 0, 0})) {
+            cancelled = true;
+            return r;
         }
-        platform::HttpResponse resp;
-        if (report.Cancelled) resp.Outcome = platform::HttpOutcome::Cancelled;
-        else resp = platform::http_get(req);
-        r.validators = validators[k];
-        if (resp.Outcome == platform::HttpOutcome::Cancelled) {
-            report.Cancelled = true;
-            report.Lines.push_back("Update cancelled - " + kept_text(held, fileExists) + ".");
-            return report;
-        }
-        if (resp.Outcome == platform::HttpOutcome::NotModified) {
+    }
+    const platform::HttpResponse resp = platform::http_get(req);
+    switch (resp.Outcome) {
+        case platform::HttpOutcome::Cancelled:
+            cancelled = true;
+            break;
+        case platform::HttpOutcome::NotModified:
             if (!req.IfNoneMatch.empty() || !req.IfModifiedSince.empty()) {
                 r.kind = SourceResult::Kind::Current;
-                continue;
+            } else {
+                // Nothing was asked conditionally: the file held need not hold this source's sets.
+                r.reason = "returned 304 to a request for the whole file";
             }
-            // Nothing was asked conditionally: the file held need not hold this source's sets.
-            r.reason = "returned 304 to a request for the whole file";
-        } else if (resp.Outcome == platform::HttpOutcome::Ok) {
+            break;
+        case platform::HttpOutcome::Ok:
             r.body = check_element_body(resp.Body, resp.ContentType);
             if (r.body.Error.empty()) {
                 r.kind = SourceResult::Kind::Fresh;
                 r.validators = SourceValidators{s.Urls[k], resp.ETag, resp.LastModified};
-                continue;
+            } else {
+                r.reason = r.body.Error;
             }
-            r.reason = r.body.Error;
-        } else {
+            break;
+        default:
             r.reason = transfer_reason(resp, s);
             r.noNetwork = resp.Outcome == platform::HttpOutcome::NoNetwork;
             r.detail = resp.Detail;
+            break;
+    }
+    return r;
+}
+
+// Writes the merged sets beside the element file, reads them back and renames them over it. Returns
+// why that failed ("" when the file was replaced).
+std::string replace_element_file(const std::string& path, const std::string& text, const std::vector<SourceSet>& sets) {
+    platform::StagedFile staged;
+    std::string why, back;
+    if (!staged.write(path, text, why)) return why;
+    if (!read_whole(staged.temp_path(), back)) return "could not be read back";
+    if (const std::string diff = check_written(back, sets); !diff.empty())
+        return "did not read back as written (" + diff + ")";
+    if (!staged.commit(why)) return why;
+    return "";
+}
+
+}  // namespace
+
+UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& progress) {
+    UpdateReport report;
+    if (const std::string problem = configuration_problem(s); !problem.empty()) {
+        report.Lines.push_back(problem);
+        return report;
+    }
+    const Held held = held_file(s);
+    const std::string kept = kept_text(held.sets, held.exists);
+
+    const int n = static_cast<int>(s.Urls.size());
+    std::vector<SourceResult> results;
+    for (int k = 0; k < n; ++k) {
+        results.push_back(fetch_source(s, k, held.validators[k], progress, report.Cancelled));
+        if (report.Cancelled) {
+            report.Lines.push_back("Update cancelled - " + kept + ".");
+            return report;
         }
     }
-
-    int fresh = 0, failed = 0, offline = 0;
+    int fresh = 0, offline = 0;
     for (const SourceResult& r : results) {
         fresh += r.kind == SourceResult::Kind::Fresh;
         report.SourcesCurrent += r.kind == SourceResult::Kind::Current;
-        failed += r.kind == SourceResult::Kind::Failed;
+        report.SourcesFailed += r.kind == SourceResult::Kind::Failed;
         offline += r.kind == SourceResult::Kind::Failed && r.noNetwork;
     }
-    report.SourcesFailed = failed;
 
     // The merge: the sources fetched in full, over the file held when it stands in for a source
     // whose body did not come (unchanged or failed).
     SetMerge merge;
-    std::string written;
-    std::string writeFailure;
+    std::string text, writeFailure;
     if (fresh > 0) {
-        if (fresh < n) merge.add(held);
+        if (fresh < n) merge.add(held.sets);
         for (SourceResult& r : results)
             if (r.kind == SourceResult::Kind::Fresh) merge.add(std::move(r.body.Sets));
-        const std::string text = merged_text(merge.sets());
-        if (!fileExists || text != old) {
-            platform::StagedFile staged;
-            std::string why, back;
-            if (!staged.write(s.ElementFile, text, why)) {
-                writeFailure = why;
-            } else if (!read_whole(staged.temp_path(), back)) {
-                writeFailure = "could not be read back";
-            } else if (const std::string diff = check_written(back, merge.sets()); !diff.empty()) {
-                writeFailure = "did not read back as written (" + diff + ")";
-            } else if (staged.commit(why)) {
-                report.Changed = true;
-                written = text;
-            } else {
-                writeFailure = why;
-            }
+        text = merged_text(merge.sets());
+        if (!held.exists || text != held.content) {
+            writeFailure = replace_element_file(s.ElementFile, text, merge.sets());
+            report.Changed = writeFailure.empty();
         }
     }
 
-    const std::string suffix = report.Changed ? "its old sets kept" : kept_text(held, fileExists);
-    if (failed == n && offline == n) {
+    const std::string suffix = report.Changed ? "its old sets kept" : kept;
+    if (report.SourcesFailed == n && offline == n) {
         const std::string& d = results.front().detail;
         report.Lines.push_back("Update failed: no network" + (d.empty() ? "" : " (" + d + ")") + " - " + suffix + ".");
     } else {
@@ -254,30 +280,29 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
                 report.Lines.push_back("Update failed: " + shown(s.Urls[k]) + " " + results[k].reason + " - " + suffix + ".");
     }
     if (!writeFailure.empty()) {
-        report.Lines.push_back("Update failed: " + s.ElementFile + " " + writeFailure + " - " + kept_text(held, fileExists) + ".");
-        report.ExitStatus = 2;
+        report.Lines.push_back("Update failed: " + s.ElementFile + " " + writeFailure + " - " + kept + ".");
         return report;
     }
 
     const int read = fresh + report.SourcesCurrent;
-    report.ExitStatus = read == 0 ? 2 : failed > 0 ? 1 : 0;
+    report.ExitStatus = read == 0 ? 2 : report.SourcesFailed > 0 ? 1 : 0;
     const std::string current = std::to_string(report.SourcesCurrent) + " of " + std::to_string(n) + " source" +
-                                (n == 1 ? "" : "s") + " current";
-    const std::string failures = failed > 0 ? ", " + std::to_string(failed) + " failed" : "";
+                                (n == 1 ? "" : "s") + " current" +
+                                (report.SourcesFailed > 0 ? ", " + std::to_string(report.SourcesFailed) + " failed" : "");
     if (report.Changed) {
         report.SetsWritten = static_cast<int>(merge.sets().size());
         report.Lines.push_back("Update: " + std::to_string(report.SetsWritten) + (report.SetsWritten == 1 ? " set" : " sets") +
-                               " written, " + current + failures + " - " + s.ElementFile + ".");
+                               " written, " + current + " - " + s.ElementFile + ".");
     } else if (read > 0) {
-        report.Lines.push_back("Update: no change (" + current + failures + ") - " + kept_text(held, fileExists) + ".");
+        report.Lines.push_back("Update: no change (" + current + ") - " + kept + ".");
     }
 
     if (read > 0) {
         UpdateState next;
-        next.FileHash = content_hash(report.Changed ? written : old);
-        next.Checked = failed == 0 ? platform::unix_time_now() : (haveState ? state.Checked : 0);
+        next.FileHash = content_hash(report.Changed ? text : held.content);
+        next.Checked = report.SourcesFailed == 0 ? platform::unix_time_now() : held.state.Checked;
         for (const SourceResult& r : results) next.Sources.push_back(r.validators);
-        platform::save_text_file(statePath, update_state_text(next));
+        platform::save_text_file(state_file_name(s.ElementFile), update_state_text(next));
     }
     return report;
 }
