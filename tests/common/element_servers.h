@@ -98,7 +98,7 @@ public:
     std::string ca_file() const { return (dir_ / "ca.pem").string(); }
     // Places a file the servers serve under /files/NAME (and the other paths naming a file).
     void serve(const std::string& name, const std::string& text) const { write_file(dir_ / "files" / name, text); }
-    // The request log: "path<TAB>status<TAB>If-None-Match" lines.
+    // The request log: "path<TAB>status<TAB>If-None-Match<TAB>If-Modified-Since" lines.
     std::string requests() const { return read_file(dir_ / "requests.log"); }
 
 private:

@@ -2,8 +2,9 @@
 """Element sources for the update tests: an HTTP and an HTTPS server on 127.0.0.1, each on a free port.
 
 Prints "READY <http port> <https port>" once both listen, then serves until killed. Every request is
-logged to --log as "path<TAB>status<TAB>If-None-Match". Paths:
+logged to --log as "path<TAB>status<TAB>If-None-Match<TAB>If-Modified-Since". Paths:
   /files/NAME          NAME from --dir, with an ETag and Last-Modified; If-None-Match answers 304
+  /dated/NAME          NAME with a Last-Modified only; If-Modified-Since not before it answers 304
   /status/CODE         that status with a short text body
   /html, /html-plain   an HTML error page, as text/html and as text/plain
   /cut-length/NAME     NAME with its full Content-Length, cut off after half of it
@@ -21,7 +22,7 @@ import ssl
 import sys
 import threading
 import urllib.parse
-from email.utils import formatdate
+from email.utils import formatdate, parsedate_to_datetime
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 args = None
@@ -38,7 +39,8 @@ class Handler(BaseHTTPRequestHandler):
 
     def record(self, status):
         with log_lock, open(args.log, "a") as f:
-            f.write("%s\t%d\t%s\n" % (self.path, status, self.headers.get("If-None-Match", "-")))
+            f.write("%s\t%d\t%s\t%s\n" % (self.path, status, self.headers.get("If-None-Match", "-"),
+                                          self.headers.get("If-Modified-Since", "-")))
 
     def reply(self, status, body, ctype="text/plain", length=True, headers=()):
         self.record(status)
@@ -80,6 +82,17 @@ class Handler(BaseHTTPRequestHandler):
                     return
                 self.wfile.write(self.reply(200, body, headers=[
                     ("ETag", etag), ("Last-Modified", formatdate(os.path.getmtime(path), usegmt=True))]))
+            elif kind == "dated":
+                body = self.content(name)
+                path = os.path.join(args.dir, os.path.basename(name))
+                modified = int(os.path.getmtime(path))
+                since = self.headers.get("If-Modified-Since")
+                if since and parsedate_to_datetime(since).timestamp() >= modified:
+                    self.record(304)
+                    self.send_response(304)
+                    self.end_headers()
+                    return
+                self.wfile.write(self.reply(200, body, headers=[("Last-Modified", formatdate(modified, usegmt=True))]))
             elif kind == "status":
                 self.wfile.write(self.reply(int(name), b"status %s\n" % name.encode()))
             elif kind == "html":

@@ -137,6 +137,14 @@ TEST_F(Update, AnUnchangedSourceIsAskedConditionallyAndNothingIsRewritten) {
     EXPECT_NE(joined(r).find("Update: no change (1 of 1 source current) - elements kept ("), std::string::npos) << joined(r);
 }
 
+TEST_F(Update, ASourceWithADateOnlyIsAskedIfModifiedSince) {
+    ASSERT_EQ(run({servers_->https("/dated/good.tle")}).ExitStatus, 0);
+    const UpdateReport r = run({servers_->https("/dated/good.tle")});
+    EXPECT_EQ(r.SourcesCurrent, 1) << joined(r);
+    EXPECT_FALSE(r.Changed);
+    EXPECT_NE(servers_->requests().find("/dated/good.tle\t304\t-\t"), std::string::npos) << servers_->requests();
+}
+
 TEST_F(Update, AFileChangedByHandIsAskedForInFull) {
     ASSERT_EQ(run({servers_->http("/files/good.tle")}).ExitStatus, 0);
     write_file(file_, kOld);  // the validators no longer describe the file
