@@ -108,7 +108,7 @@ HttpResponse failure(HttpOutcome outcome, std::string detail, long code = 0) {
 }
 
 // The outcome of a transfer that curl ended with an error.
-HttpResponse curl_failure(CURLcode rc, const Transfer& t, const char* errors, double total_seconds) {
+HttpResponse curl_failure(CURLcode rc, const Transfer& t, const char* errors, const HttpRequest& request) {
     const std::string text = errors[0] ? errors : curl_easy_strerror(rc);
     switch (rc) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -116,9 +116,12 @@ HttpResponse curl_failure(CURLcode rc, const Transfer& t, const char* errors, do
         case CURLE_COULDNT_CONNECT:
             return failure(HttpOutcome::NoNetwork, text);
         case CURLE_OPERATION_TIMEDOUT: {
+            // curl words a connection that did not come up "Connection timed out after ...".
+            const bool connecting = text.rfind("Connection", 0) == 0;
             char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%g", total_seconds);
-            return failure(HttpOutcome::Timeout, std::string("timed out (limit ") + seconds + " s)");
+            std::snprintf(seconds, sizeof seconds, "%g", connecting ? request.ConnectSeconds : request.TotalSeconds);
+            return failure(HttpOutcome::Timeout,
+                           std::string(connecting ? "timed out connecting (limit " : "timed out (limit ") + seconds + " s)");
         }
         case CURLE_FILESIZE_EXCEEDED:
             return failure(HttpOutcome::TooLarge, "");
@@ -169,7 +172,7 @@ HttpResponse http_get(const HttpRequest& request) {
         const double spent =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double left = request.TotalSeconds - spent;
-        if (left <= 0.0) return curl_failure(CURLE_OPERATION_TIMEDOUT, t, "", request.TotalSeconds);
+        if (left <= 0.0) return curl_failure(CURLE_OPERATION_TIMEDOUT, t, "", request);
 
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -194,7 +197,7 @@ HttpResponse http_get(const HttpRequest& request) {
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
         const CURLcode rc = curl_easy_perform(h);
-        if (rc != CURLE_OK) return curl_failure(rc, t, errors, request.TotalSeconds);
+        if (rc != CURLE_OK) return curl_failure(rc, t, errors, request);
 
         long code = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
