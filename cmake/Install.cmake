@@ -57,12 +57,11 @@ set(CPACK_PACKAGE_NAME vespra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Vespra maintainers <maintainers@users.noreply.c-seed-b72b4718.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sky maps and satellite tracks for the observer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "sky maps and satellite tracks for the observer
- Vespra draws rectangular, polar and horizon maps of the sky with stars, star
- names, deep-sky objects, a coordinate grid, the Sun, the Moon and the planets,
- and the tracks of up to ten satellites coloured for sunlight and shadow. It
- searches satellite passes, writes pass reports, and plots maps to HP-GL, SVG
- and PDF files. It runs in a window or headless on a terminal.")
+set(CPACK_PACKAGE_DESCRIPTION "Vespra draws rectangular, polar and horizon maps of the sky with stars, star
+names, deep-sky objects, a coordinate grid, the Sun, the Moon and the planets,
+and the tracks of up to ten satellites coloured for sunlight and shadow. It
+searches satellite passes, writes pass reports, and plots maps to HP-GL, SVG
+and PDF files. It runs in a window or headless on a terminal.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
