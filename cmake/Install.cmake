@@ -78,3 +78,10 @@ if(NOT VESPRA_FUZZ)
             ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
   set_tests_properties(Install.FromPrefix PROPERTIES TIMEOUT 300)
 endif()
+if(NOT VESPRA_FUZZ AND NOT VESPRA_SANITIZE)
+  # The Debian package built into a temporary folder, checked with dpkg-deb, lintian,
+  # desktop-file-validate and man (tests/install/package_test.sh). Not of an instrumented build.
+  add_test(NAME Install.DebianPackage
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Install.DebianPackage PROPERTIES TIMEOUT 300)
+endif()
