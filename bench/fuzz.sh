@@ -73,7 +73,7 @@ PY
             cp examples/horizon.txt "$d"/
             python3 -c 'import struct,sys; sys.stdout.buffer.write(b"".join(struct.pack("<hhh",c,la,lo) for c,la,lo in [(10,2040,-7080),(10,2046,-7070),(3,2050,-7060),(10,2060,-7050),(11,2070,-7040),(11,2080,-7030)]))' >"$d"/binary ;;
         rocket) cp examples/rocket.txt "$d"/ && cp tests/tracks/fixtures/rocket_*.txt "$d"/ ;;
-        city) cp data/SITELIST.CTY "$d"/examples.cty && cp tests/menu/fixtures/SITELIST.CTY "$d"/tests.cty ;;
+        city) cp examples/SITELIST.CTY "$d"/examples.cty && cp tests/menu/fixtures/SITELIST.CTY "$d"/tests.cty ;;
         script)
             grep -h '^Script=' examples/*.cfg | cut -d= -f2- | sort -u | split -l 1 - "$d"/script_
             printf 'F3@y@ESC' >"$d"/keys && printf 'F7@F1@ENT@Fx@ENT' >"$d"/lines ;;

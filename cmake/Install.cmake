@@ -9,8 +9,10 @@
 #   cd build && cpack -G DEB                 vespra_<version>_<arch>.deb, installed under /usr
 
 set(VSP_SHARE share/vespra)
+# The data folder holds data/ (less its README) and the example city file beside the catalogue.
 file(GLOB VSP_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 list(FILTER VSP_DATA_FILES EXCLUDE REGEX "/README\\.md$")
+list(APPEND VSP_DATA_FILES ${CMAKE_SOURCE_DIR}/examples/SITELIST.CTY)
 
 if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
   set(_vsp_build_share ${CMAKE_BINARY_DIR}/${VSP_SHARE})
@@ -44,7 +46,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS vespra RUNTIME DESTINATION bin)
 install(FILES ${VSP_DATA_FILES} DESTINATION ${VSP_SHARE})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${VSP_SHARE}/examples
-  PATTERN pictures EXCLUDE)
+  PATTERN pictures EXCLUDE PATTERN SITELIST.CTY EXCLUDE)
 install(FILES ${_vsp_man}.gz DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/vespra.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/vespra.svg DESTINATION share/icons/hicolor/scalable/apps)
