@@ -26,8 +26,11 @@ std::string shortened(std::string_view path) {
 }  // namespace
 
 void SETCFGPATH(std::string_view path) {
-    CFGPATH = path;
-    SETTINGS.CfgFile = shortened(path);
+    // "~/" as the menus show it stands for the home folder.
+    const std::string home = environment("HOME");
+    if (path.substr(0, 2) == "~/" && !home.empty()) CFGPATH = home + std::string(path.substr(1));
+    else CFGPATH = path;
+    SETTINGS.CfgFile = shortened(CFGPATH);
 }
 
 std::string CFGFILEPATH() {

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Sets CFGPATH to path and SETTINGS.CfgFile to path shortened: a path in the home folder is shown from
-// "~/", and one of more than 30 characters as "..." and its last 27 characters.
+// Sets CFGPATH to path ("~/" at its start standing for the home folder) and SETTINGS.CfgFile to it
+// shortened: a path in the home folder is shown from "~/", and one of more than 30 characters as "..."
+// and its last 27 characters.
 void SETCFGPATH(std::string_view path);
 // The file to read and write: CFGPATH while SETTINGS.CfgFile still shows it, else the name in
 // SETTINGS.CfgFile (set directly by a caller).

@@ -64,6 +64,8 @@ TEST(UserConfig, CurrentFolderFirstThenTheUsersFileMadeOnFirstSave) {
     SETCFGPATH(DEFAULTCFGPATH());
     EXPECT_EQ(SETTINGS.CfgFile, "~/.config/vespra/VESPRA.CFG");  // shown from the home folder
     EXPECT_EQ(CFGFILEPATH(), user.string());
+    SETCFGPATH("~/.config/vespra/VESPRA.CFG");  // typed as shown
+    EXPECT_EQ(CFGFILEPATH(), user.string());
 
     // The folder does not exist yet: the first save makes it.
     read_config("SiteName=Saved Site\nLat=40\nLong=-105\n");
