@@ -77,7 +77,7 @@ include(CPack)
 if(NOT VESPRA_FUZZ)
   add_test(NAME Install.FromPrefix
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-            ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+            ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} $<IF:$<BOOL:${VESPRA_SANITIZE}>,ON,OFF>)
   set_tests_properties(Install.FromPrefix PROPERTIES TIMEOUT 300)
 endif()
 if(NOT VESPRA_FUZZ AND NOT VESPRA_SANITIZE)

@@ -3,9 +3,10 @@
 # of the installed program would: the shipped example finds its catalogue and the city file in the
 # prefix, a star file found nowhere is reported with the paths tried, and the program holds no path
 # of the tree it was built in.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [INSTRUMENTED]
+# INSTRUMENTED (ON for a sanitizer build, whose checks carry source file names) skips the path check.
 set -eu
-cmake=$1 build=$2 source=$3 version=$4
+cmake=$1 build=$2 source=$3 version=$4 instrumented=${5:-OFF}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,8 +67,10 @@ run local.cfg || fail "local.cfg: exit status $?"
 grep -q " 10 stars\]" "$work/log" || fail "local.cfg: the current folder's catalogue is not used"
 
 # No path of the build or source tree is compiled into the program's constants.
-objcopy -O binary --only-section=.rodata "$prefix/bin/vespra" "$work/rodata"
-for tree in "$source" "$build"; do
-    ! grep -qF "$tree" "$work/rodata" || fail "the program holds the path $tree"
-done
+if [ "$instrumented" != ON ]; then
+    objcopy -O binary --only-section=.rodata "$prefix/bin/vespra" "$work/rodata"
+    for tree in "$source" "$build"; do
+        ! grep -qF "$tree" "$work/rodata" || fail "the program holds the path $tree"
+    done
+fi
 echo "install test passed"
