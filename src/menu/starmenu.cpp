@@ -49,7 +49,8 @@ void draw_star_menu() {
     const platform::DataFile file = platform::find_data_file(SETTINGS.StarFile.str());
     std::string used;
     if (file.found()) used = "File used: " + cyan() + platform::shortened_path(file.path, 55);
-    else if (file.tried.size() == 2) used = yellow() + "Not found here nor in " + platform::shortened_path(platform::data_dir(), 44);
+    else if (file.tried.size() == 2)
+        used = yellow() + "Not found here nor in " + platform::shortened_path(platform::data_dir(), 44);
     else if (!file.tried.empty()) used = yellow() + "Not found: " + platform::shortened_path(file.tried[0], 55);
     line(17, 14, used + erase_eol() + white());
 }
