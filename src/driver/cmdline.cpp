@@ -15,6 +15,7 @@ const char* const kUsage =
     "              else one per core)\n"
     "  --update    download the element sets of ElementURL(0..9) into EphemFile and exit\n"
     "              (status 0 all sources read, 1 some failed, 2 none read or bad configuration)\n"
+    "  --version   print the version\n"
     "  --help      show this text\n";
 
 bool config_name(std::string_view tail, std::string& name) {
@@ -33,6 +34,8 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 options_done = true;
             } else if (arg == "--help" || arg == "-h") {
                 return CommandResult::Help;
+            } else if (arg == "--version") {
+                return CommandResult::Version;
             } else if (arg == "--headless") {
                 line.Headless = true;
             } else if (arg == "--update") {
