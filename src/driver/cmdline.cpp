@@ -6,6 +6,7 @@
 
 const char* const kUsage =
     "Usage: vespra [--headless] [--png DIR] [--threads N] [CONFIG]\n"
+    "       vespra --update [CONFIG]\n"
     "       vespra --passes [--sat NAME|NUMBER]... [--from DATE|now] [--days N] [--visible]\n"
     "              [--format text|csv|ics] [--threads N] [CONFIG]\n"
     "\n"
@@ -14,6 +15,9 @@ const char* const kUsage =
     "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
+    "  --update    download the element sets of ElementURL(0..9) into EphemFile and exit\n"
+    "              (status 0 all sources read, 1 some failed, 2 none read or bad configuration)\n"
+    "  --version   print the version\n"
     "  --help      show this text\n"
     "\n"
     "  --passes    print the passes of the all-satellite search to standard output, no menus\n"
@@ -61,8 +65,12 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 options_done = true;
             } else if (arg == "--help" || arg == "-h") {
                 return CommandResult::Help;
+            } else if (arg == "--version") {
+                return CommandResult::Version;
             } else if (arg == "--headless") {
                 line.Headless = true;
+            } else if (arg == "--update") {
+                line.Update = true;
             } else if (arg == "--passes") {
                 line.Passes = true;
             } else if (arg == "--visible") {

@@ -1,4 +1,4 @@
-// The command line: vespra [--headless] [--png DIR] [--threads N] [CONFIG], or
+// The command line: vespra [--headless] [--png DIR] [--threads N] [--update] [CONFIG], or
 // vespra --passes [--sat NAME|NUMBER]... [--from DATE|now] [--days N] [--visible] [--format F] [CONFIG].
 #pragma once
 
@@ -10,6 +10,7 @@ struct CommandLine {
     bool Headless = false;  // never open a window
     std::string PngDir;     // write each finished map as PNG into this folder; empty: none
     int Threads = 0;        // worker threads of the all-satellite search; 0: not given
+    bool Update = false;    // download fresh element sets from the configured sources and exit
     std::string Tail;       // the configuration file argument, as given
     // --passes: the all-satellite search printed to standard output, with no menus and no window.
     bool Passes = false;
@@ -20,7 +21,7 @@ struct CommandLine {
     std::string Format;             // --format: "text", "csv" or "ics"; empty: by Report='s extension
 };
 
-enum class CommandResult { Run, Help, Error };
+enum class CommandResult { Run, Help, Version, Error };
 
 // Reads the options and at most one configuration file name; "--" ends the options. On Error,
 // message says what is wrong.

@@ -14,6 +14,7 @@
 #include "menu/passfield.h"
 #include "menu/satcommon.h"
 #include "menu/timemenu.h"
+#include "menu/updatemenu.h"
 #include "sgp/elementage.h"
 #include "menu/ephem.h"
 #include "sgp/selectelems.h"
@@ -188,6 +189,7 @@ void draw_info_screen() {
     if (sats) {
         line(8, 49, "ENT Return to Main Menu");
         line(9, 2, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
+        line(9, 49, " U  Update elements");
         line(10, 6, cyan() + LIGHTINGWORDS() + white() + erase_eol());
         draw_slot_list(SATLIST.AllSats);
     } else {
@@ -326,6 +328,13 @@ bool info_key(int16_t key, SatMenuState& st) {
         return true;
     } else if ((key == 'V' || key == 'v') && sats) {
         SETVISIBLE(!LIGHTING.Visible);
+    } else if ((key == 'U' || key == 'u') && sats) {
+        // The new epochs show in the slot list; the outcome stays on the message row.
+        const UpdateReport report = UPDATEONCONSOLE(23);
+        CLEARSCREEN();
+        draw_screen(st);
+        UPDATEMESSAGES(report, 23);
+        return true;
     } else if (key == kReturn) {
         return false;
     } else {
