@@ -79,7 +79,8 @@ bool pass_directions(int16_t slot, std::vector<SkyDirection>& directions) {
     SELECTELEMS(model, slot);
     const double from = start - 60.0 / 86400.0, minutes = hours * 60.0 + 2.0;
     const SkyTables sky = make_sky_tables(from, minutes, true, LIGHTING.MoonCode);
-    PassSearch search(model, capture_pass_site(), sky);
+    const PassSite site = capture_pass_site();  // the search keeps a reference to it
+    PassSearch search(model, site, sky);
     AcceptFirst observer;
     if (search.run(from, from + minutes / 1440.0, observer) != PassOutcome::Found) return false;
     const PassRecord& p = search.pass();
