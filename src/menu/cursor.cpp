@@ -172,29 +172,9 @@ void resize_box(bool grow, int16_t step) {
 // ra0, dec0: the centre when the tool started (a Polar map is read about its pole through it).
 void read_out(double ra0, double dec0) {
     const CursorViewRec& v = CURSORVIEW;
-    const int16_t ix = ix_of(v.CursorX), iy = iy_of(v.CursorY);
-    const double dx = ix - PAGEFRAME.CenterX;
-    switch (MAPATTRIB.Projection) {
-    case ProjectionKind::Stereographic:
-        COORDSTOALTAZ(ix, iy, ALTAZVIEW.Azim, ALTAZVIEW.Elev);
-        break;
-    case ProjectionKind::Rectangular: {
-        const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
-        MAPATTRIB.RA = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
-        MAPATTRIB.Dec = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
-        break;
-    }
-    case ProjectionKind::Polar: {
-        const int sign = POLARSIDE.Sign;
-        const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
-        const double a = static_cast<double>(iy - PAGEFRAME.CenterY) * sign;
-        const double y = a - k * (std::fabs(dec0) - 90.0);
-        MAPATTRIB.RA = hours_in_day(ra0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
-        // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
-        MAPATTRIB.Dec = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
-        break;
-    }
-    }
+    const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    SKYUNDER(ix_of(v.CursorX), iy_of(v.CursorY), ra0, dec0, horizon ? ALTAZVIEW.Azim : MAPATTRIB.RA,
+             horizon ? ALTAZVIEW.Elev : MAPATTRIB.Dec);
     std::string text;
     COORDSLABEL(text);
     if (text.size() > 40) text.resize(40);
@@ -233,6 +213,37 @@ void scale_field() {
 }
 
 }  // namespace
+
+int16_t PIXELCOLUMN(int32_t ix) { return column_of(ix); }
+int16_t PIXELROW(int32_t iy) { return row_of(iy); }
+int16_t PLOTX(int16_t column) { return ix_of(column); }
+int16_t PLOTY(int16_t row) { return iy_of(row); }
+
+void SKYUNDER(double ix, double iy, double lon0, double lat0, double& lon, double& lat) {
+    const double dx = ix - PAGEFRAME.CenterX;
+    switch (MAPATTRIB.Projection) {
+    case ProjectionKind::Stereographic:
+        COORDSTOALTAZ(static_cast<int16_t>(std::clamp(std::lround(ix), -32768L, 32767L)),
+                      static_cast<int16_t>(std::clamp(std::lround(iy), -32768L, 32767L)), lon, lat);
+        break;
+    case ProjectionKind::Rectangular: {
+        const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
+        lon = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
+        lat = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
+        break;
+    }
+    case ProjectionKind::Polar: {
+        const int sign = POLARSIDE.Sign;
+        const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
+        const double a = (iy - PAGEFRAME.CenterY) * sign;
+        const double y = a - k * (std::fabs(lat0) - 90.0);
+        lon = hours_in_day(lon0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
+        // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
+        lat = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
+        break;
+    }
+    }
+}
 
 void READCURSOR() {
     each_cross_pixel([](int x, int y, int arm, int slot) {

@@ -30,6 +30,7 @@ SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 bool g_dirty = true;
+bool g_hold = false;  // hold_presentation
 bool g_text_dirty = true;
 bool g_text_mode = true;
 bool g_blink_shown = false;
@@ -137,12 +138,24 @@ bool window_to_pixel(int x, int y, int& column, int& row) {
 // Mouse keys count only on the graphics screen: the menus have no use for them.
 void mouse_event(const SDL_Event& e) {
     if (g_text_mode) return;
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         // Button positions arrive in the renderer's logical pixels already.
         const int column = e.button.x, row = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONUP) {
+            // A release counts wherever it happens, so that a drag off the picture still ends.
+            if (e.button.button == SDL_BUTTON_LEFT) push_mouse(kMouseUp, column, row);
+            return;
+        }
         if (column < 0 || row < 0 || column >= kWidth || row >= kHeight) return;
-        if (e.button.button == SDL_BUTTON_LEFT) push_mouse(kMouseLeft, column, row);
+        if (e.button.button == SDL_BUTTON_LEFT) push_mouse(e.button.clicks >= 2 ? kMouseDouble : kMouseLeft, column, row);
         else if (e.button.button == SDL_BUTTON_RIGHT) push_mouse(kMouseRight, column, row);
+        return;
+    }
+    if (e.type == SDL_MOUSEMOTION) {
+        if ((e.motion.state & SDL_BUTTON_LMASK) == 0) return;
+        // Motion not yet taken is one drag key at the latest pixel.
+        if (last_key_is(kMouseDrag) && !g_mouse_queue.empty()) g_mouse_queue.back() = {e.motion.x, e.motion.y};
+        else push_mouse(kMouseDrag, e.motion.x, e.motion.y);
         return;
     }
     int x = 0, y = 0, column = 0, row = 0;
@@ -182,6 +195,8 @@ void handle(const SDL_Event& e) {
             text_input(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:
             mouse_event(e);
             break;
@@ -384,8 +399,17 @@ void window_close() {
 
 bool window_is_open() { return g_window != nullptr; }
 
+void hold_presentation(bool hold) {
+    g_hold = hold;
+    if (!hold) window_present(true);
+}
+
 void window_present(bool force) {
     if (!g_window) return;
+    if (g_hold) {
+        window_pump(0);
+        return;
+    }
     const uint32_t now = SDL_GetTicks();
     if (!force && now - g_last_present < kRefreshMs) return;
     g_last_present = now;

@@ -352,6 +352,23 @@ void title_line(int16_t slot) {
 
 }  // namespace
 
+void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range) {
+    const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    double ra = 0, dec = 0;
+    TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
+    if (!stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate)) PRECESS(ra, dec, jd, ra, dec);
+    lon = ra * ANGLECONST.RadToDeg / 15.0;
+    lat = dec * ANGLECONST.RadToDeg;
+    if (stereo) {
+        double az = 0, el = 0;
+        GETALTAZ(lon, lat, SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
+        lon = az;
+        lat = el;
+    }
+}
+
+void TRACKPROJECT(int16_t j) { project(j); }
+
 bool TRACKCOEFF() {
     auto& w = WINDOWINDEX;
     const int16_t next = static_cast<int16_t>((w.Newest + 1) % 4);
@@ -409,7 +426,6 @@ void TRACKS(int16_t slot, bool& abort) {
 
     const bool wrapok = MAPATTRIB.Projection == ProjectionKind::Rectangular && MAPATTRIB.RFOV == 24.0;
     const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
-    const bool precess = !stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate);
 
     ScratchFile scratch(std::tmpfile());
     if (!scratch) {
@@ -456,7 +472,6 @@ void TRACKS(int16_t slot, bool& abort) {
     int32_t tod = s % 86400;
     const auto& tw = TRACKWINDOW;
     auto& pb = POINTBUF;
-    const double radToDeg = ANGLECONST.RadToDeg;
 
     for (long n = 0; n < N; ++n) {
         const double t = n * h;
@@ -478,20 +493,13 @@ void TRACKS(int16_t slot, bool& abort) {
         double sx = 0, sy = 0, sz = 0;
         sun.at(jd, sx, sy, sz);
 
-        double ra = 0, dec = 0, range = 0;
-        TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
-        if (precess) PRECESS(ra, dec, jd, ra, dec);
+        double range = 0;
         const int16_t j = g.prevVisible ? 2 : 1;
-        pb.PtLon[j] = ra * radToDeg / 15.0;
-        pb.PtLat[j] = dec * radToDeg;
+        TRACKPLACE(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
 
         bool visible = true;
         if (stereo) {
-            double az = 0, el = 0;
-            GETALTAZ(pb.PtLon[j], pb.PtLat[j], SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
-            pb.PtLon[j] = az;
-            pb.PtLat[j] = el;
-            const bool below = el < HORIZON.HorizonElev;
+            const bool below = pb.PtLat[j] < HORIZON.HorizonElev;
             if (rocket)
                 visible = !(below && range > HORIZON.HorizonDist);
             else
