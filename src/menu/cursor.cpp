@@ -181,17 +181,24 @@ void read_out(double ra0, double dec0) {
     MAPMESSAGE(20, text);
 }
 
-// The cross to a pixel of the screen, kept inside the frame; the box follows.
+// A box narrower than the frame is centred on the cross; a box as wide as the frame or wider stays
+// where it is, since moved with the cross it would leave a lone corner mark in the middle of the map.
+void centre_box() {
+    CursorViewRec& v = CURSORVIEW;
+    const int w = v.BoxRight - v.BoxLeft, h = v.BoxBottom - v.BoxTop;
+    if (w >= v.FrameRight - v.FrameLeft) return;
+    v.BoxLeft = static_cast<int16_t>(v.CursorX - w / 2);
+    v.BoxRight = static_cast<int16_t>(v.BoxLeft + w);
+    v.BoxTop = static_cast<int16_t>(v.CursorY - h / 2);
+    v.BoxBottom = static_cast<int16_t>(v.BoxTop + h);
+}
+
+// The cross to a pixel of the screen, kept inside the frame.
 void place_cross(int column, int row) {
     CursorViewRec& v = CURSORVIEW;
-    const int x = std::clamp<int>(column, v.FrameLeft, v.FrameRight);
-    const int y = std::clamp<int>(row, v.FrameTop, v.FrameBottom);
-    v.BoxLeft = static_cast<int16_t>(v.BoxLeft + x - v.CursorX);
-    v.BoxRight = static_cast<int16_t>(v.BoxRight + x - v.CursorX);
-    v.BoxTop = static_cast<int16_t>(v.BoxTop + y - v.CursorY);
-    v.BoxBottom = static_cast<int16_t>(v.BoxBottom + y - v.CursorY);
-    v.CursorX = static_cast<int16_t>(x);
-    v.CursorY = static_cast<int16_t>(y);
+    v.CursorX = static_cast<int16_t>(std::clamp<int>(column, v.FrameLeft, v.FrameRight));
+    v.CursorY = static_cast<int16_t>(std::clamp<int>(row, v.FrameTop, v.FrameBottom));
+    centre_box();
 }
 
 // Return: the field of view shrinks or grows with the box.
@@ -325,13 +332,14 @@ void MOUSE(bool& moved, int16_t first) {
                 continue;
             }
             if (key == kReturn) break;
-            if (key == platform::kMouseLeft || key == platform::kWheelUp || key == platform::kWheelDown) {
+            if (key == platform::kMouseLeft || key == platform::kMouseDouble || key == platform::kWheelUp ||
+                key == platform::kWheelDown) {
                 int column = 0, row = 0;
                 platform::mouse_position(column, row);
                 WRITECURSOR(0);
                 WRITEVIEWPORT(0);
                 place_cross(column, row);
-                if (key == platform::kMouseLeft) {
+                if (key == platform::kMouseLeft || key == platform::kMouseDouble) {
                     if (++clicks == 2) key = kReturn;
                 } else {
                     // The wheel zooms about the pointer: the box, centred on the cross, resizes as
@@ -339,6 +347,7 @@ void MOUSE(bool& moved, int16_t first) {
                     READVIEWPORT();
                     resize_box(key == platform::kWheelDown, step);
                     WRITEVIEWPORT(0);
+                    centre_box();
                 }
                 break;
             }
