@@ -31,6 +31,8 @@ SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 bool g_dirty = true;
 bool g_hold = false;  // hold_presentation
+bool g_full = false;  // toggle_full_screen
+SDL_Rect g_windowed{};  // the window's place and size before full screen
 bool g_text_dirty = true;
 bool g_text_mode = true;
 bool g_blink_shown = false;
@@ -301,14 +303,31 @@ void set_window_title(const std::string& title) {
     if (g_window) SDL_SetWindowTitle(g_window, g_title.c_str());
 }
 
+// Full screen is a borderless window over the whole display, not the display server's own full-screen
+// state: without a window manager that state leaves SDL's idea of the window's size and place apart
+// from the real one, and the picture and the mouse no longer line up. Moving and sizing the window
+// ourselves keeps both in step, with or without a window manager.
 void toggle_full_screen() {
     if (!g_window) return;
-    const bool full = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!g_full) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(g_window), &bounds) != 0) return;
+        SDL_GetWindowPosition(g_window, &g_windowed.x, &g_windowed.y);
+        SDL_GetWindowSize(g_window, &g_windowed.w, &g_windowed.h);
+        SDL_SetWindowBordered(g_window, SDL_FALSE);
+        SDL_SetWindowPosition(g_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(g_window, bounds.w, bounds.h);
+        SDL_RaiseWindow(g_window);
+    } else {
+        SDL_SetWindowBordered(g_window, SDL_TRUE);
+        SDL_SetWindowSize(g_window, g_windowed.w, g_windowed.h);
+        SDL_SetWindowPosition(g_window, g_windowed.x, g_windowed.y);
+    }
+    g_full = !g_full;
     g_dirty = g_text_dirty = true;
 }
 
-bool full_screen() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool full_screen() { return g_window && g_full; }
 
 void set_close_handler(std::function<void()> handler) { g_close_handler = std::move(handler); }
 
@@ -394,6 +413,7 @@ void window_close() {
     g_texture = nullptr;
     g_renderer = nullptr;
     g_window = nullptr;
+    g_full = false;
     g_held_code = -1;
 }
 

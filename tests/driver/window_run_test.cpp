@@ -468,6 +468,54 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     EXPECT_NEAR(std::stod(values.at("RFOV")), rfov, 1e-6);
 }
 
+// Full screen (F11, Alt+Return) without a window manager: the whole picture fills the display, from
+// its top row, and a double click re-centres on the pixel under the pointer, in full screen and
+// back in the window alike.
+TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    ASSERT_TRUE(run.find_window()) << "no window";
+    run.keys({"Return"});
+    int scale = 0;
+    ASSERT_EQ(run.settle_text(scale), 0);
+    run.keys({"F10"});
+    const fs::path first = dir / "png" / "map-001.png";
+    for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
+    run.drain(300ms);
+    const auto shown = with_message(read_png_rgb(first), 0, kPrompt);
+
+    run.keys({"F11"});
+    // The display is 1600 x 1200: the picture 2.5 times, each of its pixels sampled at its middle.
+    int bad = -1;
+    for (int attempt = 0; attempt < 50 && bad != 0; ++attempt) {
+        run.drain(200ms);
+        vsptest::Screenshot shot;
+        if (!run.screenshot(shot) || shot.width != 1600 || shot.height != 1200) continue;
+        bad = 0;
+        for (int r = 0; r < platform::kHeight; ++r)
+            for (int c = 0; c < platform::kWidth; ++c)
+                bad += shot.at(c * 5 / 2 + 1, r * 5 / 2 + 1) != shown[static_cast<size_t>(r) * platform::kWidth + c];
+    }
+    EXPECT_EQ(bad, 0) << "the full screen does not show the whole picture";
+
+    // A double click at pixel (400, 300), 2.5 screen pixels to a picture pixel.
+    double ra = 0, dec = 0;
+    sky_under(400, 300, 5.5, 0.0, 4.4, ra, dec);
+    vsptest::run_program({"xdotool", "mousemove", "--window", run.window(), "1001", "751"});
+    vsptest::run_program({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    run.drain(300ms);
+    // Back in the window (Alt+Return), a double click at pixel (100, 100) of the new map.
+    run.keys({"alt+Return"});
+    run.drain(500ms);
+    double ra2 = 0, dec2 = 0;
+    sky_under(100, 100, ra, dec, 4.4, ra2, dec2);
+    run.double_click(100, 100, 2);
+    run.keys({"Return"});
+    save_and_exit(run);
+    const auto values = saved();
+    EXPECT_NEAR(std::stod(values.at("RA")), ra2, 1e-6);
+    EXPECT_NEAR(std::stod(values.at("Dec")), dec2, 1e-5);
+}
+
 // The map instant as the window's title shows it, in seconds since the start of 1993 (12/21/1993
 // 21:30:00 UTC-8); -1 when the title holds none.
 double title_seconds(const std::string& title) {
