@@ -426,14 +426,12 @@ void hold_presentation(bool hold) {
 
 void window_present(bool force) {
     if (!g_window) return;
-    if (g_hold) {
-        window_pump(0);
-        return;
-    }
     const uint32_t now = SDL_GetTicks();
     if (!force && now - g_last_present < kRefreshMs) return;
     g_last_present = now;
     window_pump(0);
+    // Held: the events are read (the keys queue up) but the picture on the screen stays.
+    if (g_hold) return;
     if (g_window && (take_dirty() || force)) render();
 }
 
