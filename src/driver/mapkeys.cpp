@@ -1,5 +1,6 @@
 #include "driver/mapkeys.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
+#include "menu/timemenu.h"
 #include "platform/platform.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -45,11 +47,21 @@ bool is_mouse_key(int16_t key) {
            key == platform::kMouseDouble || key == platform::kWheelUp || key == platform::kWheelDown;
 }
 
+// A new map instant; one the menus could not show (before the year 1 or after 9999) rings the bell.
+MapAction move_to(double jd) {
+    if (!(jd >= kFirstMapJD && jd <= kLastMapJD)) {
+        platform::bell();
+        return MapAction::Keep;
+    }
+    SETMAPINSTANT(jd);
+    return MapAction::Redraw;
+}
+
 MapAction time_key(int16_t key) {
     switch (key) {
-        case ']': SETMAPINSTANT(SITETIME.JD + time_step_seconds(g.step) / 86400.0); return MapAction::Redraw;
-        case '[': SETMAPINSTANT(SITETIME.JD - time_step_seconds(g.step) / 86400.0); return MapAction::Redraw;
-        case 'N': case 'n': SETMAPINSTANT(clock_now_jd()); return MapAction::Redraw;
+        case ']': return move_to(SITETIME.JD + time_step_seconds(g.step) / 86400.0);
+        case '[': return move_to(SITETIME.JD - time_step_seconds(g.step) / 86400.0);
+        case 'N': case 'n': return move_to(clock_now_jd());
         case '}':
             if (g.step + 1 < kTimeSteps) ++g.step;
             else platform::bell();
@@ -122,7 +134,7 @@ int16_t live_mode() {
     int16_t stop = 0;
     for (;;) {
         const int64_t start = platform::clock_monotonic_ms();
-        SETMAPINSTANT(base_jd + live_rate(g.rate) * (start - base_ms) / 86400000.0);
+        SETMAPINSTANT(std::clamp(base_jd + live_rate(g.rate) * (start - base_ms) / 86400000.0, kFirstMapJD, kLastMapJD));
         redraw();
         live_message();
         int16_t key = key_until(start + live_frame_ms(g.rate));

@@ -18,6 +18,8 @@
 #include "config/getconfig.h"
 #include "driver/geometry.h"
 #include "driver/mapinstant.h"
+#include "driver/mapkeys.h"
+#include "menu/timemenu.h"
 #include "graphics/console.h"
 #include "menu/cursor.h"
 #include "platform/platform.h"
@@ -200,6 +202,47 @@ TEST(MapInstant, FollowsTheJulianDateAndMovesTheTrackWindows) {
         EXPECT_NEAR((SATTIMES.SatJD[1] - SITETIME.JD - before) * 86400.0, 0.0, 1e-3) << "the window moves along";
         EXPECT_EQ(SATTIMES.SatJD[2], 0.0) << "a slot without a window of its own keeps none";
     }
+}
+
+// The time keys on a drawn map: steps of the chosen size, the step changed within its range, now
+// from the clock, and no instant beyond those the menus can show.
+TEST(MapInstant, TimeKeysMoveTheInstant) {
+    platform::set_headless(true);
+    RESETMAPKEYS();
+    SETTINGS.Zone = -7;
+    SETTINGS.LocalStart = true;
+    SATTIMES = SatTimesRec{};
+    const double jd = JULIAN(2018, 1, 21) + 0.5;
+    SETMAPINSTANT(jd);
+    struct Case {
+        int16_t key;
+        MapAction action;
+        double seconds;  // the map instant after the key, from jd
+    } cases[] = {
+        {']', MapAction::Redraw, 60},     {'[', MapAction::Redraw, 0},      {'}', MapAction::Prompt, 0},
+        {']', MapAction::Redraw, 600},    {'{', MapAction::Prompt, 600},    {'{', MapAction::Prompt, 600},
+        {'{', MapAction::Prompt, 600},    {'{', MapAction::Prompt, 600},    {'[', MapAction::Redraw, 599},
+        {'x', MapAction::Other, 599},
+    };
+    for (const Case& c : cases) {
+        int16_t key = c.key;
+        EXPECT_EQ(MAPKEY(key), c.action) << char(c.key);
+        EXPECT_NEAR((SITETIME.JD - jd) * 86400.0, c.seconds, 1e-3) << char(c.key);
+    }
+    EXPECT_EQ(MAPPROMPT().substr(0, 12), "Step 1 s    ") << "the step stops at 1 s";
+
+    int16_t key = 'N';
+    EXPECT_EQ(MAPKEY(key), MapAction::Redraw);
+    EXPECT_NEAR((SITETIME.JD - clock_now_jd()) * 86400.0, 0.0, 2.0);
+
+    SETMAPINSTANT(kLastMapJD - 0.5);
+    key = ']';
+    for (int k = 0; k < 6; ++k) MAPKEY(key = '}');  // 7 days
+    const double last = SITETIME.JD;
+    key = ']';
+    EXPECT_EQ(MAPKEY(key), MapAction::Keep) << "past the year 9999";
+    EXPECT_EQ(SITETIME.JD, last);
+    RESETMAPKEYS();
 }
 
 TEST(MapInstant, StepsAndLiveRates) {
