@@ -1,7 +1,6 @@
 // The time keys on a drawn map: a keystroke script steps a satellite map through time in a headless
 // run; every drawing is saved, and each marks the satellite where it is at that drawing's instant.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "state/sgp.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "../common/png_pixels.h"
 #include "../common/run_program.h"
 
 namespace fs = std::filesystem;
@@ -44,18 +44,6 @@ fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path() / "
 
 const char* kIris1 = "1 39197U 13033A   18020.68431051  .00000114  00000-0  22651-4 0  9994";
 const char* kIris2 = "2 39197  97.9303 203.9328 0027547 189.2474 170.8233 14.78490547246228";
-
-std::vector<uint32_t> read_png_rgb(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<uint32_t> out(rgb.size() / 3);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = uint32_t{rgb[3 * i]} << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
-    return out;
-}
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -151,7 +139,7 @@ TEST_F(TimeKeys, ScriptedStepsRedrawAndMarkTheSatelliteAtEachInstant) {
     const int minutes[] = {0, 1, 2, 12};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE("drawing " + std::to_string(k + 1) + ", +" + std::to_string(minutes[k]) + " min");
-        const std::vector<uint32_t> picture = read_png_rgb(png / ("map-00" + std::to_string(k + 1) + ".png"));
+        const std::vector<uint32_t> picture = vsptest::read_png_rgb(png / ("map-00" + std::to_string(k + 1) + ".png"));
         ASSERT_EQ(picture.size(), static_cast<size_t>(platform::kWidth * platform::kHeight));
         const Place here = place_at(start + minutes[k] / 1440.0);
         EXPECT_TRUE(mark_at(picture, here.column, here.row)) << here.column << ", " << here.row;

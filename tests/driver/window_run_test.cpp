@@ -3,7 +3,6 @@
 // against the text screen its console output describes and against the map it saved.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,6 +27,7 @@
 #include "state/config.h"
 #include "state/driver.h"
 #include "close_button.h"
+#include "../common/png_pixels.h"
 #include "../common/run_program.h"
 #include "../common/xvfb.h"
 
@@ -48,19 +48,6 @@ std::string tool_output(const std::vector<std::string>& args, int* status = null
     ss << in.rdbuf();
     fs::remove(log);
     return ss.str();
-}
-
-// The 640 x 480 RGB pixels of a saved map.
-std::vector<uint32_t> read_png_rgb(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<uint32_t> out(rgb.size() / 3);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = uint32_t{rgb[3 * i]} << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
-    return out;
 }
 
 // The message row (text row 0) of a graphics screen showing text at column in colour, over black,
@@ -353,7 +340,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     const fs::path png = dir / "png" / "map-001.png";
     for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
     run.drain(300ms);
-    const std::vector<uint32_t> map = read_png_rgb(png);
+    const std::vector<uint32_t> map = vsptest::read_png_rgb(png);
     ASSERT_EQ(map.size(), static_cast<size_t>(platform::kWidth * platform::kHeight));
     EXPECT_TRUE(message_row_blank(map));
     const auto shown = with_message(map, 0, kPrompt);
@@ -481,7 +468,7 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     const fs::path first = dir / "png" / "map-001.png";
     for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
     run.drain(300ms);
-    const auto shown = with_message(read_png_rgb(first), 0, kPrompt);
+    const auto shown = with_message(vsptest::read_png_rgb(first), 0, kPrompt);
 
     run.keys({"F11"});
     // The display is 1600 x 1200: the picture 2.5 times, each of its pixels sampled at its middle.
@@ -593,7 +580,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_NE(row_text(19).find("Save current default parameters? [Yes]"), std::string::npos) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
-    const auto shown = with_message(read_png_rgb(dir / "png" / "map-001.png"), 0, kPrompt);
+    const auto shown = with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 0, kPrompt);
     EXPECT_EQ(run.settle([&] { return shown; }, [](int, int) { return false; }, scale), 0) << "the map did not come back";
 
     ASSERT_TRUE(press_close_button(run.window()));
