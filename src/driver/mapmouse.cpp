@@ -80,18 +80,44 @@ bool MAPZOOM(int column, int row, bool in) {
     sky_at(px, py, lon, lat);
     fov = wanted;
     MAPGEOMETRY();
-    // Move the centre until the place under the pointer is back there: each pass shifts the centre
-    // by the place's miss, which converges at once on a Rectangular map and within a few passes on
-    // the curved projections.
-    for (int pass = 0; pass < 6; ++pass) {
+    // First the centre moves by the place's miss (exact on a Rectangular map); then Newton steps on
+    // the centre with a numerical Jacobian, which the curved projections need, above all a Polar map
+    // whose centre's right ascension also turns it. The best centre found is kept.
+    auto miss = [&](double clon, double clat, double& ex, double& ey) {
+        set_centre(clon, clat);
         double ix = 0, iy = 0;
         plot_of(lon, lat, ix, iy);
-        const double ex = ix - px, ey = iy - py;
-        if (std::hypot(ex, ey) < 0.5) break;
-        double clon = 0, clat = 0;
-        sky_at(PAGEFRAME.CenterX + ex, PAGEFRAME.CenterY + ey, clon, clat);
-        set_centre(clon, clat);
+        ex = ix - px;
+        ey = iy - py;
+        return std::hypot(ex, ey);
+    };
+    const double field_deg = rect ? wanted * 15.0 : wanted;
+    const double step_lat = field_deg * 0.005, step_lon = horizon() ? step_lat : step_lat / 15.0;
+    double ex = 0, ey = 0;
+    double clon = centre_lon(), clat = centre_lat();
+    double best = miss(clon, clat, ex, ey), best_lon = clon, best_lat = clat;
+    sky_at(PAGEFRAME.CenterX + ex, PAGEFRAME.CenterY + ey, clon, clat);
+    for (int pass = 0; pass < 8 && best >= 0.5; ++pass) {
+        const double m = miss(clon, clat, ex, ey);
+        if (m < best) {
+            best = m;
+            best_lon = clon;
+            best_lat = clat;
+        }
+        if (m < 0.5) break;
+        // Steps of half a percent of the field, tens of plot units, which are whole numbers.
+        const double hb = (clat + step_lat > 90.0 ? -step_lat : step_lat);
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        miss(clon + step_lon, clat, ax, ay);
+        miss(clon, clat + hb, bx, by);
+        const double j11 = (ax - ex) / step_lon, j21 = (ay - ey) / step_lon, j12 = (bx - ex) / hb,
+                     j22 = (by - ey) / hb;
+        const double det = j11 * j22 - j12 * j21;
+        if (!(std::fabs(det) > 1e-12)) break;
+        clon -= (j22 * ex - j12 * ey) / det;
+        clat = std::clamp(clat - (-j21 * ex + j11 * ey) / det, -90.0, 90.0);
     }
+    set_centre(best_lon, best_lat);
     return true;
 }
 

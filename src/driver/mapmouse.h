@@ -12,6 +12,8 @@ constexpr double kWheelZoom = 1.25;
 void MAPPAN(int dc, int dr);
 // One wheel notch at pixel (column, row): the field of view shrinks (in) or grows by kWheelZoom up
 // to the projection's widest, and the centre moves so that the sky under the pixel stays under it.
+// A Polar map keeps its pole on the frame's middle column, so zooming out far from that column can
+// leave the place short of the pixel; it then comes as near as the map allows.
 // False when the field of view is already at its limit (nothing changes).
 bool MAPZOOM(int column, int row, bool in);
 // The sky under pixel (column, row) becomes the centre.
