@@ -5,6 +5,7 @@
 #include "astro/eclipse.h"
 #include "astro/julian.h"
 #include "astro/sidereal.h"
+#include "graphics/declutter.h"
 #include "graphics/display.h"
 #include "graphics/labels.h"
 #include "graphics/pagecoords.h"
@@ -77,16 +78,27 @@ void SATNOW(int16_t slot) {
     if (!SATNOWPLACE(slot, SITETIME.JD, p) || !p.inWindow || !p.visible || !p.onMap) return;
     const std::string name(SATLIST.SatName[slot].trimmed());
     const int16_t before = SCREENCOLOUR();
-    SCREENCOLOR(dot_colour(p.light));
+    const int16_t colour = dot_colour(p.light);
+    SCREENCOLOR(colour);
     const double x = XCRT(p.ix), y = YCRT(p.iy);
     SCREENCIRCLE(x, y, -kDotPage);
-    SCREENLABEL(kNamePage, static_cast<float>(x + 1.5 * kDotPage), static_cast<float>(y + 0.5 * kDotPage), name);
-    SCREENCOLOR(before);
+    // The dot is kept clear of the labels placed after it; its name goes beside it, to the right
+    // unless that place is taken, ahead of the labels of the bodies.
+    MARKDISC(x, y, kDotPage, -100.0, true);
+    LabelRequest q;
+    q.cls = LabelClass::Body;
+    q.mag = -100.0;
+    q.objX = x;
+    q.objY = y;
+    q.objR = kDotPage;
+    q.screen.push_back({colour, kNamePage, static_cast<float>(x + 1.5 * kDotPage), static_cast<float>(y - 0.4 * kNamePage), name});
     if (PLOTFILEOPEN()) {
         PENUP();
         LASERCIRCLE(p.ix, p.iy, kDotPlot);
-        MOVEPEN(p.ix - kNameGap, p.iy - kNameGap / 2);
-        PRINTLABEL(name, LabelRole::Name);
-        PENUP();
+        MOVEPEN(p.ix - kNameGap, p.iy + kNameGap / 2);
+        q.plot = true;
+        q.plotLabels.push_back(LABELHERE(name, LabelRole::Name));
     }
+    PUTLABEL(q);
+    SCREENCOLOR(before);
 }
