@@ -9,6 +9,7 @@
 #include "menu/cursor.h"
 #include "state/astro.h"
 #include "state/driver.h"
+#include "../common/map_view.h"
 
 namespace {
 
@@ -34,18 +35,8 @@ double apart(const Sky& a, const Sky& b) {
 }
 
 void set_map(ProjectionKind kind, double lon, double lat, double fov) {
-    MAPATTRIB.Projection = kind;
     REDUCTIONS.Precess = false;
-    if (kind == ProjectionKind::Stereographic) {
-        ALTAZVIEW.Azim = lon;
-        ALTAZVIEW.Elev = lat;
-        ALTAZVIEW.SFOV = fov;
-    } else {
-        MAPATTRIB.RA = lon;
-        MAPATTRIB.Dec = lat;
-        (kind == ProjectionKind::Rectangular ? MAPATTRIB.RFOV : MAPATTRIB.PFOV) = fov;
-    }
-    MAPGEOMETRY();
+    vsptest::set_map_view(kind, lon, lat, fov);
 }
 
 double field() {
