@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/deltat.h"
 #include "astro/julian.h"
 #include "astro/sidereal.h"
 #include "astro/topocentric.h"
@@ -189,6 +190,8 @@ TEST(MapInstant, FollowsTheJulianDateAndMovesTheTrackWindows) {
         EXPECT_NEAR((SITETIME.JD - jd) * 86400.0, c.seconds, 1e-3);
         EXPECT_NEAR((SATTIMES.SatJD[1] - SITETIME.JD - before) * 86400.0, 0.0, 1e-3) << "the window moves along";
         EXPECT_EQ(SATTIMES.SatJD[2], 0.0) << "a slot without a window of its own keeps none";
+        // The Sun, Moon and planets are computed for the new instant.
+        EXPECT_NEAR(DYNTIME.DynDays, SITETIME.JD - EPOCHS.J1900 + DELTAT.DeltaT / 86400.0, 1e-9) << c.seconds;
     }
 }
 
