@@ -14,6 +14,7 @@ hp2xx librsvg2-bin poppler-utils
 python3 python3-sgp4 python3-ephem python3-icalendar
 python3-skyfield
 console-setup-linux
+dpkg-dev fakeroot file lintian desktop-file-utils man-db
 clang libclang-rt-14-dev llvm
 "
 
