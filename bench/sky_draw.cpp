@@ -91,12 +91,12 @@ void time_redraws(const std::string& what, const std::string& path, int runs, do
     for (int i = 0; i < runs; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         SETMAPINSTANT(SITETIME.JD + step_seconds / 86400.0);
-        DRAWMAP();
+        DRAWMAP_AGAIN();
         auto t1 = std::chrono::steady_clock::now();
         step.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         t0 = std::chrono::steady_clock::now();
         MAPZOOM(platform::kWidth / 2 - 40, platform::kHeight / 2 + 20, i % 2 == 0);
-        DRAWMAP();
+        DRAWMAP_AGAIN();
         t1 = std::chrono::steady_clock::now();
         wheel.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }

@@ -92,6 +92,7 @@ void window_present(bool force);    // throttled refresh unless force
 // While held, the window keeps showing the last whole picture (a redraw in progress is not shown);
 // letting go shows the new picture at once.
 void hold_presentation(bool hold);
+bool presentation_held();
 // Closes the window and releases the video system (tests call it before their display server
 // goes away; at exit the window simply goes with the process).
 void video_shutdown();

@@ -419,6 +419,8 @@ void window_close() {
 
 bool window_is_open() { return g_window != nullptr; }
 
+bool presentation_held() { return g_hold; }
+
 void hold_presentation(bool hold) {
     g_hold = hold;
     if (!hold) window_present(true);

@@ -27,6 +27,7 @@
 #include "graphics/output1.h"
 #include "graphics/pen.h"
 #include "graphics/console.h"
+#include "platform/platform.h"
 #include "sgp/propagate.h"
 #include "sky/transform.h"
 #include "state/astro.h"
@@ -323,8 +324,10 @@ void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t s
     }
 }
 
+// Not while a map is drawn again over the one shown: no one would see it (the window keeps the old
+// picture), and writing the message row would take longer than the tracks themselves.
 void show_progress(int16_t slot, long done, double P) {
-    if (slot == 0) return;
+    if (slot == 0 || platform::presentation_held()) return;
     const int p = P == 0 ? 100 : std::min(static_cast<int>(done / P * 20) * 5, 100);
     if (p == g.lastProgress) return;
     g.lastProgress = p;
