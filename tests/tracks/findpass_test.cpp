@@ -337,7 +337,9 @@ TEST_F(PassSearch, SlotWithoutStartSearchesFromTheMapInstant) {
 }
 
 // Night only, and a rocket body already 15 degrees up when the site gets dark: its pass starts at the
-// first second at which the Sun is 0.25 degrees below the horizon, from the Sun's place itself.
+// first second at which the Sun is 0.25 degrees below the horizon, from the Sun's place itself. The
+// horizon is the site's own, square to the geodetic vertical (the geocentric one is 0.19 degrees off
+// at this latitude and moves the darkness by about half a minute).
 TEST_F(PassSearch, NightOnlyStartsAtTheFirstDarkSecond) {
     load_slot0("1 10114U 77057B   18021.17571750  .00000283  00000-0  17520-4 0  9990",
                "2 10114  97.2073 197.6776 0012299 278.3955  81.5884 15.16946751216594", "10114");
@@ -345,6 +347,7 @@ TEST_F(PassSearch, NightOnlyStartsAtTheFirstDarkSecond) {
     LIGHTING.DayOK = false;
     SATTIMES.SatJD[0] = kJan21;
     SATTIMES.SatDur[0] = 1.0;
+    const double geodetic = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
     int dark = -1;
     for (int s = 0; s < 3600 && dark < 0; ++s) {
         const double jd = kJan21 + s * kSec;
@@ -354,7 +357,7 @@ TEST_F(PassSearch, NightOnlyStartsAtTheFirstDarkSecond) {
         ECLTOEQ(lon, lat, ra, dec);
         RADECTOXYZ(ra, dec, r * EARTHSCALE.AUinRadii, x, y, z);
         const double lst = LOCALSIDEREAL(jd, s / 240.0, SITETIME.SiteLong);
-        if (SOLARALT(x, y, z, SITETIME.GeocLat, lst) < -0.25) dark = s;
+        if (SOLARALT(x, y, z, geodetic, lst) < -0.25) dark = s;
     }
     ASSERT_GT(dark, 0);
     bool found = false;
