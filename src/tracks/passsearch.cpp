@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <utility>
 #include <cmath>
 
@@ -346,16 +347,30 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
         if (t > end_sec_) return ScanEnd::Ended;
         announce_days(t);
         const int32_t z = clock_second(t);
+        // A step that left the time of day or the site's darkness allowed is first taken back to the
+        // last second allowed, so that a satellite already up there is not skipped.
+        const int64_t prev = have_prev_sample_ ? static_cast<int64_t>(prev_sample_.clock_sec) : std::numeric_limits<int64_t>::max();
         bool skipped = true;
         if (L.PMOnly && z < 43200) {
-            t += 43200 - z;
+            if (t - z > prev) t -= z, skipped = false;
+            else t += 43200 - z;
         } else if (L.AMOnly && z > 43200) {
-            t += 86400 - z;
+            if (t - (z - 43200) > prev) t -= z - 43200, skipped = false;
+            else t += 86400 - z;
         } else if (L.SunAtSite) {
             const double jd = jd_at(static_cast<double>(t));
             const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t), jd));
             if (site_ok(L, sin_alt < sin_dark_)) {
                 skipped = false;
+            } else if (t - 1 > prev) {
+                int64_t lo = prev, hi = t;
+                while (hi - lo > 1) {
+                    const int64_t mid = lo + (hi - lo) / 2;
+                    (light_test(0, mid) ? lo : hi) = mid;
+                }
+                t = lo;
+                skipped = lo == prev;
+                if (skipped) t = hi;  // the site changed right after the last sample: on from there
             } else {
                 // The Sun's altitude changes by at most a degree in 240 s.
                 const double a = std::abs(std::asin(sin_alt) * ANGLECONST.RadToDeg - kSiteDarkSunAltitude);
