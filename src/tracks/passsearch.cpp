@@ -98,63 +98,17 @@ struct PropagationFailed {};
 // Earth's rotation seen in the sidereal time: degrees per second, and radians per minute.
 constexpr double kSiderealDegPerSec = 0.004178076;
 constexpr double kEarthTurnRadPerMin = kSiderealDegPerSec * 60.0 * 3.14159265358979323846 / 180.0;
-// Crossings are located to this many seconds before their whole second is chosen; a whole second
-// nearer than kNearWhole to a crossing is decided by a propagated position rather than an interpolated one.
-constexpr double kCrossingTolerance = 0.02;
+// A whole second nearer than kNearWhole to a crossing is decided by a propagated position rather than an
+// interpolated one; the culmination is located to kPeakTolerance seconds.
 constexpr double kPeakTolerance = 0.01;
 constexpr double kNearWhole = 0.05;
 constexpr double kHermiteToleranceKm = 0.010;
+constexpr double kEarthTurnRadPerSec = 7.2921159e-5;
+constexpr double kPlaneMargin = 0.005;  // radians
 constexpr double kGm = 398600.8;  // km^3/s^2
 constexpr std::size_t kMaxKnots = 32;
 
 std::atomic<long> g_propagated{0}, g_interpolated{0};
-
-// A root of g between a and b (g(a), g(b) on either side of 0, a value >= 0 counting as the upper side)
-// by Brent's method: inverse quadratic and secant steps inside the bracket, bisection when they stall.
-// Returns the last bracket, no wider than tol (or a point where g is 0).
-template <class G>
-std::pair<double, double> brent_bracket(G&& g, double a, double fa, double b, double fb, double tol) {
-    auto side = [](double f) { return f >= 0; };
-    double c = a, fc = fa, d = b - a, e = d;
-    for (int iter = 0; iter < 200; ++iter) {
-        if (side(fb) == side(fc)) {
-            c = a, fc = fa;
-            d = e = b - a;
-        }
-        if (std::abs(fc) < std::abs(fb)) {
-            a = b, b = c, c = a;
-            fa = fb, fb = fc, fc = fa;
-        }
-        const double tol1 = 0.5 * tol, xm = 0.5 * (c - b);
-        if (std::abs(xm) <= tol1 || fb == 0) break;
-        if (std::abs(e) >= tol1 && std::abs(fa) > std::abs(fb)) {
-            const double s = fb / fa;
-            double p, q;
-            if (a == c) {
-                p = 2 * xm * s;
-                q = 1 - s;
-            } else {
-                const double qa = fa / fc, r = fb / fc;
-                p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
-                q = (qa - 1) * (r - 1) * (s - 1);
-            }
-            if (p > 0) q = -q;
-            p = std::abs(p);
-            if (2 * p < std::min(3 * xm * q - std::abs(tol1 * q), std::abs(e * q))) {
-                e = d;
-                d = p / q;
-            } else {
-                d = e = xm;
-            }
-        } else {
-            d = e = xm;
-        }
-        a = b, fa = fb;
-        b += std::abs(d) > tol1 ? d : (xm > 0 ? tol1 : -tol1);
-        fb = g(b);
-    }
-    return {std::min(b, c), std::max(b, c)};
-}
 
 }  // namespace
 
@@ -312,23 +266,15 @@ bool PassSearch::sunlit(const Sample& s) const {
 // extrapolation close to it, 1800 s after a falling sample and 4500 s after a culmination below it.
 // el may be set to -90 (after such a culmination), as the bookkeeping then records it.
 int32_t PassSearch::step_below(const Sample& s, double& el) {
-    const double R = site_.EarthRadius, min_elev = site_.MinElev;
+    const double min_elev = site_.MinElev;
     if (el < min_elev) {
-        if (el < prev_el_ && prev_el_ > prev_prev_el_) {
-            el = -90;
-            return std::max<int32_t>(4500 - step_, 30);  // never back in time
-        }
-        if (el < prev_el_) return 1800;
-        if (min_elev - el < 20) {
-            if (min_elev - prev_el_ < 20 && step_ > 0 && el != prev_el_)
-                return static_cast<int32_t>(
-                    std::clamp<long long>(nint((min_elev - el) * step_ / (el - prev_el_)), 10, 1800));
-            return 30;
-        }
-        const double X = R * s.sin_el;
-        const double rho = std::sqrt(std::max(0.0, X * X + perigee_sq_diff_)) - X;
-        const double lam = acos_clamped((perigee_sq_sum_ - rho * rho) * law_of_cosines_k_);
-        return std::max<int32_t>(1, clamp_seconds((lam - min_elev_lambda_) / max_rate_));
+        const int32_t heuristic = step_toward(s, el);
+        // The orbit's geometry may show that nothing can be seen for longer.
+        const int32_t bound = std::max(plane_wait(s), orbit_wait(s));
+        if (bound <= heuristic) return heuristic;
+        // A wait that long says nothing of whether the next sample rises or falls.
+        el = -100;
+        return bound;
     }
     // Above MinElev but out of range: when the range shrinks, the time it needs to reach the limit.
     Sample later = s;
@@ -339,12 +285,93 @@ int32_t PassSearch::step_below(const Sample& s, double& el) {
     return static_cast<int32_t>(std::clamp((s.range - site_.RangeLimit) / (s.range - later.range), 30.0, 1800.0));
 }
 
+int32_t PassSearch::step_toward(const Sample& s, double& el) const {
+    const double R = site_.EarthRadius, min_elev = site_.MinElev;
+    if (el < prev_el_ && prev_el_ > prev_prev_el_) {
+        el = -90;
+        return std::max<int32_t>(4500 - step_, 30);  // never back in time
+    }
+    if (el < prev_el_) return 1800;
+    if (min_elev - el < 20) {
+        if (min_elev - prev_el_ < 20 && step_ > 0 && el != prev_el_)
+            return static_cast<int32_t>(
+                std::clamp<long long>(nint((min_elev - el) * step_ / (el - prev_el_)), 10, 1800));
+        return 30;
+    }
+    const double X = R * s.sin_el;
+    const double rho = std::sqrt(std::max(0.0, X * X + perigee_sq_diff_)) - X;
+    const double lam = acos_clamped((perigee_sq_sum_ - rho * rho) * law_of_cosines_k_);
+    return std::max<int32_t>(1, clamp_seconds((lam - min_elev_lambda_) / max_rate_));
+}
+
+// The least time before the site can come near enough to the orbit's plane to see the satellite. The
+// site's sine of its angle from the plane is A cos x + C, with x its sidereal angle from the node of
+// the plane's normal: the first x ahead at which it is small enough, reached at the Earth's turn (plus
+// the fastest turn of the plane itself, and a margin for its wobble).
+int32_t PassSearch::plane_wait(const Sample& s) const {
+    if (!(plane_rate_ > 0)) return 0;
+    const auto& p = s.sat;
+    const double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
+    const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(n > 0)) return 0;
+    const double A = site_.CosGeoc * std::hypot(nx, ny) / n, C = site_.SinGeoc * nz / n;
+    const double L = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
+    const double two_pi = ANGLECONST.TwoPi;
+    double x0 = std::fmod(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx), two_pi);
+    if (x0 < 0) x0 += two_pi;
+    if (std::abs(A * std::cos(x0) + C) <= L) return 0;
+    if (!(A > 1e-9)) return clamp_seconds(1e8);  // the site keeps its distance from the plane
+    const double u1 = (-L - C) / A, u2 = (L - C) / A;
+    if (u1 > 1 || u2 < -1) return clamp_seconds(1e8);
+    const double a1 = std::acos(std::clamp(u2, -1.0, 1.0)), a2 = std::acos(std::clamp(u1, -1.0, 1.0));
+    double ahead = two_pi;
+    for (const double start : {a1, two_pi - a2}) {
+        double d = std::fmod(start - x0, two_pi);
+        if (d < 0) d += two_pi;
+        ahead = std::min(ahead, d);
+    }
+    return clamp_seconds(ahead / (kEarthTurnRadPerSec + 2e-6) - 1);
+}
+
+// The least time before the satellite, moving on in its orbit, can come round to the site: the site's
+// direction projected on the orbit's plane is psi ahead of the satellite, and the satellite must close
+// to within the apogee's visibility angle of it. Their angle closes no faster than the satellite's
+// fastest motion (at perigee) plus the site's, taken while the site stays within 60 degrees of the
+// plane (the wait is cut where the site could leave that band).
+int32_t PassSearch::orbit_wait(const Sample& s) const {
+    if (!(plane_rate_ > 0) || !(orbit_rate_ > 0)) return 0;
+    const auto& p = s.sat;
+    const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
+    const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(n > 0) || !(r > 0)) return 0;
+    nx /= n, ny /= n, nz /= n;
+    const double px = p.x / r, py = p.y / r, pz = p.z / r;
+    const double qx = ny * pz - nz * py, qy = nz * px - nx * pz, qz = nx * py - ny * px;
+    const double th = s.lst * ANGLECONST.DegToRad;
+    const double sx = site_.CosGeoc * std::cos(th), sy = site_.CosGeoc * std::sin(th), sz = site_.SinGeoc;
+    const double sin_beta = std::abs(sx * nx + sy * ny + sz * nz);
+    constexpr double kSin60 = 0.86602540378443865;
+    if (sin_beta >= kSin60) return 0;
+    const double psi = std::atan2(sx * qx + sy * qy + sz * qz, sx * px + sy * py + sz * pz);
+    const double w = apogee_lambda_ + kPlaneMargin;
+    if (w >= ANGLECONST.Pi || std::abs(psi) <= w) return 0;
+    const double ahead = psi > w ? psi - w : psi - w + ANGLECONST.TwoPi;
+    const double wait = ahead / (orbit_rate_ + 2 * kEarthTurnRadPerSec * site_.CosGeoc);
+    const double cap = (kSin60 - sin_beta) / plane_rate_;
+    return clamp_seconds(std::min(wait, cap));
+}
+
 // Scans forward from t for a visible instant, skipping the hours the site or the time of day rule
 // out without propagating. Visible: found holds it; otherwise the interval ended or ESC was pressed.
 PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
     const auto& L = site_.Lighting;
     for (;;) {
-        if (t > end_sec_) return ScanEnd::Ended;
+        if (t > end_sec_) {
+            // A step past the end looks at the end itself first.
+            if (!have_prev_sample_ || prev_sample_.clock_sec >= static_cast<double>(end_sec_)) return ScanEnd::Ended;
+            t = end_sec_;
+        }
         announce_days(t);
         const int32_t z = clock_second(t);
         // A step that left the time of day or the site's darkness allowed is first taken back to the
@@ -381,7 +408,7 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
         }
         if (skipped) {
             prev_el_ = -100;
-            have_prev_sample_ = false;
+            have_prev_sample_ = have_prev_prev_sample_ = false;
         } else {
             const Sample s = sample(static_cast<double>(t), true);
             if (s.visible()) {
@@ -389,10 +416,30 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
                 return ScanEnd::Visible;
             }
             double el = elevation(s);
+            if (el < prev_el_ && prev_el_ > prev_prev_el_ && have_prev_prev_sample_ && have_prev_sample_) {
+                // The last three samples passed a culmination: it may lie above MinElev between them.
+                const bool rising = sin_el_rate(prev_sample_) > 0;
+                const Sample& lo = rising ? prev_sample_ : prev_prev_sample_;
+                const Sample& hi = rising ? s : prev_sample_;
+                if (sin_el_rate(lo) > 0 && sin_el_rate(hi) < 0) {
+                    const Sample peak = rate_root(lo, hi);
+                    if (peak.visible()) {
+                        const Sample k = sample(std::round(peak.clock_sec), true);
+                        if (k.visible()) {
+                            prev_sample_ = lo;
+                            found = k;
+                            return ScanEnd::Visible;
+                        }
+                    }
+                }
+            }
             step_ = step_below(s, el);
             t += step_;
             prev_prev_el_ = prev_el_ == -100 ? 100 : prev_el_;
             prev_el_ = el;
+            if (el == -100) prev_prev_el_ = -100;
+            prev_prev_sample_ = prev_sample_;
+            have_prev_prev_sample_ = have_prev_sample_ && el != -100;
             prev_sample_ = s;
             have_prev_sample_ = true;
         }
@@ -401,20 +448,43 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
 }
 
 // The first whole second after lo, up to hi, on hi's side of the visibility limit (lo and hi on either
-// side, whole seconds).
+// side, whole seconds). A false-position search over whole seconds: each step tries the two seconds
+// around the crossing the bracket's ends point to, halving the bracket instead when that did not at
+// least halve it. A second decided by an interpolated position within kNearWhole of the crossing (by
+// the elevation's rate) is decided again by a propagated one.
 int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
-    const auto lo_sec = static_cast<int64_t>(lo.clock_sec), hi_sec = static_cast<int64_t>(hi.clock_sec);
-    if (hi_sec - lo_sec <= 1) return hi_sec;
-    const auto [x0, x1] = brent_bracket([this](double t) { return sample(t).margin; }, lo.clock_sec, lo.margin,
-                                        hi.clock_sec, hi.margin, kCrossingTolerance);
     const bool hi_side = hi.visible();
-    const auto near_lo = static_cast<int64_t>(std::ceil(x0 - kNearWhole));
-    const auto near_hi = static_cast<int64_t>(std::floor(x1 + kNearWhole));
-    for (int64_t k = std::max(near_lo, lo_sec + 1); k <= std::min(near_hi, hi_sec - 1); ++k) {
-        if (sample(static_cast<double>(k), true).visible() == hi_side) return k;
-        return k + 1;
+    Sample a = lo, b = hi;
+    auto settle = [&](Sample& s) {
+        if (!s.exact && std::abs(s.margin) < kNearWhole * std::abs(sin_el_rate(s)) / 60.0)
+            s = sample(s.clock_sec, true);
+    };
+    auto take = [&](const Sample& s) { (s.visible() == hi_side ? b : a) = s; };
+    for (;;) {
+        const auto a_sec = static_cast<int64_t>(a.clock_sec), b_sec = static_cast<int64_t>(b.clock_sec);
+        if (b_sec - a_sec <= 1) {
+            const Sample old_a = a, old_b = b;
+            settle(a);
+            settle(b);
+            if (a.visible() == old_a.visible() && b.visible() == old_b.visible()) return b_sec;
+            // The propagated position moved the crossing: search on from the side that changed.
+            if (a.visible() == hi_side) return first_like_hi(lo, a);
+            return first_like_hi(b, hi);
+        }
+        const int64_t width = b_sec - a_sec;
+        const double est = a.clock_sec + (b.clock_sec - a.clock_sec) * a.margin / (a.margin - b.margin);
+        auto k = static_cast<int64_t>(std::floor(est));
+        k = std::clamp<int64_t>(k, a_sec + 1, b_sec - 1);
+        take(sample(static_cast<double>(k)));
+        const int64_t k2 = k + 1;
+        if (k2 > static_cast<int64_t>(a.clock_sec) && k2 < static_cast<int64_t>(b.clock_sec))
+            take(sample(static_cast<double>(k2)));
+        if (2 * (static_cast<int64_t>(b.clock_sec) - static_cast<int64_t>(a.clock_sec)) > width) {
+            const int64_t mid = (static_cast<int64_t>(a.clock_sec) + static_cast<int64_t>(b.clock_sec)) / 2;
+            if (mid > static_cast<int64_t>(a.clock_sec) && mid < static_cast<int64_t>(b.clock_sec))
+                take(sample(static_cast<double>(mid)));
+        }
     }
-    return std::clamp(static_cast<int64_t>(std::ceil(x1)), lo_sec + 1, hi_sec);
 }
 
 // The rise before the visible instant v: from the last sample of the scan, or by steps back from v
@@ -442,12 +512,14 @@ int64_t PassSearch::set_of(const Sample& r) {
     const double deg = ANGLECONST.DegToRad;
     const double el0 = elevation(r) * deg, az0 = azimuth(r);
     Sample prev = r;
+    pass_samples_.assign(1, r);
     int64_t t = std::min<int64_t>(r_sec + 30, end_sec_);
     int32_t step = 30, predicted_step = 0;
     bool predicted = false;
     for (;;) {
         announce_days(t);
         const Sample s = sample(static_cast<double>(t), true);
+        pass_samples_.push_back(s);
         if (!s.visible()) return first_like_hi(prev, s) - 1;
         if (t >= end_sec_) return end_sec_;
         if (!predicted) {
@@ -599,11 +671,25 @@ bool& PassSearch::light_of(Lights& l, int which) {
     }
 }
 
-// The highest point between lo (elevation rising) and hi (falling): the zero of the elevation's rate.
+// The highest point between lo (elevation rising) and hi (falling): the zero of the elevation's rate,
+// by secant steps through the last two estimates, kept inside the bracket (a step that would leave it
+// halves it instead), ended when a step is shorter than kPeakTolerance.
 PassSearch::Sample PassSearch::rate_root(const Sample& lo, const Sample& hi) {
-    const auto [x0, x1] = brent_bracket([this](double t) { return -sin_el_rate(sample(t)); }, lo.clock_sec,
-                                        -sin_el_rate(lo), hi.clock_sec, -sin_el_rate(hi), kPeakTolerance);
-    return sample(0.5 * (x0 + x1));
+    double a = lo.clock_sec, b = hi.clock_sec;
+    double x0 = a, f0 = sin_el_rate(lo), x1 = b, f1 = sin_el_rate(hi);
+    Sample best = lo;
+    for (int iter = 0; iter < 40; ++iter) {
+        double x = f1 != f0 ? x1 - f1 * (x1 - x0) / (f1 - f0) : 0.5 * (a + b);
+        if (!(x > a && x < b)) x = 0.5 * (a + b);
+        best = sample(x);
+        const double fx = sin_el_rate(best);
+        if (fx > 0) a = x;
+        else b = x;
+        if (std::abs(x - x1) < kPeakTolerance || b - a < kPeakTolerance || fx == 0) break;
+        x0 = x1, f0 = f1;
+        x1 = x, f1 = fx;
+    }
+    return best;
 }
 
 // After the culmination of a long pass: a scan over the pass at a minute or finer for an elevation
@@ -629,7 +715,16 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
     const Sample b = sample(static_cast<double>(last));
     const double ra = sin_el_rate(a), rb = sin_el_rate(b);
     Sample best = a;
-    if (ra > 0 && rb < 0) best = rate_root(a, b);
+    if (ra > 0 && rb < 0) {
+        // The samples that followed the pass narrow the bracket of the culmination.
+        Sample lo = a, hi = b;
+        for (const Sample& s : pass_samples_) {
+            if (s.clock_sec <= lo.clock_sec || s.clock_sec >= hi.clock_sec) continue;
+            (sin_el_rate(s) > 0 ? lo : hi) = s;
+            if (sin_el_rate(s) <= 0) break;
+        }
+        best = rate_root(lo, hi);
+    }
     else if (ra <= 0 && rb >= 0) best = a.sin_el >= b.sin_el ? a : b;  // lowest inside: the higher end
     else if (ra > 0) best = b;
     if (jd_at(static_cast<double>(last)) - jd_at(static_cast<double>(first)) >= kLongPassDays)
@@ -697,7 +792,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     knots_.clear();
     step_ = 0;
     prev_el_ = prev_prev_el_ = -100;
-    have_prev_sample_ = false;
+    have_prev_sample_ = have_prev_prev_sample_ = false;
     period_min_ = sat_.State.Period;
     // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
     if (!(period_min_ > 0) || !std::isfinite(period_min_)) {
@@ -724,6 +819,17 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     hermite_span_ = hermite_span_seconds(rp, apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0,
                                          kHermiteToleranceKm);
     light_step_ = std::clamp(period_min_ * 60.0 / 90.0, 60.0, 300.0);
+    // The earth-central angle at which the satellite at its apogee is seen at MinElev (or the horizon),
+    // and the fastest the site can move across the orbit's plane.
+    const double m = std::max(0.0, site_.MinElev) * ANGLECONST.DegToRad;
+    apogee_lambda_ = apogee > R ? acos_clamped(R * std::cos(m) / apogee) - m : ANGLECONST.Pi;
+    // The fastest the site crosses the orbit's plane (for the cut of orbit_wait), 0: no waits.
+    plane_rate_ = site_.MinElev < 0 ? 0 : kEarthTurnRadPerSec * site_.CosGeoc * 1.05 + 2e-6;
+    {
+        // The fastest the satellite moves round its orbit, at perigee, with a margin.
+        const double e = std::clamp(apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0.0, 0.0, 0.99);
+        orbit_rate_ = ANGLECONST.TwoPi / (period_min_ * 60.0) * (1 + e) * (1 + e) / std::pow(1 - e * e, 1.5) * 1.02;
+    }
 
     // The clock: the local date of the start and the seconds of that day.
     double hours = 0;
@@ -752,7 +858,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
                 if (set >= end_sec_) return finish(PassOutcome::Ended);
                 prev_el_ = elevation(sample(static_cast<double>(set)));
                 prev_prev_el_ = 100;
-                have_prev_sample_ = false;
+                have_prev_sample_ = have_prev_prev_sample_ = false;
                 step_ = 1;
                 t = set + 1;
             } else {
@@ -766,7 +872,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
                 t = lit.last + 4500;
                 prev_prev_el_ = elevation(peak);
                 prev_el_ = -90;
-                have_prev_sample_ = false;
+                have_prev_sample_ = have_prev_prev_sample_ = false;
             }
             if (observer_->abort_requested()) return finish(PassOutcome::Aborted);
         }

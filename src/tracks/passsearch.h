@@ -121,6 +121,9 @@ private:
     enum class ScanEnd { Visible, Ended, Aborted };
     ScanEnd scan(int64_t& t, Sample& found);
     int32_t step_below(const Sample& s, double& el);
+    int32_t step_toward(const Sample& s, double& el) const;
+    int32_t plane_wait(const Sample& s) const;
+    int32_t orbit_wait(const Sample& s) const;
     int64_t rise_of(const Sample& v);
     int64_t set_of(const Sample& risen);
     int64_t first_like_hi(const Sample& lo, const Sample& hi);
@@ -152,6 +155,9 @@ private:
     double sin_min_elev_ = 0, sin_dark_ = 0;
     double hermite_span_ = 0;                   // seconds
     double light_step_ = 60;                    // seconds between tests of the satellite's lighting
+    double apogee_lambda_ = 0;                  // earth-central angle at which the apogee is seen at MinElev
+    double plane_rate_ = 0;                     // fastest the site crosses the orbit's plane, rad/s (0: not used)
+    double orbit_rate_ = 0;                     // fastest the satellite moves round its orbit, rad/s
 
     // The clock: its first midnight (Julian date of the local date at the start) and that date.
     double day0_ = 0;
@@ -161,9 +167,10 @@ private:
     // The scan below the horizon.
     int32_t step_ = 0;
     double prev_el_ = -100, prev_prev_el_ = -100;
-    bool have_prev_sample_ = false;
-    Sample prev_sample_;
+    bool have_prev_sample_ = false, have_prev_prev_sample_ = false;
+    Sample prev_sample_, prev_prev_sample_;  // the last two samples of the scan
 
+    std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;  // propagated states near the current instant, by time
     int16_t iflag_ = 1, error_code_ = 0;
     bool offered_ = false;
