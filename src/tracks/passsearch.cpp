@@ -106,7 +106,7 @@ constexpr double kHermiteToleranceKm = 0.010;
 constexpr double kEarthTurnRadPerSec = 7.2921159e-5;
 constexpr double kPlaneMargin = 0.005;  // radians
 constexpr double kGm = 398600.8;  // km^3/s^2
-constexpr std::size_t kMaxKnots = 32;
+constexpr std::size_t kMaxKnots = 8;
 
 std::atomic<long> g_propagated{0}, g_interpolated{0};
 
@@ -206,7 +206,8 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
 // frame (towards the meridian's intersection with the equator, westwards, north).
 void PassSearch::look(Sample& s) const {
     const double th = s.lst * ANGLECONST.DegToRad;
-    const double st = std::sin(th), ct = std::cos(th);
+    s.sin_lst = std::sin(th), s.cos_lst = std::cos(th);
+    const double st = s.sin_lst, ct = s.cos_lst;
     const double rc = site_.SiteRadius * site_.CosGeoc;
     const double dx = s.sat.x - rc * ct, dy = s.sat.y - rc * st;
     const double dz = s.sat.z - site_.SiteRadius * site_.SinGeoc;
@@ -229,8 +230,7 @@ double PassSearch::elevation(const Sample& s) const {
 
 // d(sin elevation)/dt per minute, from the satellite's velocity and the site's turn with the Earth.
 double PassSearch::sin_el_rate(const Sample& s) const {
-    const double th = s.lst * ANGLECONST.DegToRad;
-    const double st = std::sin(th), ct = std::cos(th), w = kEarthTurnRadPerMin;
+    const double st = s.sin_lst, ct = s.cos_lst, w = kEarthTurnRadPerMin;
     const double rc = site_.SiteRadius * site_.CosGeoc;
     const double ox = rc * ct, oy = rc * st, oz = site_.SiteRadius * site_.SinGeoc;
     const double dx = s.sat.x - ox, dy = s.sat.y - oy, dz = s.sat.z - oz;
@@ -268,7 +268,11 @@ bool PassSearch::sunlit(const Sample& s) const {
 int32_t PassSearch::step_below(const Sample& s, double& el) {
     const double min_elev = site_.MinElev;
     if (el < min_elev) {
-        const int32_t heuristic = step_toward(s, el);
+        int32_t heuristic = step_toward(s, el);
+        // Deep-space orbits break the perigee-based skip of step_toward: its step is held to the time
+        // the satellite needs, at its fastest, to close its angle from the site to the apogee's
+        // visibility angle.
+        if (period_min_ >= 225) heuristic = std::min(heuristic, along_wait(s));
         // The orbit's geometry may show that nothing can be seen for longer.
         const int32_t bound = std::max(plane_wait(s), orbit_wait(s));
         if (bound <= heuristic) return heuristic;
@@ -333,6 +337,15 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     return clamp_seconds(ahead / (kEarthTurnRadPerSec + 2e-6) - 1);
 }
 
+int32_t PassSearch::along_wait(const Sample& s) const {
+    const auto& p = s.sat;
+    const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (!(r > 0)) return 60;
+    const double c = (site_.CosGeoc * (s.cos_lst * p.x + s.sin_lst * p.y) + site_.SinGeoc * p.z) / r;
+    const double gap = acos_clamped(c) - apogee_lambda_ - kPlaneMargin;
+    return std::max<int32_t>(60, clamp_seconds(gap / (orbit_rate_ + 1.05 * kEarthTurnRadPerSec)));
+}
+
 // The least time before the satellite, moving on in its orbit, can come round to the site: the site's
 // direction projected on the orbit's plane is psi ahead of the satellite, and the satellite must close
 // to within the apogee's visibility angle of it. Their angle closes no faster than the satellite's
@@ -348,8 +361,7 @@ int32_t PassSearch::orbit_wait(const Sample& s) const {
     nx /= n, ny /= n, nz /= n;
     const double px = p.x / r, py = p.y / r, pz = p.z / r;
     const double qx = ny * pz - nz * py, qy = nz * px - nx * pz, qz = nx * py - ny * px;
-    const double th = s.lst * ANGLECONST.DegToRad;
-    const double sx = site_.CosGeoc * std::cos(th), sy = site_.CosGeoc * std::sin(th), sz = site_.SinGeoc;
+    const double sx = site_.CosGeoc * s.cos_lst, sy = site_.CosGeoc * s.sin_lst, sz = site_.SinGeoc;
     const double sin_beta = std::abs(sx * nx + sy * ny + sz * nz);
     constexpr double kSin60 = 0.86602540378443865;
     if (sin_beta >= kSin60) return 0;

@@ -94,6 +94,7 @@ private:
         double sin_el = 0, range = 0;  // range in Earth radii
         double margin = 0;             // >= 0: above MinElev (and inside the range limit)
         double east = 0, north = 0;    // horizontal components of the line of sight, for the azimuth
+        double sin_lst = 0, cos_lst = 1;
         bool exact = false;            // the satellite's position came from the propagator
         bool visible() const { return margin >= 0; }
     };
@@ -124,6 +125,7 @@ private:
     int32_t step_toward(const Sample& s, double& el) const;
     int32_t plane_wait(const Sample& s) const;
     int32_t orbit_wait(const Sample& s) const;
+    int32_t along_wait(const Sample& s) const;
     int64_t rise_of(const Sample& v);
     int64_t set_of(const Sample& risen);
     int64_t first_like_hi(const Sample& lo, const Sample& hi);
