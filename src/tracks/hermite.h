@@ -25,6 +25,7 @@ inline SatPosition hermite(const SatPosition& a, const SatPosition& b, double mi
 
 // The longest step, in seconds, over which the interpolation stays within tolerance_km of the orbit of
 // a satellite with perigee radius perigee_km and eccentricity ecc: the error of a cubic Hermite step h
-// is at most h^4 / 384 times the largest fourth derivative of the position, here taken as four times
-// the two-body value at perigee, mu^2 (1 + e)^2 / rp^5.
+// is at most h^4 / 384 times the largest fourth derivative of the position, here taken as
+// 8 mu^2 (1 + e)^3 / rp^5 (eight times the circular orbit's value, grown with the eccentricity), and
+// never beyond a minute. The tests check it against the propagator for every near-earth benchmark set.
 double hermite_span_seconds(double perigee_km, double ecc, double tolerance_km);

@@ -103,6 +103,9 @@ constexpr double kEarthTurnRadPerMin = kSiderealDegPerSec * 60.0 * 3.14159265358
 constexpr double kPeakTolerance = 0.01;
 constexpr double kNearWhole = 0.05;
 constexpr double kHermiteToleranceKm = 0.010;
+// Beyond a minute the propagator's velocity, which is not exactly the rate of its position, makes the
+// interpolation drift by metres, whatever the orbit's curvature.
+constexpr double kMaxHermiteSpan = 60.0;
 constexpr double kEarthTurnRadPerSec = 7.2921159e-5;
 constexpr double kPlaneMargin = 0.005;  // radians
 constexpr double kGm = 398600.8;  // km^3/s^2
@@ -115,9 +118,9 @@ std::atomic<long> g_propagated{0}, g_interpolated{0};
 double hermite_span_seconds(double perigee_km, double ecc, double tolerance_km) {
     if (!(perigee_km > 0)) return 0;
     const double e = std::clamp(ecc, 0.0, 0.99);
-    const double fourth = 4 * kGm * kGm * (1 + e) * (1 + e) / std::pow(perigee_km, 5);  // km/s^4
+    const double fourth = 8 * kGm * kGm * (1 + e) * (1 + e) * (1 + e) / std::pow(perigee_km, 5);  // km/s^4
     const double span = std::pow(384 * tolerance_km / fourth, 0.25);
-    return span < 2 ? 0 : std::min(span, 600.0);
+    return span < 2 ? 0 : std::min(span, kMaxHermiteSpan);
 }
 
 PassCounters pass_search_totals() {
@@ -161,8 +164,6 @@ void PassSearch::announce_days(int64_t clock_sec) {
         observer_->new_day(y, m, d);
     }
 }
-
-SatPosition PassSearch::position_at(double clock_sec) { return sample(clock_sec).sat; }
 
 // The satellite at clock_sec: interpolated between the two propagated states around it when they are
 // close enough (and exact is not asked for), propagated otherwise.
@@ -828,7 +829,8 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     sin_dark_ = std::sin(kSiteDarkSunAltitude * ANGLECONST.DegToRad);
     epoch_jd_ = JULIAN(sat_.State.EpochYear, 1, 0) + sat_.State.EpochDay;
     const double apogee = sat_.State.ApogeeHeight + R, perigee = sat_.State.PerigeeHeight + R;
-    hermite_span_ = hermite_span_seconds(rp, apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0,
+    // Deep-space positions are not smooth enough to interpolate (their lunar-solar terms jump).
+    hermite_span_ = period_min_ >= 225 ? 0 : hermite_span_seconds(rp, apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0,
                                          kHermiteToleranceKm);
     light_step_ = std::clamp(period_min_ * 60.0 / 90.0, 60.0, 300.0);
     // The earth-central angle at which the satellite at its apogee is seen at MinElev (or the horizon),

@@ -76,11 +76,6 @@ public:
     bool offered() const { return offered_; }  // a pass was offered (and, when the search went on, rejected)
     const PassCounters& counters() const { return counters_; }
 
-    // The longest span, in seconds, over which positions are interpolated between two propagated states
-    // of this satellite (0: never), and the position at a time of the search's clock (seconds from its
-    // first midnight) as the search works it out. For tests of the interpolation.
-    double interpolation_span() const { return hermite_span_; }
-    SatPosition position_at(double clock_sec);
 
 private:
     struct Knot {

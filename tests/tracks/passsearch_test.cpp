@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -242,4 +243,44 @@ TEST(PassSearchEngine, AFailedPassDoesNotHideTheNextOnes) {
         got.push_back(hms(p.Rise.JD) + "-" + hms(p.End.JD));
     }
     EXPECT_EQ(got, (std::vector<std::string>{"03:12:22-03:15:19", "04:47:16-04:53:11", "06:23:53-06:27:39"}));
+}
+
+// Between two propagated states the interpolation stays within 10 m of the propagator over the span
+// the orbit allows, for every near-earth set of the benchmarks, anywhere in its orbit. (Deep-space sets
+// are not interpolated: the search propagates each of their positions.)
+TEST(PassSearchEngine, InterpolationStaysWithinTenMetres) {
+    site();
+    for (const char* file : {"/bench/data/sgp4_sets.txt"}) {
+        std::ifstream in(std::string(VESPRA_SOURCE_DIR) + file);
+        ASSERT_TRUE(in) << file;
+        double worst_km = 0, shortest_leo = 1e9;
+        int sets = 0;
+        for (std::string name, l1, l2; std::getline(in, name) && std::getline(in, l1) && std::getline(in, l2);) {
+            SatModel m = load({name.c_str(), l1.c_str(), l2.c_str()});
+            const double span = hermite_span_seconds(m.PerigeeRadius, m.Elems.Ecc, 0.010);
+            if (m.State.Period < 120) shortest_leo = std::min(shortest_leo, span);
+            if (span == 0) continue;
+            ++sets;
+            int16_t iflag = 1, ierr = 0;
+            auto state = [&](double minutes) {
+                PROPAGATE(m, iflag, minutes, ierr);
+                const auto& st = m.State;
+                return SatPosition{st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
+            };
+            const double h = span / 60.0, period = m.State.Period;
+            for (double t0 = 0; t0 < period; t0 += period / 60) {
+                const SatPosition a = state(t0), b = state(t0 + h);
+                for (const double f : {0.25, 0.5, 0.75}) {
+                    const SatPosition p = hermite(a, b, h, f), q = state(t0 + f * h);
+                    ASSERT_EQ(ierr, 0) << name;
+                    const double e_km = std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) * EARTHSCALE.EarthRadius;
+                    worst_km = std::max(worst_km, e_km);
+                }
+            }
+        }
+        EXPECT_GT(sets, 100) << file;
+        EXPECT_LT(worst_km, 0.010) << file;
+        // Low orbits still interpolate over half a minute and more.
+        EXPECT_GE(shortest_leo, 30.0) << file;
+    }
 }
