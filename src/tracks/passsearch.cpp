@@ -394,14 +394,26 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
         if (L.PMOnly && z < 43200) {
             if (t - z > prev) t -= z, skipped = false;
             else t += 43200 - z;
+            site_failed_at_ = -1;
         } else if (L.AMOnly && z > 43200) {
             if (t - (z - 43200) > prev) t -= z - 43200, skipped = false;
             else t += 86400 - z;
+            site_failed_at_ = -1;
         } else if (L.SunAtSite) {
             const double jd = jd_at(static_cast<double>(t));
             const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t), jd));
             if (site_ok(L, sin_alt < sin_dark_)) {
                 skipped = false;
+                if (site_failed_at_ >= 0 && t - site_failed_at_ > 1) {
+                    // The skip over the hours ruled out went past their end: back to its first second.
+                    int64_t lo = site_failed_at_, hi = t;
+                    while (hi - lo > 1) {
+                        const int64_t mid = lo + (hi - lo) / 2;
+                        (light_test(0, mid) ? hi : lo) = mid;
+                    }
+                    t = hi;
+                }
+                site_failed_at_ = -1;
             } else if (t - 1 > prev) {
                 int64_t lo = prev, hi = t;
                 while (hi - lo > 1) {
@@ -414,6 +426,7 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
             } else {
                 // The Sun's altitude changes by at most a degree in 240 s.
                 const double a = std::abs(std::asin(sin_alt) * ANGLECONST.RadToDeg - kSiteDarkSunAltitude);
+                site_failed_at_ = t;
                 t += a > 1 ? static_cast<int32_t>(a * 240) : 30;
             }
         } else {
@@ -534,6 +547,14 @@ int64_t PassSearch::set_of(const Sample& r) {
         const Sample s = sample(static_cast<double>(t), true);
         pass_samples_.push_back(s);
         if (!s.visible()) return first_like_hi(prev, s) - 1;
+        if (sin_el_rate(prev) < 0 && sin_el_rate(s) > 0) {
+            // A lowest point between two samples in view: the pass may have set and risen again there.
+            const Sample low = rate_root(prev, s);
+            if (!low.visible()) {
+                const Sample whole = sample(std::floor(low.clock_sec), true);
+                if (!whole.visible()) return first_like_hi(prev, whole) - 1;
+            }
+        }
         if (t >= end_sec_) return end_sec_;
         if (!predicted) {
             const double e = elevation(s) * deg, m = site_.MinElev * deg;
@@ -684,18 +705,21 @@ bool& PassSearch::light_of(Lights& l, int which) {
     }
 }
 
-// The highest point between lo (elevation rising) and hi (falling): the zero of the elevation's rate,
+// The highest point between lo (elevation rising) and hi (falling), or the lowest between lo (falling)
+// and hi (rising): the zero of the elevation's rate,
 // by secant steps through the last two estimates, kept inside the bracket (a step that would leave it
 // halves it instead), ended when a step is shorter than kPeakTolerance.
 PassSearch::Sample PassSearch::rate_root(const Sample& lo, const Sample& hi) {
+    // The rate's sign at lo marks the lower side: a culmination (rising at lo) or a lowest point.
+    const double sign = sin_el_rate(lo) > 0 ? 1.0 : -1.0;
     double a = lo.clock_sec, b = hi.clock_sec;
-    double x0 = a, f0 = sin_el_rate(lo), x1 = b, f1 = sin_el_rate(hi);
+    double x0 = a, f0 = sign * sin_el_rate(lo), x1 = b, f1 = sign * sin_el_rate(hi);
     Sample best = lo;
     for (int iter = 0; iter < 40; ++iter) {
         double x = f1 != f0 ? x1 - f1 * (x1 - x0) / (f1 - f0) : 0.5 * (a + b);
         if (!(x > a && x < b)) x = 0.5 * (a + b);
         best = sample(x);
-        const double fx = sin_el_rate(best);
+        const double fx = sign * sin_el_rate(best);
         if (fx > 0) a = x;
         else b = x;
         if (std::abs(x - x1) < kPeakTolerance || b - a < kPeakTolerance || fx == 0) break;
@@ -806,6 +830,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     step_ = 0;
     prev_el_ = prev_prev_el_ = -100;
     have_prev_sample_ = have_prev_prev_sample_ = false;
+    site_failed_at_ = -1;
     period_min_ = sat_.State.Period;
     // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
     if (!(period_min_ > 0) || !std::isfinite(period_min_)) {

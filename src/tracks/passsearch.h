@@ -166,6 +166,7 @@ private:
     double prev_el_ = -100, prev_prev_el_ = -100;
     bool have_prev_sample_ = false, have_prev_prev_sample_ = false;
     Sample prev_sample_, prev_prev_sample_;  // the last two samples of the scan
+    int64_t site_failed_at_ = -1;            // the last instant the scan skipped for the site, or -1
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;  // propagated states near the current instant, by time
