@@ -97,6 +97,7 @@ struct PropagationFailed {};
 
 // Earth's rotation seen in the sidereal time: degrees per second, and radians per minute.
 constexpr double kSiderealDegPerSec = 0.004178076;
+constexpr double kSiderealDegPerSecExact = (360.0 + 36000.77005 / 36525.0) / 86400.0;
 constexpr double kEarthTurnRadPerMin = kSiderealDegPerSec * 60.0 * 3.14159265358979323846 / 180.0;
 // A whole second nearer than kNearWhole to a crossing is decided by a propagated position rather than an
 // interpolated one; the culmination is located to kPeakTolerance seconds.
@@ -144,9 +145,11 @@ double PassSearch::jd_at(double clock_sec) const {
     return (day0_ + day) + (sec / 240.0 - site_.ZoneDeg) / 360.0;
 }
 
-double PassSearch::lst_at(double clock_sec, double jd) const {
-    const double sec = clock_sec - std::floor(clock_sec / 86400.0) * 86400.0;
-    return LOCALSIDEREAL(jd, sec / 240.0 - site_.ZoneDeg, site_.SiteLong);
+// The sidereal time of LOCALSIDEREAL, carried on from the clock's first midnight at its rate (its
+// quadratic term changes it by less than 1e-8 degrees over a year).
+double PassSearch::lst_at(double clock_sec, double) const {
+    const double x = lst0_ + clock_sec * kSiderealDegPerSecExact;
+    return x - 360.0 * std::floor(x / 360.0);
 }
 
 // Seconds into the day of the zone's clock.
@@ -875,6 +878,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     FINDDATE(start_jd + site_.ZoneDeg / 360.0, year0_, month0_, day0_of_month_, hours);
     day0_ = JULIAN(year0_, month0_, day0_of_month_);
     announced_day_ = 0;
+    lst0_ = LOCALSIDEREAL(day0_ - site_.ZoneDeg / 360.0, -site_.ZoneDeg, site_.SiteLong);
     start_sec_ = nint(hours * 3600.0);
     // The last second of the clock less than half a second past the end.
     const double end_limit = end_jd + 0.5 * kSecond;

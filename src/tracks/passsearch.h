@@ -157,7 +157,7 @@ private:
     double orbit_rate_ = 0;                     // fastest the satellite moves round its orbit, rad/s
 
     // The clock: its first midnight (Julian date of the local date at the start) and that date.
-    double day0_ = 0;
+    double day0_ = 0, lst0_ = 0;  // and the sidereal time there, degrees
     int16_t year0_ = 0, month0_ = 0, day0_of_month_ = 0;
     int64_t announced_day_ = 0;
 
