@@ -126,11 +126,12 @@ std::vector<Second> brute_force(const TleSet& t, double start, double days) {
     };
     for (int s = 0; s <= n; ++s) {
         const double jd = start + s * kSec;
-        const double lst = LOCALSIDEREAL(jd, (s % 86400) / 240.0, SITETIME.SiteLong);
+        const double lst = LOCALSIDEREAL(jd, (jd - std::floor(jd - 0.5) - 0.5) * 360.0, SITETIME.SiteLong);
         PROPAGATE(m, iflag, (jd - epoch) * 1440.0, ierr);
         EXPECT_EQ(ierr, 0);
         Second& sec = out[s];
-        sec.clock = ((s + static_cast<int>(SETTINGS.Zone) * 3600) % 86400 + 86400) % 86400;
+        const int ut_sec = static_cast<int>(std::lround((jd - std::floor(jd - 0.5) - 0.5) * 86400));
+        sec.clock = ((ut_sec + static_cast<int>(SETTINGS.Zone) * 3600) % 86400 + 86400) % 86400;
         double sx, sy, sz, mx, my, mz;
         sky.Sun.at(jd, sx, sy, sz);
         sky.Moon.at(jd, mx, my, mz);
