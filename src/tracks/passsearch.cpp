@@ -110,6 +110,7 @@ constexpr double kMaxHermiteSpan = 60.0;
 constexpr double kEarthTurnRadPerSec = 7.2921159e-5;
 constexpr double kPlaneMargin = 0.005;  // radians
 constexpr double kGm = 398600.8;  // km^3/s^2
+constexpr double kGmEarthRadiiMin = 0.00553043822;  // Earth radii^3/min^2
 constexpr std::size_t kMaxKnots = 8;
 
 std::atomic<long> g_propagated{0}, g_interpolated{0};
@@ -533,18 +534,28 @@ int64_t PassSearch::rise_of(const Sample& v) {
     }
 }
 
-// The set of a pass risen at r: 30 s on, then a step predicted from the arc still to run inside the
-// visibility circle, then minute or doubling steps until the satellite is below, never past the end.
+// The set of a pass risen at r: a step predicted from where the satellite is 30 s after the rise, then
+// minute or doubling steps until the satellite is below, never past the end.
 int64_t PassSearch::set_of(const Sample& r) {
     auto r_sec = static_cast<int64_t>(r.clock_sec);
     if (r_sec >= end_sec_) return end_sec_;
-    const double deg = ANGLECONST.DegToRad;
-    const double el0 = elevation(r) * deg, az0 = azimuth(r);
     Sample prev = r;
     pass_samples_.assign(1, r);
-    int64_t t = std::min<int64_t>(r_sec + 30, end_sec_);
     int32_t step = 30, predicted_step = 0;
-    bool predicted = false;
+    if (r_sec + 30 <= end_sec_) {
+        // The satellite 30 s on, carried along its two-body arc (near enough for the prediction).
+        Sample on = r;
+        auto& p = on.sat;
+        const double dt = 0.5, rr = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        const double k = -kGmEarthRadiiMin / (rr * rr * rr) * 0.5 * dt * dt;
+        p.x += p.vx * dt + k * p.x, p.y += p.vy * dt + k * p.y, p.z += p.vz * dt + k * p.z;
+        on.lst += 30 * kSiderealDegPerSecExact;
+        look(on);
+        step = predicted_step = predicted_set_step(r, on);
+        step += 30;
+    }
+    int64_t t = std::min<int64_t>(r_sec + step, end_sec_);
+    step = predicted_step;
     for (;;) {
         announce_days(t);
         const Sample s = sample(static_cast<double>(t), true);
@@ -559,27 +570,30 @@ int64_t PassSearch::set_of(const Sample& r) {
             }
         }
         if (t >= end_sec_) return end_sec_;
-        if (!predicted) {
-            const double e = elevation(s) * deg, m = site_.MinElev * deg;
-            const double r_sat = std::sqrt(s.sat.x * s.sat.x + s.sat.y * s.sat.y + s.sat.z * s.sat.z);
-            const double lam = acos_clamped(std::cos(e) / r_sat) - e;
-            const double lam_min = acos_clamped(std::cos(m) / r_sat) - m;
-            const double sigma = acos_clamped(std::sin(e) * std::sin(el0) +
-                                              std::cos(el0) * std::cos(e) * std::cos((azimuth(s) - az0) * deg));
-            int32_t to_set = 0;
-            if (sigma > 0) {  // a satellite that has not moved on the sky gives no prediction
-                const double x = (e - el0) * lam / sigma;
-                const double d = x + std::sqrt(std::max(0.0, x * x - lam * lam + lam_min * lam_min));
-                to_set = clamp_seconds(d / ANGLECONST.TwoPi * period_min_ * 60.0);
-            }
-            step = predicted_step = std::max<int32_t>(30, std::min<int32_t>(to_set, 1800));
-            predicted = true;
-        } else {
-            step = step == predicted_step ? 60 : std::min(2 * step, clamp_seconds(nint(6 * period_min_)));
-        }
+        step = step == predicted_step ? 60 : std::min(2 * step, clamp_seconds(nint(6 * period_min_)));
         prev = s;
         t = std::min<int64_t>(t + step, end_sec_);
     }
+}
+
+// The step to the set predicted from the rise r and the satellite a little later, s: from the arc
+// still to run inside the visibility circle, 30 s to 30 minutes.
+int32_t PassSearch::predicted_set_step(const Sample& r, const Sample& s) const {
+    const double deg = ANGLECONST.DegToRad;
+    const double el0 = elevation(r) * deg, az0 = azimuth(r);
+    const double e = elevation(s) * deg, m = site_.MinElev * deg;
+    const double r_sat = std::sqrt(s.sat.x * s.sat.x + s.sat.y * s.sat.y + s.sat.z * s.sat.z);
+    const double lam = acos_clamped(std::cos(e) / r_sat) - e;
+    const double lam_min = acos_clamped(std::cos(m) / r_sat) - m;
+    const double sigma = acos_clamped(std::sin(e) * std::sin(el0) +
+                                      std::cos(el0) * std::cos(e) * std::cos((azimuth(s) - az0) * deg));
+    int32_t to_set = 0;
+    if (sigma > 0) {  // a satellite that has not moved on the sky gives no prediction
+        const double x = (e - el0) * lam / sigma;
+        const double d = x + std::sqrt(std::max(0.0, x * x - lam * lam + lam_min * lam_min));
+        to_set = clamp_seconds(d / ANGLECONST.TwoPi * period_min_ * 60.0);
+    }
+    return std::max<int32_t>(30, std::min<int32_t>(to_set, 1800));
 }
 
 // One of the lighting and time-of-day tests at a whole second: 0 the site, 1 the half of the day,

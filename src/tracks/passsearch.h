@@ -123,6 +123,7 @@ private:
     int32_t along_wait(const Sample& s) const;
     int64_t rise_of(const Sample& v);
     int64_t set_of(const Sample& risen);
+    int32_t predicted_set_step(const Sample& r, const Sample& s) const;
     int64_t first_like_hi(const Sample& lo, const Sample& hi);
     Lights lights_at(int64_t clock_sec);
     static bool& light_of(Lights& l, int which);
