@@ -17,6 +17,7 @@
 #include "land/land.h"
 #include "graphics/console.h"
 #include "menu/mainmenu.h"
+#include "menu/updatemenu.h"
 #include "platform/platform.h"
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
@@ -33,6 +34,7 @@
 #include "state/land.h"
 #include "state/menu.h"
 #include "state/sgp.h"
+#include "state/update.h"
 
 namespace {
 
@@ -188,6 +190,7 @@ void VESPRA(std::string_view tail) {
     platform::set_close_handler(close_question);
     if (platform::display_available()) platform::window_open();
     GETCONFIG();
+    if (update_due(update_settings(), UPDATE.UpdateAge)) UPDATEATSTART();
     update_title();
     SGPINIT();
     // The title screen is an animation for the window; with no window nobody would see it.
