@@ -13,6 +13,10 @@ void VESPRA(std::string_view tail);
 // on, screen, grid, sky, tracks, land, captions.
 void DRAWMAP();
 
+// The same map drawn again over the one shown (a new instant, centre or field of view): the window
+// keeps showing the old picture until the new one is whole.
+void DRAWMAP_AGAIN();
+
 // True for the keys that start re-centring after a map: the cursor pad (1071..1081), "+" and "-".
 bool RECENTERKEY(int16_t key);
 

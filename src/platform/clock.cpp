@@ -50,13 +50,20 @@ void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths) {
 
 void set_clock_source(std::function<int32_t()> source) { g_source = std::move(source); }
 
-double clock_utc_seconds() {
-    if (g_utc_source) return g_utc_source();
+double clock_utc_seconds() { return g_utc_source ? g_utc_source() : clock_unix_seconds(); }
+
+void set_utc_clock_source(std::function<double()> source) { g_utc_source = std::move(source); }
+
+double clock_unix_seconds() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-void set_utc_clock_source(std::function<double()> source) { g_utc_source = std::move(source); }
+int64_t clock_monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 }  // namespace platform

@@ -30,6 +30,8 @@ bool close_requested();
 uint32_t standard_rgb(int colour);
 // True when keys wait in the queue.
 bool key_queued();
+// True when the newest key in the queue is code.
+bool last_key_is(int code);
 
 // Terminal input, one byte at a time through a pushback: -1 nothing within timeout_ms
 // (negative: wait without limit), -2 end of input.

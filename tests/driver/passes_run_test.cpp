@@ -96,6 +96,18 @@ TEST_F(PassesRun, VisiblePassesOnStandardOutput) {
     EXPECT_FALSE(fs::exists(dir_ / "passes.csv"));  // the report file of the configuration is not touched
 }
 
+// The preset's twilight altitude decides when the site is dark: the pass above has the Sun at -19.95
+// to -20.02 degrees, so Twilight=-19 keeps it and Twilight=-21 drops it.
+TEST_F(PassesRun, TwilightAltitudeOfThePreset) {
+    const std::string site = slurp(dir_ / "site.cfg");
+    for (const auto& [twilight, status] : {std::pair{"-19", 0}, std::pair{"-21", 1}}) {
+        write("twilight.cfg", site + "Twilight=" + twilight + "\n");
+        const RunResult r = run(dir_, {"--passes", "--visible", "--sat", "ISS", "--from", "2018-01-21T00:00:00Z",
+                                       "--days", "3", "twilight.cfg"});
+        EXPECT_EQ(r.status, status) << twilight << "\n" << r.err;
+    }
+}
+
 // Without the preset and over a change to summer time (11 March 2018, 9:00 UT) the local times of the
 // passes before it are on UTC-7, those after on UTC-6; the text format by option, the set by number.
 TEST_F(PassesRun, SummerTimeChangeInsideTheWindow) {
