@@ -48,7 +48,7 @@ struct AllSats : ::testing::Test {
 };
 
 const std::string kHeading1 = std::string(12, ' ') + "Start of Track     Peak of Track       End of Track";
-const std::string kHeading2 = "  Date     Time   Azim Elev   Time   Azim Elev   Time   Azim Elev  NORAD";
+const std::string kHeading2 = "  Date     Time   Azim Elev   Time   Azim Elev   Time   Azim Elev  NORAD Name";
 
 }  // namespace
 
@@ -56,25 +56,24 @@ TEST_F(AllSats, ReportOfThePassesInTheWindow) {
     struct Case {
         float maxAlt;
         double start, hours;
-        std::vector<std::string> norads;
+        std::vector<std::string> sets;  // number and name of each pass's set
     } cases[] = {
-        {5000.0f, ut(11, 50, 0), 1.0, {"39197"}},                // the geostationary set is above MaxAlt
-        {50000.0f, ut(11, 50, 0), 1.0, {"90001", "39197"}},      // now in, in file order
-        {5000.0f, ut(13, 0, 0), 0.5, {}},                        // no pass: the headings alone
+        {5000.0f, ut(11, 50, 0), 1.0, {"39197 IRIS"}},  // the geostationary set is above MaxAlt
+        {50000.0f, ut(11, 50, 0), 1.0, {"90001 GEO TEST", "39197 IRIS"}},  // now in, by rise time
+        {5000.0f, ut(13, 0, 0), 0.5, {}},                                  // no pass: the headings alone
     };
+    SATLIST.SatName[0] = "SLOT ZERO";
     for (const Case& c : cases) {
         SATLIST.MaxAlt = c.maxAlt;
         SATTIMES.SatJD[0] = c.start;
         SATTIMES.SatDur[0] = c.hours;
         ALLTRACKS(true);
         const auto lines = report_lines();
-        ASSERT_EQ(lines.size(), 2 + c.norads.size());
+        ASSERT_EQ(lines.size(), 2 + c.sets.size());
         EXPECT_EQ(lines[0], kHeading1);
         EXPECT_EQ(lines[1], kHeading2);
-        for (std::size_t k = 0; k < c.norads.size(); ++k) {
-            EXPECT_EQ(lines[2 + k].size(), 72u);
-            EXPECT_EQ(lines[2 + k].substr(67), c.norads[k]);
-        }
+        // The columns of the pass stay where they were; the name follows the number.
+        for (std::size_t k = 0; k < c.sets.size(); ++k) EXPECT_EQ(lines[2 + k].substr(67), c.sets[k]);
         // The window of slot 0 is given back.
         EXPECT_DOUBLE_EQ(SATTIMES.SatJD[0], c.start);
         EXPECT_DOUBLE_EQ(SATTIMES.SatDur[0], c.hours);
@@ -88,8 +87,8 @@ TEST_F(AllSats, ReportOfThePassesInTheWindow) {
     ASSERT_GE(geo.size(), 3u);
     EXPECT_EQ(geo[2].substr(0, 17), " 1/21/18  4:50:00");
     EXPECT_EQ(geo[2].substr(47, 8), " 5:50:00");
-    // The last set examined is the low-inclination one; the comment line did not name IRIS.
-    EXPECT_EQ(SATLIST.SatName[0].trimmed(), "LOW INCLINATION TEST");
+    // The report alone leaves slot 0 as it was.
+    EXPECT_EQ(SATLIST.SatName[0].trimmed(), "SLOT ZERO");
 }
 
 // The report is the same byte for byte at 1, 2 and 7 threads: 40 sets of a real element file (near-earth
@@ -146,7 +145,7 @@ TEST_F(AllSats, RefusedSetOnTheConsoleOnce) {
         EXPECT_LT(readings, 50);  // the clock was not read through a pause of 1.5 s
         const auto lines = report_lines();
         ASSERT_EQ(lines.size(), 5u);
-        EXPECT_EQ(lines[2].substr(67), "39197");
+        EXPECT_EQ(lines[2].substr(67, 5), "39197");
     }
     SEARCHRUN.ThreadsOption = 0;
 }
