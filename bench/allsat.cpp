@@ -3,12 +3,13 @@
 // a new catalogue number), searched over 24 hours and 7 days from Boulder at 1, 2, 4, 8 threads and
 // one per core; then skyfield's find_events on a 500-set sample over 24 hours beside one thread of this
 // search on the same sample (tools/allsat_skyfield.py, needs python3-skyfield). Peak resident memory at
-// the end.
+// the end. Each line gives the speed-up over one thread and the efficiency (speed-up / threads).
 //
 // Usage: bench_allsat [SETS]
-//        bench_allsat report ELEMENTS HOURS OUT [none|dark|night] [THREADS]
+//        bench_allsat report ELEMENTS HOURS OUT [none|dark|night] [THREADS] [time|satellite]
 //   the second form writes the text report of ELEMENTS over HOURS from 2018-01-21 0 h UT to OUT ("dark":
-//   sunlit only at night; "night": night only), to check that reports stay the same.
+//   sunlit only at night; "night": night only; passes by rise time or by set), to check that reports
+//   stay the same.
 #include "run_output.h"
 #include <spawn.h>
 #include <sys/resource.h>
@@ -112,10 +113,20 @@ int make_catalogue(const std::string& source, const std::string& out, int count)
     return count;
 }
 
+// The element file's name into SETTINGS.EphemFile, which holds a limited number of characters: a longer
+// name would be cut and the search would time a missing file.
+bool set_ephem_file(const std::string& file) {
+    SETTINGS.EphemFile = file;
+    if (SETTINGS.EphemFile.str() == file) return true;
+    std::fprintf(stderr, "bench_allsat: the element file name %s is longer than the %zu characters EphemFile holds\n",
+                 file.c_str(), SETTINGS.EphemFile.str().size());
+    return false;
+}
+
 // Seconds of one report-only search of the file over hours at threads; passes found.
 double timed_search(const std::string& file, double hours, int threads, long& passes) {
     site(false, false);
-    SETTINGS.EphemFile = file;
+    if (!set_ephem_file(file)) std::exit(2);
     SATLIST.Report = "/tmp/bench_allsat.rep";
     SATTIMES.SatJD[0] = kJan21;
     SATTIMES.SatDur[0] = hours;
@@ -142,7 +153,8 @@ int bench(int count) {
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     std::printf("%d synthetic sets from bench/data/sgp4_sets.txt, Boulder, from 2018-01-21 0 h UT, %d cores\n\n",
                 count, cores);
-    std::printf("%-8s %8s %8s %10s %9s\n", "window", "threads", "passes", "seconds", "speed-up");
+    std::printf("%-8s %8s %8s %10s %9s %11s\n", "window", "threads", "passes", "seconds", "speed-up",
+                "efficiency");
     std::vector<int> counts{1, 2, 4, 8};
     if (cores != 8) counts.push_back(cores);
     for (double hours : {24.0, 168.0}) {
@@ -151,7 +163,8 @@ int bench(int count) {
             long passes = 0;
             const double s = timed_search(file, hours, t, passes);
             if (t == 1) one = s;
-            std::printf("%-8s %8d %8ld %10.3f %9.2f\n", hours == 24.0 ? "24 h" : "7 days", t, passes, s, one / s);
+            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%\n", hours == 24.0 ? "24 h" : "7 days", t, passes, s,
+                        one / s, 100.0 * one / s / t);
         }
     }
 
@@ -186,7 +199,8 @@ int main(int argc, char** argv) {
         site(c == "dark", c == "night");
         if (const char* model = std::getenv("VSP_MODEL")) TRACKTIME.Model = model;
         SEARCHRUN.ThreadsOption = static_cast<int16_t>(argc > 6 ? std::stoi(argv[6]) : 0);
-        SETTINGS.EphemFile = argv[2];
+        SATLIST.ReportBySatellite = argc > 7 && std::string(argv[7]) == "satellite";
+        if (!set_ephem_file(argv[2])) return 2;
         SATLIST.Report = argv[4];
         SATTIMES.SatJD[0] = kJan21;
         SATTIMES.SatDur[0] = std::stod(argv[3]);

@@ -58,13 +58,59 @@ void report_failed(const std::string& text, bool textOnly) {
     }
 }
 
+// Records kept until the end of the search, to be written by rise time: each goes into its slice of
+// the window as it comes, so that the end has only small slices to order and the bytes it copies lie
+// close together.
+class TimeOrder {
+public:
+    TimeOrder(double startJD, double hours)
+        : startJD_(startJD),
+          slices_(static_cast<std::size_t>(std::clamp(hours * 60.0, 1.0, static_cast<double>(kMaxSlices)))) {
+        daysPerSlice_ = std::max(hours, 1.0 / 60.0) / 24.0 / static_cast<double>(slices_.size());
+    }
+
+    void add(double riseJD, std::string_view record) {
+        const double at = std::floor((riseJD - startJD_) / daysPerSlice_);
+        const std::size_t k = at > 0 ? std::min(static_cast<std::size_t>(at), slices_.size() - 1) : 0;
+        Slice& slice = slices_[k];
+        slice.Items.push_back({riseJD, slice.Bytes.size(), record.size()});
+        slice.Bytes.append(record);
+    }
+
+    // Every record by rise time, those of one instant in the order they were added. False once a
+    // write fails.
+    bool write_to(PassReport& report) {
+        for (Slice& slice : slices_) {
+            std::stable_sort(slice.Items.begin(), slice.Items.end(),
+                             [](const Item& a, const Item& b) { return a.JD < b.JD; });
+            for (const Item& item : slice.Items)
+                if (!report.write(std::string_view(slice.Bytes).substr(item.Offset, item.Size))) return false;
+            slice = Slice{};
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kMaxSlices = 1 << 16;
+    struct Item {
+        double JD;
+        std::size_t Offset, Size;
+    };
+    struct Slice {
+        std::string Bytes;
+        std::vector<Item> Items;
+    };
+    double startJD_, daysPerSlice_ = 1.0;
+    std::vector<Slice> slices_;
+};
+
 // Takes the searched sets in file order on the calling (main) thread: their messages, the stale-set
 // count, the report's records (copied as the workers formatted them) and, under a map, the drawing.
 class PassConsumer {
 public:
-    PassConsumer(const std::string& path, PassReport* report, bool textOnly, bool byTime, double startJD)
+    PassConsumer(const std::string& path, PassReport* report, bool textOnly, bool byTime, const SearchPlan& plan)
         : path_(path), report_(report), reportOk_(report != nullptr), textOnly_(textOnly), byTime_(byTime),
-          startJD_(startJD) {}
+          startJD_(plan.StartJD), timeOrder_(plan.StartJD, plan.Hours) {}
 
     // False when the user stopped the search during a drawing (ESC).
     bool take(SetJob& job);
@@ -89,13 +135,7 @@ private:
     double startJD_;
     std::string lastName_;
     int staleSets_ = 0, searchedSets_ = 0;
-    // Records kept for the order of rise times: their bytes one after the other, and where each is.
-    struct Held {
-        double RiseJD;
-        std::size_t Offset, Size;
-    };
-    std::string heldText_;
-    std::vector<Held> held_;
+    TimeOrder timeOrder_;
 };
 
 void PassConsumer::messages(const SetJob& job) const {
@@ -127,10 +167,9 @@ void PassConsumer::records(const SetJob& job) {
     }
     std::size_t at = 0;
     for (std::size_t k = 0; k < job.Passes.size(); ++k) {
-        held_.push_back({job.Passes[k].Rise.JD, heldText_.size() + at, job.RecordSizes[k]});
+        timeOrder_.add(job.Passes[k].Rise.JD, std::string_view(job.Records).substr(at, job.RecordSizes[k]));
         at += job.RecordSizes[k];
     }
-    heldText_ += job.Records;
 }
 
 bool PassConsumer::draw(const SetJob& job) {
@@ -167,13 +206,8 @@ bool PassConsumer::take(SetJob& job) {
 
 bool PassConsumer::finish(const std::string& cut) {
     if (!report_) return false;
-    if (byTime_ && reportOk_) {
-        // Passes of the same instant keep the element file's order.
-        std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.RiseJD < b.RiseJD; });
-        for (const Held& h : held_) {
-            if (!(reportOk_ = report_->write(std::string_view(heldText_).substr(h.Offset, h.Size)))) break;
-        }
-    }
+    // Passes of the same instant keep the element file's order.
+    if (byTime_ && reportOk_) reportOk_ = timeOrder_.write_to(*report_);
     return report_->finish(cut) && reportOk_;
 }
 
@@ -244,7 +278,7 @@ void ALLTRACKS(bool textOnly) {
     const SetBatch batch = read_set_batch(path, threads);
     const PassReport* formatter = report && report->error().empty() ? report.get() : nullptr;
     SearchPool pool(batch.Sets, plan, formatter, threads);
-    PassConsumer consumer(path, report.get(), textOnly, !SATLIST.ReportBySatellite, plan.StartJD);
+    PassConsumer consumer(path, report.get(), textOnly, !SATLIST.ReportBySatellite, plan);
     Progress progress(batch.Sets.size(), textOnly);
 
     std::string cut;

@@ -11,8 +11,10 @@ CheckedFile::CheckedFile(const std::string& path)
 bool CheckedFile::write(std::string_view record) {
     if (!ok()) return false;
     buffer_.append(record);
-    if (buffer_.size() >= kFlushBytes || std::chrono::steady_clock::now() - flushed_ >= kFlushAge) return flush();
-    return true;
+    // The clock is read every few records only: a report may have a million of them.
+    const bool due = buffer_.size() >= kFlushBytes ||
+                     (++sinceClock_ % 64 == 0 && std::chrono::steady_clock::now() - flushed_ >= kFlushAge);
+    return !due || flush();
 }
 
 bool CheckedFile::flush() {

@@ -24,8 +24,8 @@ public:
     const std::string& path() const { return path_; }
 
     // Adds one whole record to the buffer. The buffer goes to the file once it holds kFlushBytes or
-    // kFlushAge after the last write, always as a whole number of records, so the file under way never
-    // ends inside a record. False once any write has failed.
+    // kFlushAge after the last write (the clock read every 64 records), always as a whole number of
+    // records, so the file under way never ends inside a record. False once any write has failed.
     bool write(std::string_view record);
     // Writes what the buffer holds.
     bool flush();
@@ -42,4 +42,5 @@ private:
     std::string error_;
     std::string buffer_;
     std::chrono::steady_clock::time_point flushed_;
+    unsigned sinceClock_ = 0;  // records since the clock was last read
 };

@@ -111,20 +111,22 @@ SetBatch read_set_batch(const std::string& path, int threads) {
     const std::string_view all(content);
     const std::vector<std::size_t> starts = piece_starts(all, wanted);
     std::vector<std::vector<ElementEntry>> pieces(starts.size());
+    std::vector<int> lines(starts.size(), 0);  // line ends in each piece
     {
         std::vector<std::jthread> readers;
         for (std::size_t k = 0; k < starts.size(); ++k) {
             const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : all.size();
-            readers.emplace_back([&pieces, k, text = all.substr(starts[k], end - starts[k])] {
+            readers.emplace_back([&pieces, &lines, k, text = all.substr(starts[k], end - starts[k])] {
                 pieces[k] = read_three_line(text);
+                lines[k] = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
             });
         }
     }
     std::size_t total = 0;
     for (const auto& p : pieces) total += p.size();
     batch.Sets.reserve(total);
+    int offset = 0;  // lines before the piece
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const int offset = static_cast<int>(std::count(all.begin(), all.begin() + static_cast<long>(starts[k]), '\n'));
         for (ElementEntry& e : pieces[k]) {
             if (offset > 0) {
                 shift_line_numbers(e.Where, offset);
@@ -132,6 +134,7 @@ SetBatch read_set_batch(const std::string& path, int threads) {
             }
             batch.Sets.push_back(std::move(e));
         }
+        offset += lines[k];
     }
     return batch;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -276,5 +277,26 @@ TEST_F(AllSatReports, EscapeEndsTheReportSayingItIsIncomplete) {
     const std::string path = scratch("escape", ".rep");
     report(path);
     SEARCHRUN.ThreadsOption = 0;
-    EXPECT_TRUE(file_text(path).ends_with("\nReport incomplete: stopped by ESC after 0 of 20 sets.\n")) << file_text(path);
+    const std::string text = file_text(path);
+    EXPECT_TRUE(text.ends_with("\nReport incomplete: stopped by ESC after 0 of 20 sets.\n")) << text;
+}
+
+// The independent check of a report (tools/allsat_skyfield.py compare, skyfield's pass finder) reads
+// today's UTF-8 report, names and all, and agrees with it.
+TEST_F(AllSatReports, SkyfieldComparisonReadsTheReport) {
+    if (vsptest::run_program({"/usr/bin/python3", "-c", "import skyfield"}) != 0)
+        GTEST_SKIP() << "python3-skyfield is not installed";
+    SETTINGS.LocalStart = true;
+    const std::string rep = scratch("skyfield", ".rep"), log = rep + ".log";
+    report(rep);
+    const int status = vsptest::run_program(
+        {"/usr/bin/python3", VESPRA_SOURCE_DIR "/tools/allsat_skyfield.py", "compare", "fixtures/allsats.txt",
+         "2018-01-21T00:00:00", "24", "10", "40.015", "-105.27", "1655", "-7", rep},
+        log);
+    const std::string out = file_text(log);
+    ASSERT_EQ(status, 0) << out;
+    int matched = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "passes matched %d", &matched), 1) << out;
+    EXPECT_GE(matched, 3) << out;
+    EXPECT_NE(out.find("passes with a rise or set more than 2 s off: 0"), std::string::npos) << out;
 }

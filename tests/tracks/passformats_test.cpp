@@ -230,10 +230,10 @@ TEST(PassIcs, EventsThatACalendarReads) {
     EXPECT_NE(text.find("LOCATION:Boulder\\, CO\r\n"), std::string::npos);
     EXPECT_NE(text.find("DESCRIPTION:Rise 21:50:00 UTC-07:00\\, 04:50:00 UTC: WSW\\, azimuth 245\xC2\xB0\\, elevation "
                         "10\xC2\xB0\\, sunlit\\n"
-                        "Peak 21:53:30 UTC-07:00\\, 04:53:30 UTC: SSE\\, azimuth 160\xC2\xB0\\, elevation 63\xC2\xB0\\, "
-                        "sunlit\\n"
-                        "End 21:57:05 UTC-07:00\\, 04:57:05 UTC: ENE\\, azimuth 76\xC2\xB0\\, elevation 10\xC2\xB0\\, in "
-                        "shadow\\n"
+                        "Peak 21:53:30 UTC-07:00\\, 04:53:30 UTC: SSE\\, azimuth 160\xC2\xB0\\, "
+                        "elevation 63\xC2\xB0\\, sunlit\\n"
+                        "End 21:57:05 UTC-07:00\\, 04:57:05 UTC: ENE\\, azimuth 76\xC2\xB0\\, "
+                        "elevation 10\xC2\xB0\\, in shadow\\n"
                         "Estimated magnitude at peak: -3.3\\nElement set age: 1.25 days\\nCatalogue number: 25544\r\n"),
               std::string::npos);
     // No standard magnitude: none in the summary, "unknown" in the description.
