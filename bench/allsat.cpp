@@ -3,7 +3,8 @@
 // a new catalogue number), searched over 24 hours and 7 days from Boulder at 1, 2, 4, 8 threads and
 // one per core; then skyfield's find_events on a 500-set sample over 24 hours beside one thread of this
 // search on the same sample (tools/allsat_skyfield.py, needs python3-skyfield). Peak resident memory at
-// the end. Each line gives the speed-up over one thread and the efficiency (speed-up / threads).
+// the end. Each line gives the best of three runs, the speed-up over one thread and the efficiency
+// (speed-up / threads).
 //
 // Usage: bench_allsat [SETS]
 //        bench_allsat report ELEMENTS HOURS OUT [none|dark|night] [THREADS] [time|satellite]
@@ -131,9 +132,13 @@ double timed_search(const std::string& file, double hours, int threads, long& pa
     SATTIMES.SatJD[0] = kJan21;
     SATTIMES.SatDur[0] = hours;
     SEARCHRUN.ThreadsOption = static_cast<int16_t>(threads);
-    const auto t0 = std::chrono::steady_clock::now();
-    ALLTRACKS(true);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The best of three runs: the machine may be shared, and a run slowed by others says nothing.
+    double s = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ALLTRACKS(true);
+        s = std::min(s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
     std::ifstream in(SATLIST.Report.str());
     passes = -2;
     for (std::string l; std::getline(in, l);) ++passes;

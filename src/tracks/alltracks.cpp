@@ -174,21 +174,18 @@ void PassConsumer::records(const SetJob& job) {
 
 bool PassConsumer::draw(const SetJob& job) {
     if (job.Passes.empty()) return true;
-    auto& T = SATTIMES;
-    const double savedJD = T.SatJD[0], savedDur = T.SatDur[0];
-    SATMODEL = job.Model;
-    SATLIST.NORAD[0] = job.Entry->Catalogue;
-    SATLIST.SatName[0] = job.Entry->Name;
-    bool abort = false;
+    SatModel model = job.Model;
+    std::string norad(trim_blanks(job.Entry->Catalogue));
+    if (norad.size() < 5) norad.resize(5, ' ');  // as the slots' numbers are shown
+    TrackSubject subject{model, 0.0, 0.0, job.Entry->Name, norad};
     for (const PassRecord& pass : job.Passes) {
-        T.SatJD[0] = pass.Rise.JD;
-        T.SatDur[0] = (pass.End.JD - pass.Rise.JD) * 24.0;
-        TRACKS(0, abort);
-        if (abort) break;
+        subject.StartJD = pass.Rise.JD;
+        subject.Hours = (pass.End.JD - pass.Rise.JD) * 24.0;
+        bool abort = false;
+        draw_track(subject, abort);
+        if (abort) return false;
     }
-    T.SatJD[0] = savedJD;
-    T.SatDur[0] = savedDur;
-    return !abort;
+    return true;
 }
 
 bool PassConsumer::take(SetJob& job) {
