@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,39 @@ TEST_F(AllSats, SameReportAtAnyThreadCount) {
         }
     }
     SEARCHRUN.ThreadsOption = 0;
+}
+
+// Passes by rise time unless ReportOrder=Satellite asks for them set by set, in file order: the same
+// lines either way.
+TEST_F(AllSats, ReportOrder) {
+    SETTINGS.EphemFile = "fixtures/catalogue40.txt";
+    SATLIST.MaxAlt = 50000.0f;
+    SATTIMES.SatJD[0] = kJan21;
+    SATTIMES.SatDur[0] = 24.0;
+    ALLTRACKS(true);
+    auto byTime = report_lines();
+    SATLIST.ReportBySatellite = true;
+    ALLTRACKS(true);
+    auto bySet = report_lines();
+    SATLIST.ReportBySatellite = false;
+    ASSERT_GT(byTime.size(), 60u);
+    // "MM/DD/YY hh:mm:ss" as "YYMMDD hhmmss", which sorts as the instants do.
+    auto rise = [](const std::string& l) {
+        std::string key = l.substr(6, 2) + l.substr(0, 2) + l.substr(3, 2) + l.substr(9, 8);
+        std::replace(key.begin(), key.end(), ' ', '0');
+        return key;
+    };
+    std::vector<std::string> rises;
+    for (std::size_t k = 2; k < byTime.size(); ++k) rises.push_back(rise(byTime[k]));
+    EXPECT_TRUE(std::is_sorted(rises.begin(), rises.end()));
+    std::vector<std::string> sets;  // catalogue numbers in the order the by-set report lists them
+    for (std::size_t k = 2; k < bySet.size(); ++k)
+        if (sets.empty() || sets.back() != bySet[k].substr(65, 7)) sets.push_back(bySet[k].substr(65, 7));
+    EXPECT_EQ(std::set<std::string>(sets.begin(), sets.end()).size(), sets.size()) << "a set listed twice";
+    EXPECT_NE(byTime, bySet);
+    std::sort(byTime.begin() + 2, byTime.end());
+    std::sort(bySet.begin() + 2, bySet.end());
+    EXPECT_EQ(byTime, bySet);
 }
 
 // A set the model cannot propagate (its mean motion falls through zero under SGP) is named on the
