@@ -115,11 +115,14 @@ void SearchPool::work(std::stop_token stop) {
         job = SetJob{};
         job.Entry = &sets_[i];
         search_set(job, plan_, formatter_, escape_, false);
+        bool awaited = false;
         {
             std::lock_guard lock(mutex_);
             done_[i % ring_.size()] = 1;
+            awaited = i == handed_;
         }
-        jobDone_.notify_one();
+        // Only the set the consumer waits for wakes it; it then takes every set done after it too.
+        if (awaited) jobDone_.notify_one();
     }
 }
 
