@@ -151,7 +151,8 @@ TEST(StdMag, ListReading) {
     StdMagnitudes shipped;
     ASSERT_TRUE(shipped.load(MAGFILEPATH()));
     EXPECT_EQ(shipped.badLines, 0);
-    EXPECT_EQ(shipped.find("25544").value_or(99), -1.8);
+    EXPECT_GE(shipped.size(), 200u);
+    EXPECT_EQ(shipped.find("25544").value_or(99), -0.5);
     SATLIST.MagFile = "";
     EXPECT_EQ(MAGFILEPATH(), "");
 }
