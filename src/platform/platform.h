@@ -183,4 +183,8 @@ public:
 // "Terminated", "Interrupt", ...
 std::string signal_name(int sig);
 
+// A message of a failure, also for standard error: written there ("vespra: TEXT") unless standard error
+// and standard output are both a terminal, which shows the console already.
+void error_line(std::string_view text);
+
 }  // namespace platform

@@ -163,6 +163,14 @@ StopSignalHold::~StopSignalHold() {
 
 int StopSignalHold::caught() { return g_caught; }
 
+void error_line(std::string_view text) {
+    // On a terminal the console shows the message already: standard error is written only when it
+    // goes elsewhere (a log, a pipe), as in a headless or scripted run.
+    if (isatty(STDERR_FILENO) && isatty(STDOUT_FILENO)) return;
+    std::string line = "vespra: " + std::string(text) + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 std::string signal_name(int sig) {
     const char* text = strsignal(sig);
     return text != nullptr ? text : "signal " + std::to_string(sig);

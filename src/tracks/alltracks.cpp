@@ -46,10 +46,11 @@ void note(const std::string& colour, const std::string& text) {
     WRITECON(" ");
 }
 
-// Says that the report was not written, or not in full: in red on the console and, under a map, on
-// the graphics screen's first text row.
+// Says that the report was not written, or not in full: in red on the console, on standard error
+// when that is not the terminal, and under a map on the graphics screen's first text row.
 void report_failed(const std::string& text, bool textOnly) {
     WRITECON(" " + ANSICODES.Red.str() + text + ANSICODES.White.str());
+    platform::error_line(text);
     if (textOnly) {
         DELAY(1.5f);
     } else {
