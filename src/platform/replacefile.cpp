@@ -146,6 +146,7 @@ StopSignalHold::StopSignalHold() {
     g_caught = 0;
     struct sigaction hold{};
     hold.sa_handler = on_stop_signal;
+    hold.sa_flags = SA_RESTART;  // reads and writes under way go on
     sigemptyset(&hold.sa_mask);
     for (int k = 0; k < 3; ++k) {
         sigaction(kStopSignals[k], &hold, &g_previous[k]);
