@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kSetsPerWorker = 64;  // sets searched ahead of the one the consumer waits for
+constexpr std::size_t kSetsPerWorker = 256;  // sets searched ahead of the one the consumer waits for
 
 // False when the set cannot be seen from the site: its perigee is above MaxAlt, or its inclination
 // keeps it farther from the site's latitude than the earth-central angle at which its apogee is seen

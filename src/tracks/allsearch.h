@@ -48,7 +48,7 @@ void search_set(SetJob& job, const SearchPlan& plan, const PassReport* formatter
                 bool keyboard);
 
 // The sets searched by threads workers (none for one thread: next() searches on the caller's thread)
-// and handed back in file order. At most a few sets per worker wait to be taken, so memory stays
+// and handed back in file order. At most a few hundred sets per worker wait to be taken, so memory stays
 // bounded however long the file.
 class SearchPool {
 public:
