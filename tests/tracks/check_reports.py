@@ -57,6 +57,8 @@ def csv_vs_text(csv_path, text_path, local):
     records = read_text(text_path)
     check(len(rows) == len(records), f"{len(rows)} csv rows, {len(records)} text records")
     column = "local" if local == "1" else "utc"
+    rises = [row["rise_utc"] for row in rows]
+    check(rises == sorted(rises), "csv rows not in the order of their rise times")
     for k, (row, rec) in enumerate(zip(rows, records)):
         where = f"pass {k + 1}"
         check(row["catalog_number"].lstrip("0") == rec[10].lstrip("0"),
