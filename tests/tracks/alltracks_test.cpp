@@ -11,6 +11,9 @@
 #include "sgp/propagate.h"
 #include "track_fixture.h"
 #include "tracks/alltracks.h"
+#include "tracks/setbatch.h"
+#include "sgp/elementreader.h"
+#include "sgp/elements.h"
 #include "state/charset.h"
 
 using namespace tracktest;
@@ -198,4 +201,58 @@ TEST_F(AllSats, PassesDrawnOnTheMap) {
     for (const std::string& l : labels(plot)) numbered = numbered || l.find("#39197") != std::string::npos;
     EXPECT_TRUE(numbered);
     EXPECT_EQ(report_lines().size(), 3u);
+}
+
+// A 3-line file read in pieces side by side gives exactly the sets of one reader: names, numbers, the
+// line numbers of errors and warnings, whatever the piece boundaries fall on (sets without a name line,
+// ephemeris-type-3 sets with their coefficient line, DOS line ends, unreadable and damaged sets).
+TEST(SetBatch, PiecesGiveTheSetsOfOneReader) {
+    auto with_checksum = [](std::string line) {
+        line[68] = static_cast<char>('0' + line_checksum(line));
+        return line;
+    };
+    std::string type3 = kIrisLine1;
+    type3[62] = '3';
+    type3 = with_checksum(type3);
+    const std::string coef = "3      500001-250002 125003 400004-100005 20001 300002-600003 700000";
+    std::string damaged = kIrisLine1;
+    damaged[68] = damaged[68] == '0' ? '1' : '0';
+    std::string unreadable = kIrisLine2;
+    unreadable[9] = 'x';  // the inclination
+    const std::string l1 = kIrisLine1, l2 = kIrisLine2;
+    const std::vector<std::string> blocks = {
+        "NAME A\n" + l1 + "\n" + l2 + "\n",
+        l1 + "\n" + l2 + "\n",  // no name line of its own
+        "NAME C\n" + type3 + "\n" + l2 + "\n" + coef + "\n",
+        type3 + "\n" + l2 + "\n" + coef + "\n",
+        "NAME E\n" + damaged + "\n" + l2 + "\n",
+        "NAME F\n" + l1 + "\n" + unreadable + "\n",
+        "# a comment\r\nNAME G\r\n" + l1 + "\r\n" + l2 + "\r\n",
+    };
+    const std::string path = plot_path("pieces");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t k = 0; k < 30000; ++k) out << blocks[(k * 5 + k / 7) % blocks.size()];  // some 2 MB
+    }
+    ElementReader one;
+    ASSERT_TRUE(one.open(path));
+    std::vector<ElementEntry> expected;
+    for (ElementEntry e; one.next(e);) expected.push_back(e);
+    ASSERT_GT(expected.size(), 29000u);
+    for (int threads : {1, 3, 8}) {
+        const SetBatch batch = read_set_batch(path, threads);
+        ASSERT_TRUE(batch.Opened);
+        ASSERT_EQ(batch.Sets.size(), expected.size()) << threads << " threads";
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const ElementEntry &a = batch.Sets[k], &b = expected[k];
+            const bool same = a.Name == b.Name && a.Catalogue == b.Catalogue && a.Where == b.Where &&
+                              a.Error == b.Error && a.Warnings == b.Warnings && a.Fields.Norad == b.Fields.Norad &&
+                              a.Fields.EphemType == b.Fields.EphemType && a.Fields.Coef == b.Fields.Coef;
+            if (!same && differing++ == 0)
+                ADD_FAILURE() << threads << " threads, set " << k << ": " << a.Name << " " << a.Where << " " << a.Error
+                              << " against " << b.Name << " " << b.Where << " " << b.Error;
+        }
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+    }
 }
