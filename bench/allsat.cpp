@@ -6,6 +6,9 @@
 // the end. Each line gives the best of three runs, the speed-up over one thread and the efficiency
 // (speed-up / threads).
 //
+// "7 d/set" repeats the 7 days with the report set by set (ReportOrder=Satellite), written as the
+// search goes rather than ordered by rise time at its end.
+//
 // Usage: bench_allsat [SETS]
 //        bench_allsat report ELEMENTS HOURS OUT [none|dark|night] [THREADS] [time|satellite]
 //   the second form writes the text report of ELEMENTS over HOURS from 2018-01-21 0 h UT to OUT ("dark":
@@ -125,8 +128,9 @@ bool set_ephem_file(const std::string& file) {
 }
 
 // Seconds of one report-only search of the file over hours at threads; passes found.
-double timed_search(const std::string& file, double hours, int threads, long& passes) {
+double timed_search(const std::string& file, double hours, int threads, long& passes, bool bySet = false) {
     site(false, false);
+    SATLIST.ReportBySatellite = bySet;
     if (!set_ephem_file(file)) std::exit(2);
     SATLIST.Report = "/tmp/bench_allsat.rep";
     SATTIMES.SatJD[0] = kJan21;
@@ -162,14 +166,20 @@ int bench(int count) {
                 "efficiency");
     std::vector<int> counts{1, 2, 4, 8};
     if (cores != 8) counts.push_back(cores);
-    for (double hours : {24.0, 168.0}) {
+    // The report by rise time (the default), then set by set (ReportOrder=Satellite), which the search
+    // writes as it goes instead of ordering it at the end.
+    const struct {
+        const char* name;
+        double hours;
+        bool bySet;
+    } windows[] = {{"24 h", 24.0, false}, {"7 days", 168.0, false}, {"7 d/set", 168.0, true}};
+    for (const auto& w : windows) {
         double one = 0;
         for (int t : counts) {
             long passes = 0;
-            const double s = timed_search(file, hours, t, passes);
+            const double s = timed_search(file, w.hours, t, passes, w.bySet);
             if (t == 1) one = s;
-            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%\n", hours == 24.0 ? "24 h" : "7 days", t, passes, s,
-                        one / s, 100.0 * one / s / t);
+            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%\n", w.name, t, passes, s, one / s, 100.0 * one / s / t);
         }
     }
 
