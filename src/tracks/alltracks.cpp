@@ -281,6 +281,7 @@ void ALLTRACKS(bool textOnly) {
 
     std::string cut;
     std::size_t taken = 0;
+    auto keysRead = std::chrono::steady_clock::now();
     // A report that can no longer be written ends a search made for the report alone.
     while (!(textOnly && consumer.report_failed())) {
         bool more = true;
@@ -295,7 +296,12 @@ void ALLTRACKS(bool textOnly) {
             if (!goOn) cut = "ESC";
         }
         if (!more) break;
-        if (cut.empty() && ESCPRESSED()) cut = "ESC";
+        // The keyboard is read every 20 ms, not once per set: a set may take microseconds.
+        const auto now = std::chrono::steady_clock::now();
+        if (cut.empty() && now - keysRead >= std::chrono::milliseconds(20)) {
+            keysRead = now;
+            if (ESCPRESSED()) cut = "ESC";
+        }
         if (cut.empty() && platform::StopSignalHold::caught() != 0)
             cut = platform::signal_name(platform::StopSignalHold::caught());
         if (!cut.empty()) break;
