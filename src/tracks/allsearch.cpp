@@ -36,8 +36,10 @@ bool worth_searching(const SatModel& m, float maxAlt, double minElevTerm, double
 class BatchObserver final : public PassObserver {
 public:
     BatchObserver(std::atomic<bool>& abort, bool keyboard) : abort_(abort), keyboard_(keyboard) {}
+    // The keyboard is read at the first step and every 256th after it: the search asks at every step,
+    // and reading the keyboard costs far more than a step.
     bool abort_requested() override {
-        if (keyboard_ && ESCPRESSED()) abort_ = true;
+        if (keyboard_ && (steps_++ & 255) == 0 && ESCPRESSED()) abort_ = true;
         return abort_.load(std::memory_order_relaxed);
     }
     PassAnswer offer(const PassRecord&) override { return PassAnswer::Accept; }
@@ -45,6 +47,7 @@ public:
 private:
     std::atomic<bool>& abort_;
     bool keyboard_;
+    unsigned steps_ = 0;
 };
 
 }  // namespace
