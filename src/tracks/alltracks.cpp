@@ -59,9 +59,9 @@ void report_failed(const std::string& text, bool textOnly) {
     }
 }
 
-// Records kept until the end of the search, to be written by rise time: each goes into its slice of
-// the window as it comes, so that the end has only small slices to order and the bytes it copies lie
-// close together.
+// Records kept until the end of the search, to be written by rise time: their bytes go into blocks of
+// 1 MiB one after the other, and each record into its slice of the window as it comes, so that the end
+// has only small slices to order.
 class TimeOrder {
 public:
     TimeOrder(double startJD, double hours)
@@ -71,38 +71,42 @@ public:
     }
 
     void add(double riseJD, std::string_view record) {
-        const double at = std::floor((riseJD - startJD_) / daysPerSlice_);
-        const std::size_t k = at > 0 ? std::min(static_cast<std::size_t>(at), slices_.size() - 1) : 0;
-        Slice& slice = slices_[k];
-        slice.Items.push_back({riseJD, slice.Bytes.size(), record.size()});
-        slice.Bytes.append(record);
+        if (blocks_.empty() || used_ + record.size() > blockSize_) {
+            blockSize_ = std::max(kBlockBytes, record.size());
+            blocks_.push_back(std::make_unique<char[]>(blockSize_));
+            used_ = 0;
+        }
+        char* at = blocks_.back().get() + used_;
+        std::copy(record.begin(), record.end(), at);
+        used_ += record.size();
+        const double slice = std::floor((riseJD - startJD_) / daysPerSlice_);
+        const std::size_t k = slice > 0 ? std::min(static_cast<std::size_t>(slice), slices_.size() - 1) : 0;
+        slices_[k].push_back({riseJD, std::string_view(at, record.size())});
     }
 
     // Every record by rise time, those of one instant in the order they were added. False once a
     // write fails.
     bool write_to(PassReport& report) {
-        for (Slice& slice : slices_) {
-            std::stable_sort(slice.Items.begin(), slice.Items.end(),
-                             [](const Item& a, const Item& b) { return a.JD < b.JD; });
-            for (const Item& item : slice.Items)
-                if (!report.write(std::string_view(slice.Bytes).substr(item.Offset, item.Size))) return false;
-            slice = Slice{};
+        for (std::vector<Item>& slice : slices_) {
+            std::stable_sort(slice.begin(), slice.end(), [](const Item& a, const Item& b) { return a.JD < b.JD; });
+            for (const Item& item : slice)
+                if (!report.write(item.Bytes)) return false;
+            std::vector<Item>().swap(slice);
         }
         return true;
     }
 
 private:
     static constexpr std::size_t kMaxSlices = 1 << 16;
+    static constexpr std::size_t kBlockBytes = 1 << 20;
     struct Item {
         double JD;
-        std::size_t Offset, Size;
-    };
-    struct Slice {
-        std::string Bytes;
-        std::vector<Item> Items;
+        std::string_view Bytes;
     };
     double startJD_, daysPerSlice_ = 1.0;
-    std::vector<Slice> slices_;
+    std::vector<std::vector<Item>> slices_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0, blockSize_ = 0;
 };
 
 // Takes the searched sets in file order on the calling (main) thread: their messages, the stale-set
