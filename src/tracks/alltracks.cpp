@@ -280,7 +280,8 @@ void ALLTRACKS(bool textOnly) {
     const SetBatch batch = read_set_batch(path, threads);
     const PassReport* formatter = report && report->error().empty() ? report.get() : nullptr;
     SearchPool pool(batch.Sets, plan, formatter, threads);
-    PassConsumer consumer(path, report.get(), textOnly, !SATLIST.ReportBySatellite, plan);
+    const bool bySet = SATLIST.ReportBySatellite && report && report->may_list_by_set();
+    PassConsumer consumer(path, report.get(), textOnly, !bySet, plan);
     Progress progress(batch.Sets.size(), textOnly);
 
     std::string cut;

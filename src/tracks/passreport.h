@@ -32,6 +32,8 @@ public:
     bool finish(std::string_view cut = {});
     // Why the last call returned false, in words to show after the file's name; empty while all is well.
     const std::string& error() const { return file_.error(); }
+    // The format may list the passes set by set (ReportOrder=Satellite); the others are always by rise time.
+    virtual bool may_list_by_set() const { return false; }
 
     // The first words of the line that ends a report cut short.
     static constexpr std::string_view kIncomplete = "Report incomplete: ";

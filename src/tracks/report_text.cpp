@@ -104,6 +104,8 @@ public:
         return line + "\n";
     }
 
+    bool may_list_by_set() const override { return true; }
+
 private:
     std::string header() const override {
         std::string head =

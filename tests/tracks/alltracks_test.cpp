@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <set>
 #include <fstream>
@@ -139,7 +142,20 @@ TEST_F(AllSats, ReportOrder) {
     SATLIST.ReportBySatellite = true;
     ALLTRACKS(true);
     auto bySet = report_lines();
+    // The CSV (and the calendar) stay by rise time whatever ReportOrder says.
+    const std::string csvPath = "/tmp/vsp-order-" + std::to_string(getpid()) + ".csv";  // Report holds 30
+    SATLIST.Report = csvPath;
+    ALLTRACKS(true);
     SATLIST.ReportBySatellite = false;
+    std::ifstream csv(csvPath);
+    std::vector<std::string> csvRises;  // the first instant of each row, rise_utc
+    for (std::string row; std::getline(csv, row);) {
+        const std::size_t z = row.find("Z,");
+        if (z != std::string::npos && z >= 19) csvRises.push_back(row.substr(z - 19, 20));
+    }
+    std::remove(csvPath.c_str());
+    EXPECT_EQ(csvRises.size() + 2, byTime.size());
+    EXPECT_TRUE(std::is_sorted(csvRises.begin(), csvRises.end()));
     ASSERT_GT(byTime.size(), 60u);
     // "MM/DD/YY hh:mm:ss" as "YYMMDD hhmmss", which sorts as the instants do.
     auto rise = [](const std::string& l) {
