@@ -40,6 +40,7 @@
 #include "state/sgp.h"
 #include "state/tracks.h"
 #include "tracks/alltracks.h"
+#include "tracks/passsearch.h"
 
 extern char** environ;
 
@@ -139,6 +140,7 @@ double timed_search(const std::string& file, double hours, int threads, long& pa
     // The best of three runs: the machine may be shared, and a run slowed by others says nothing.
     double s = 1e30;
     for (int run = 0; run < 3; ++run) {
+        reset_pass_search_totals();  // the counts of the last run stay
         const auto t0 = std::chrono::steady_clock::now();
         ALLTRACKS(true);
         s = std::min(s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -147,6 +149,15 @@ double timed_search(const std::string& file, double hours, int threads, long& pa
     passes = -2;
     for (std::string l; std::getline(in, l);) ++passes;
     return s;
+}
+
+// The positions the pass search worked out per set and day.
+std::string evaluations_line(double hours, int sets, const PassCounters& c) {
+    const double per = sets * hours / 24.0;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%-8s %8.1f + %6.1f = %6.1f\n", hours == 24.0 ? "24 h" : "7 days",
+                  c.Propagated / per, c.Interpolated / per, c.positions() / per);
+    return buf;
 }
 
 // Runs argv (no shell) and returns its standard output.
@@ -173,15 +184,22 @@ int bench(int count) {
         double hours;
         bool bySet;
     } windows[] = {{"24 h", 24.0, false}, {"7 days", 168.0, false}, {"7 d/set", 168.0, true}};
+    std::vector<std::string> evaluations;
     for (const auto& w : windows) {
         double one = 0;
         for (int t : counts) {
             long passes = 0;
             const double s = timed_search(file, w.hours, t, passes, w.bySet);
-            if (t == 1) one = s;
-            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%\n", w.name, t, passes, s, one / s, 100.0 * one / s / t);
+            if (t == 1) {
+                one = s;
+                if (!w.bySet) evaluations.push_back(evaluations_line(w.hours, count, pass_search_totals()));
+            }
+            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%
+", w.name, t, passes, s, one / s, 100.0 * one / s / t);
         }
     }
+    std::printf("\nsatellite positions per set per day (propagated + interpolated):\n");
+    for (const std::string& e : evaluations) std::printf("%s", e.c_str());
 
     // skyfield on a sample of 500 sets, 24 h, beside one thread of this search on the same sample.
     const std::string sample = "/tmp/bench_allsat_sample.txt";
@@ -219,10 +237,15 @@ int main(int argc, char** argv) {
         SATLIST.Report = argv[4];
         SATTIMES.SatJD[0] = kJan21;
         SATTIMES.SatDur[0] = std::stod(argv[3]);
+        reset_pass_search_totals();
         const auto t0 = std::chrono::steady_clock::now();
         ALLTRACKS(true);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%.3f s\n", s);
+        if (std::getenv("VSP_EVALUATIONS")) {
+            const PassCounters c = pass_search_totals();
+            std::printf("%ld propagated, %ld interpolated positions\n", c.Propagated, c.Interpolated);
+        }
         return 0;
     }
     const int count = argc > 1 && mode != "report" ? std::stoi(argv[1]) : 25000;

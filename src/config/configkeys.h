@@ -21,6 +21,7 @@ enum class Key {
     LocalStart, LocalTag, LabelStar, LabelPlanet, Occult, AllSats, DrawLand, ProperMotion, Precess, Nut,
     NGC, HPGL, TrueSize, HDMS, DeepSky, EqOfDate, EpOfDate, Greek, Declutter,
     SatName, SatJD, SatDur, NORAD, Threads, MagFile, ReportOrder,
+    ElementURL, ElementCA, UpdateAge, UpdateConnect, UpdateTimeout, UpdateMaxMB,
     Count,  // the number of keys above: stays last
 };
 

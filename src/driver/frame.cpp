@@ -9,6 +9,7 @@
 #include "graphics/labels.h"
 #include "graphics/pagecoords.h"
 #include "graphics/pen.h"
+#include "driver/mapkeys.h"
 #include "menu/timemenu.h"
 #include "sgp/elementage.h"
 #include "state/astro.h"
@@ -19,12 +20,16 @@
 #include "state/numfmt.h"
 #include "state/sgp.h"
 #include "state/tracks.h"
+#include "state/version.h"
 
 namespace {
 
 // Product name, version and credit line of the banner above the map, 59 characters.
-constexpr char kBanner[] = "Vespra 0.1   sky maps and satellite tracks for the observer";
-static_assert(sizeof kBanner - 1 == 59);
+std::string banner() {
+    std::string text = std::string(kVersionText) + "   sky maps and satellite tracks for the observer";
+    text.resize(59, ' ');
+    return text;
+}
 
 // Puts text into s from position pos (from 1), cut at the end of s.
 void put(std::string& s, std::size_t pos, std::string_view text) {
@@ -94,7 +99,7 @@ void PLOTFRAME() {
 void SCREENFRAME() {
     const PageFrameRec& f = PAGEFRAME;
     SCREENCOLOR(colour::LightGreen);
-    SCREENTEXT(1, 10, kBanner);
+    SCREENTEXT(1, 10, banner());
 
     SCREENCOLOR(colour::White);
     const float left = XCRT(f.XMax), right = XCRT(f.XMin);
@@ -112,10 +117,13 @@ void SCREENFRAME() {
     std::string title = "Cfg: " + SETTINGS.CfgFile.str() + date + TIMEMSG(t.Hours, t.Minutes, t.Seconds) +
                         MAPCAPTION.LocalMarker.str();
     MAPCAPTION.TitleLine = title;
+    // The screen's line names the zone and the live rate, so that a picture of it says when it is.
+    std::string screen = "Cfg: " + SETTINGS.CfgFile.str() + "  " + MAPINSTANTTEXT() + LIVELABEL();
     if (SETTINGS.PlotMode == 1) {
-        title = MAPCAPTION.TitleLine.str() + "  Ephem: " + SETTINGS.EphemFile.str() + " " +
-                std::string(TRACKTIME.Model.view());
+        const std::string ephem = "  Ephem: " + SETTINGS.EphemFile.str() + " " + std::string(TRACKTIME.Model.view());
+        title = MAPCAPTION.TitleLine.str() + ephem;
         MAPCAPTION.TitleLine = title;
+        screen += ephem;
     }
 
     // The captions stand below the frame's lower edge, as in the plot file, so they follow a map shortened
@@ -127,7 +135,7 @@ void SCREENFRAME() {
     const float epochX = right - kTextSize * w;
     SCREENLABEL(kTextSize, epochX, captionY, MAPCAPTION.EpochLabel.view());
     const float room = epochX - left - kTextSize * 8 * 0.161765f;
-    SCREENLABEL(kTextSize, left, captionY, FITLABEL(MAPCAPTION.TitleLine.view(), kTextSize, room));
+    SCREENLABEL(kTextSize, left, captionY, FITLABEL(screen, kTextSize, room));
 }
 
 void PLOTCAPTIONS() {

@@ -80,12 +80,19 @@ void set_close_handler(std::function<void()> handler);
 // Mouse on the graphics screen, delivered as key codes; mouse_position gives the framebuffer pixel
 // of the last of them that key_wait returned.
 constexpr int kMouseLeft = 1201, kMouseRight = 1202, kWheelUp = 1203, kWheelDown = 1204;
+// A second click of the left button in quick succession; the pointer moved with the left button held
+// (one key for a run of motion not yet taken, at its latest pixel); the left button let go.
+constexpr int kMouseDouble = 1205, kMouseDrag = 1206, kMouseUp = 1207;
 void mouse_position(int& column, int& row);
 // True when a window can be shown: not headless and a display server answers.
 bool display_available();
 void window_close();
 bool window_is_open();
 void window_present(bool force);    // throttled refresh unless force
+// While held, the window keeps showing the last whole picture (a redraw in progress is not shown);
+// letting go shows the new picture at once.
+void hold_presentation(bool hold);
+bool presentation_held();
 // Closes the window and releases the video system (tests call it before their display server
 // goes away; at exit the window simply goes with the process).
 void video_shutdown();
@@ -132,6 +139,10 @@ void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
 void set_clock_source(std::function<int32_t()> source);
 // The computer's own time zone now: minutes east of Greenwich.
 int clock_utc_offset_minutes();
+// Seconds since 1970-01-01 0 h UTC, with their fraction (the system's real-time clock, not the test clock).
+double clock_unix_seconds();
+// Milliseconds of a clock that never steps back, for pacing frames.
+int64_t clock_monotonic_ms();
 void bell();
 
 // --- files ---

@@ -27,6 +27,7 @@
 #include "graphics/output1.h"
 #include "graphics/pen.h"
 #include "graphics/console.h"
+#include "platform/platform.h"
 #include "sgp/propagate.h"
 #include "sky/transform.h"
 #include "state/astro.h"
@@ -343,8 +344,10 @@ void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t s
     }
 }
 
+// Not while a map is drawn again over the one shown: no one would see it (the window keeps the old
+// picture), and writing the message row would take longer than the tracks themselves.
 void show_progress(int16_t slot, long done, double P) {
-    if (slot == 0) return;
+    if (slot == 0 || platform::presentation_held()) return;
     const int p = P == 0 ? 100 : std::min(static_cast<int>(done / P * 20) * 5, 100);
     if (p == g.lastProgress) return;
     g.lastProgress = p;
@@ -381,6 +384,23 @@ void draw_track(const TrackSubject& subject, bool& abort) {
     TRACKS(0, abort);
 }
 
+void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range) {
+    const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    double ra = 0, dec = 0;
+    TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
+    if (!stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate)) PRECESS(ra, dec, jd, ra, dec);
+    lon = ra * ANGLECONST.RadToDeg / 15.0;
+    lat = dec * ANGLECONST.RadToDeg;
+    if (stereo) {
+        double az = 0, el = 0;
+        GETALTAZ(lon, lat, SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
+        lon = az;
+        lat = el;
+    }
+}
+
+void TRACKPROJECT(int16_t j) { project(j); }
+
 bool TRACKCOEFF() {
     auto& w = WINDOWINDEX;
     const int16_t next = static_cast<int16_t>((w.Newest + 1) % 4);
@@ -410,6 +430,7 @@ void TRACKS(int16_t slot, bool& abort) {
     const double zs = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;  // degrees
     const int32_t zsec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;
     const double zt = SETTINGS.LocalTag ? SETTINGS.Zone / 24.0 : 0.0;  // days
+    const double geodetic_lat = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
     // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
     const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
 
@@ -439,7 +460,6 @@ void TRACKS(int16_t slot, bool& abort) {
 
     const bool wrapok = MAPATTRIB.Projection == ProjectionKind::Rectangular && MAPATTRIB.RFOV == 24.0;
     const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
-    const bool precess = !stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate);
 
     ScratchFile scratch(std::tmpfile());
     if (!scratch) {
@@ -487,7 +507,6 @@ void TRACKS(int16_t slot, bool& abort) {
     int32_t tod = s % 86400;
     const auto& tw = TRACKWINDOW;
     auto& pb = POINTBUF;
-    const double radToDeg = ANGLECONST.RadToDeg;
 
     for (long n = 0; n < N; ++n) {
         const double t = n * h;
@@ -509,20 +528,13 @@ void TRACKS(int16_t slot, bool& abort) {
         double sx = 0, sy = 0, sz = 0;
         sun.at(jd, sx, sy, sz);
 
-        double ra = 0, dec = 0, range = 0;
-        TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
-        if (precess) PRECESS(ra, dec, jd, ra, dec);
+        double range = 0;
         const int16_t j = g.prevVisible ? 2 : 1;
-        pb.PtLon[j] = ra * radToDeg / 15.0;
-        pb.PtLat[j] = dec * radToDeg;
+        TRACKPLACE(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
 
         bool visible = true;
         if (stereo) {
-            double az = 0, el = 0;
-            GETALTAZ(pb.PtLon[j], pb.PtLat[j], SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
-            pb.PtLon[j] = az;
-            pb.PtLat[j] = el;
-            const bool below = el < HORIZON.HorizonElev;
+            const bool below = pb.PtLat[j] < HORIZON.HorizonElev;
             if (rocket)
                 visible = !(below && range > HORIZON.HorizonDist);
             else
@@ -535,14 +547,16 @@ void TRACKS(int16_t slot, bool& abort) {
             const int16_t state = ECLIPSE(sx, sy, sz, x, y, z, 1);
             if (L.SunCode) g.sunlit = state != 0;
             g.shadow = state == 2 ? 0 : state == 1 ? 1 : (L.SunlitOK ? 1 : 0);
-            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, SITETIME.GeocLat, lst));
+            // The site's own horizon, square to its geodetic vertical, as in the pass search.
+            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, geodetic_lat, lst));
             if (L.MoonCode) {
                 JDTOTC(jd);
                 double mlon = 0, mlat = 0, mr = 0, mra = 0, mdec = 0, mx = 0, my = 0, mz = 0;
                 MOON(mlon, mlat, mr);
                 ECLTOEQ(mlon, mlat, mra, mdec);
                 RADECTOXYZ(mra, mdec, mr, mx, my, mz);
-                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0;
+                // A Moon in the Earth's umbra (a total lunar eclipse) lights nothing.
+                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0 && ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
             }
             const int32_t zone = ((tod + zsec) % 86400 + 86400) % 86400;
             visible = lighting_allows(L, {g.sunlit, g.moonlit, g.dark, zone});

@@ -25,6 +25,14 @@ struct TrackSubject {
 
 // Draws the subject's track as TRACKS draws slot 0, without touching the slot's records.
 void draw_track(const TrackSubject& subject, bool& abort);
+// Where a satellite at geocentric x, y, z (Earth radii, frame of date) stands on the map at jd (UT)
+// with local sidereal time lst (degrees): lon, lat as the projection takes them (right ascension in
+// hours and declination in degrees, precessed when the map equinox is not the date's; on a horizon
+// map azimuth and elevation in degrees); range in Earth radii. The track and the satellite marks
+// share it.
+void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range);
+// Projects POINTBUF entry j (lon, lat as TRACKPLACE gives them) into its plot units.
+void TRACKPROJECT(int16_t j);
 
 // Advances the sample window by one record of the scratch file (the oldest slot takes it) and
 // recomputes the three cubics of TRACKWINDOW. False when the scratch file has no further record;
