@@ -194,8 +194,7 @@ int bench(int count) {
                 one = s;
                 if (!w.bySet) evaluations.push_back(evaluations_line(w.hours, count, pass_search_totals()));
             }
-            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%
-", w.name, t, passes, s, one / s, 100.0 * one / s / t);
+            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%\n", w.name, t, passes, s, one / s, 100.0 * one / s / t);
         }
     }
     std::printf("\nsatellite positions per set per day (propagated + interpolated):\n");
