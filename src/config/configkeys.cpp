@@ -51,6 +51,8 @@ const std::vector<ConfigKey>& table() {
         text(Key::LandFiles, "LandFiles", LANDOPTS.LandFiles, ""),
         text(Key::Report, "Report", SATLIST.Report, "VSP48.REP"),
         omitted_at_default(text(Key::MagFile, "MagFile", SATLIST.MagFile, "")),  // blank: no magnitudes
+        // Time (by rise time, not written) or Satellite (the text report by set, in file order).
+        omitted_at_default(own(Key::ReportOrder, "ReportOrder", &SATLIST.ReportBySatellite, 0.0)),
         text(Key::MapTitle, "MapTitle", MAPATTRIB.MapTitle, kVersionText),
 
         real(Key::CatJD, "CatJD", &SETTINGS.CatJD, kJ2000, 14, 6),

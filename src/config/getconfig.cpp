@@ -55,7 +55,7 @@ constexpr Name kRule8[] = {
     {"SITENAME", Key::SiteName}, {"MAPTITLE", Key::MapTitle}, {"MAXRANGE", Key::MaxRange},
     {"HPGLFILE", Key::HPGLFile}, {"DRAWLAND", Key::DrawLand}, {"LANDFILE", Key::LandFiles},
     {"LOCALTAG", Key::LocalTag}, {"TRUESIZE", Key::TrueSize}, {"EQOFDATE", Key::EqOfDate},
-    {"DECLUTTE", Key::Declutter},
+    {"DECLUTTE", Key::Declutter}, {"REPORTOR", Key::ReportOrder},
     {"EPOFDATE", Key::EpOfDate}, {"TRACKRES", Key::TrackRes}, {"MOONCODE", Key::MoonCode},
     {"PLOTMODE", Key::PlotMode}, {"EPHEMFIL", Key::EphemFile}, {"EQUINOXJ", Key::EquinoxJD},
     {"SEARCHDU", Key::SearchDur}, {"LABELSTA", Key::LabelStar}, {"TRACKTYP", Key::TrackType},
@@ -363,6 +363,10 @@ void store(Reader& r, Key k) {
         case Key::Zone: store_zone(r); break;
         case Key::MapDate: store_date(r); break;
         case Key::MapTime: store_time(r); break;
+        case Key::ReportOrder:
+            SATLIST.ReportBySatellite = contains(u, "SAT");
+            if (!SATLIST.ReportBySatellite && !contains(u, "TIME")) r.unrecognised("report order", "rise time order");
+            break;
         case Key::PlotMode:
             if (contains(u, "ROCK")) SETTINGS.PlotMode = 2;
             else if (contains(u, "SAT")) SETTINGS.PlotMode = 1;

@@ -89,6 +89,7 @@ void write_own(std::ostream& out, Key k) {
             break;
         }
         case Key::Model: text("Model", TRACKTIME.Model.view()); break;
+        case Key::ReportOrder: text("ReportOrder", SATLIST.ReportBySatellite ? "Satellite" : "Time"); break;
         case Key::Projection:
             switch (MAPATTRIB.Projection) {
                 case ProjectionKind::Rectangular: text("Projection", "Rectangular"); break;

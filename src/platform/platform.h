@@ -164,4 +164,48 @@ enum class SaveResult { Saved, NotRegular, ReadOnly, Failed };
 // folder we may write to) or no temporary file can be made, the file is written in place.
 SaveResult save_text_file(const std::string& path, std::string_view contents);
 
+// A file replaced whole (the pass reports): open() makes a temporary file beside the file the name
+// leads to (through a symbolic link, which stays), write() adds to it, and commit() puts it on the
+// disk and renames it over the target. Until then, and after any failure, the earlier file is left
+// byte for byte and the temporary file is removed. A name that holds anything but a regular file (a
+// FIFO, a device, a folder, a link to one) is refused without being opened, so it never blocks.
+// Every false return leaves the system's reason (or what the name holds) in reason().
+class ReplacedFile {
+public:
+    ReplacedFile() = default;
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ~ReplacedFile();  // a file not committed is discarded
+    bool open(const std::string& path);
+    bool write(std::string_view bytes);
+    bool commit();
+    void discard();
+    bool is_open() const { return fd_ >= 0; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    bool fail(std::string reason);
+    int fd_ = -1;
+    std::string target_, temp_, reason_;
+};
+
+// While one of these lives, SIGINT, SIGTERM and SIGHUP are held off: caught() tells which arrived
+// (0: none), so that the holder can close what it writes first. When the last one goes, the handlers
+// before it are back and a signal held off is raised again.
+class StopSignalHold {
+public:
+    StopSignalHold();
+    StopSignalHold(const StopSignalHold&) = delete;
+    StopSignalHold& operator=(const StopSignalHold&) = delete;
+    ~StopSignalHold();
+    static int caught();
+};
+
+// "Terminated", "Interrupt", ...
+std::string signal_name(int sig);
+
+// A message of a failure, also for standard error: written there ("vespra: TEXT") unless standard error
+// and standard output are both a terminal, which shows the console already.
+void error_line(std::string_view text);
+
 }  // namespace platform

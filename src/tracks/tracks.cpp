@@ -47,6 +47,24 @@
 
 namespace {
 
+// The track being drawn by draw_track, which names its own model, window and texts; nullptr while
+// TRACKS draws a slot from the shared records.
+const TrackSubject* g_subject = nullptr;
+
+SatModel& track_model() { return g_subject ? g_subject->Model : SATMODEL; }
+
+// The catalogue number the labels of slot show, empty for none.
+std::string track_norad(int16_t slot) {
+    if (g_subject) return slot < 0 ? std::string() : g_subject->Norad;
+    return slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size())
+               ? SATLIST.norad_text(static_cast<std::size_t>(slot))
+               : std::string();
+}
+
+}  // namespace
+
+namespace {
+
 constexpr double kSiderealRate = 0.250684477;  // degrees per minute
 
 struct FileCloser {
@@ -172,22 +190,24 @@ Trajectory read_trajectory(double& D) {
 // Satellite samples from the model of TRACKTIME.Model at the coarse step, from one step before the
 // start to two after the end. False after a propagator error (shown by ERRORMSG).
 bool propagate_samples(int16_t slot, double D) {
-    const double epoch = JULIAN(SATMODEL.State.EpochYear, 1, 0) + SATMODEL.State.EpochDay;
+    SatModel& model = track_model();
+    const double epoch = JULIAN(model.State.EpochYear, 1, 0) + model.State.EpochDay;
     const double ts0 = (g.JD0 - epoch) * 1440.0;
     // About 1/45 of the period of a circular orbit at the perigee radius; at least a minute, so that
     // a nonsensical set with a perigee near the centre cannot stall the sampling.
-    const double rp = SATMODEL.State.PerigeeHeight + EARTHSCALE.EarthRadius;
+    const double rp = model.State.PerigeeHeight + EARTHSCALE.EarthRadius;
     const long long step = rp > 0 ? nint(std::pow(rp, 1.5) / 272402.0) : 1;
     const double c = static_cast<double>(std::max(step, 1LL));
     const long K = static_cast<long>(D / c);
     for (long k = 0; k <= K + 3; ++k) {
         const double t = (k - 1) * c;
-        PROPAGATE(SATMODEL, g.iflag, ts0 + t, g.ierr);
+        PROPAGATE(model, g.iflag, ts0 + t, g.ierr);
         if (g.ierr != 0) {
-            ERRORMSG(g.ierr, slot);
+            if (g_subject) propagation_error_message(g.ierr, g_subject->Norad, true);
+            else ERRORMSG(g.ierr, slot);
             return false;
         }
-        if (!write_sample({t, SATMODEL.State.X, SATMODEL.State.Y, SATMODEL.State.Z})) {
+        if (!write_sample({t, model.State.X, model.State.Y, model.State.Z})) {
             track_error("Cannot write scratch file TRACK.SCR");
             return false;
         }
@@ -221,7 +241,7 @@ bool time_label(double jd, double zt, int16_t slot) {
     }
     bool placed = false;
     const auto& pb = POINTBUF;
-    LABELTRACK(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], 2, text, labelSlot, placed);
+    LABELTRACK(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], 2, text, track_norad(labelSlot), placed);
     return placed;
 }
 
@@ -252,7 +272,7 @@ void start_stretch(double jd, double zt, int16_t slot) {
         FINDDATE(jd + zt, year, month, day, hours);
         MAKELABEL(month, day, hours, g.label);
         bool placed = false;
-        LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), slot, placed);
+        LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), track_norad(slot), placed);
         g.fullLabel = placed;
         if (PLOTFILEOPEN()) PENDOWN();
     } else {
@@ -340,8 +360,9 @@ void show_progress(int16_t slot, long done, double P) {
 }
 
 void title_line(int16_t slot) {
-    const std::string name(SATLIST.SatName[slot].view().substr(0, 33));
-    const auto& s = SATMODEL.State;
+    const std::string name(
+        (g_subject ? std::string_view(g_subject->Name) : SATLIST.SatName[slot].view()).substr(0, 33));
+    const auto& s = track_model().State;
     std::string line;
     if (s.Period < 1000 && s.PerigeeHeight < 1000 && s.ApogeeHeight < 1000)
         line = "  " + name + "  Period: " + format_f(s.Period, 6, 2) + " min  " + format_f(s.PerigeeHeight, 5, 1) +
@@ -355,6 +376,14 @@ void title_line(int16_t slot) {
 }
 
 }  // namespace
+
+void draw_track(const TrackSubject& subject, bool& abort) {
+    g_subject = &subject;
+    struct Clear {
+        ~Clear() { g_subject = nullptr; }
+    } clear;
+    TRACKS(0, abort);
+}
 
 void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range) {
     const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
@@ -418,7 +447,8 @@ void TRACKS(int16_t slot, bool& abort) {
         s = static_cast<int32_t>(nint(m.Hours * 3600.0 + m.Minutes * 60.0 + m.Seconds));
     } else {
         // A slot without a track window of its own starts at the map instant.
-        const double satJD = SATTIMES.SatJD[slot] != 0.0 ? SATTIMES.SatJD[slot] : SITETIME.JD;
+        const double start = g_subject ? g_subject->StartJD : SATTIMES.SatJD[slot];
+        const double satJD = start != 0.0 ? start : SITETIME.JD;
         int16_t year = 0, month = 0, day = 0;
         double hours = 0;
         FINDDATE(satJD + zs / 360.0, year, month, day, hours);
@@ -453,7 +483,8 @@ void TRACKS(int16_t slot, bool& abort) {
             OUTPUT1(1, 0, "Trajectory longer than 999 hours: the track ends at 999 hours.");
         }
     } else {
-        D = SATTIMES.SatDur[slot] * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
+        const double hours = g_subject ? g_subject->Hours : SATTIMES.SatDur[slot];
+        D = hours * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
         if (!propagate_samples(slot, D)) return;
     }
 
