@@ -93,6 +93,8 @@ public:
     // Pen number (1..8; 0 puts the pen away) and width in millimetres.
     void pen_select(int16_t pen) { select(pen); }
     void pen_width(float mm) { width(mm); }
+    // The screen colour (0..15) of what follows; only back ends that draw in colour use it.
+    void ink(int16_t colour) { tint(colour); }
     // Character width and cap height in centimetres for the labels that follow.
     void char_size(float w, float h) { size(w, h); }
     // Clips what follows to the rectangle, smaller corner first; window_off removes the clip.
@@ -123,6 +125,7 @@ protected:
     virtual void go(int32_t ix, int32_t iy) = 0;
     virtual void select(int16_t pen) = 0;
     virtual void width(float mm) = 0;
+    virtual void tint(int16_t) {}
     virtual void size(float w, float h) = 0;
     virtual void clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
     virtual void unclip() = 0;

@@ -107,10 +107,10 @@ void draw_file(const std::string& name) {
     if (name.empty() || std::filesystem::is_directory(name, ec)) return;
     std::ifstream in(name, std::ios::binary);
     if (!in) {
-        SCREENCOLOR(colour::LightRed);
+        INK(colour::LightRed);
         OUTPUT1(0, 0, "Land file " + name + " not found.");
         DELAY(1.5f);
-        SCREENCOLOR(colour::LightGreen);
+        INK(colour::LightGreen);
         return;
     }
     OUTPUT1(0, 0, "Plotting land contours from " + name);
@@ -142,10 +142,10 @@ void draw_file(const std::string& name) {
             break;
         case Step::Next:
             if (escape_typed()) {
-                SCREENCOLOR(colour::Yellow);
+                INK(colour::Yellow);
                 OUTPUT1(0, 0, "Processing of " + name + " curtailed by user.");
                 DELAY(1.0f);
-                SCREENCOLOR(colour::LightGreen);
+                INK(colour::LightGreen);
                 return;
             }
             step = Step::Draw;
@@ -192,7 +192,7 @@ void draw_file(const std::string& name) {
 
 void LAND() {
     LandWorkRec& w = LANDWORK;
-    SCREENCOLOR(colour::LightGreen);
+    INK(colour::LightGreen);
     if (PLOTFILEOPEN()) PENUP();
     const double deg = ANGLECONST.DegToRad;
     const double gl = SITETIME.GeocLat * deg, sl = SITETIME.SiteLong * deg, r = SITETIME.SiteRadius;

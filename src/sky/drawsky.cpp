@@ -1,6 +1,7 @@
 // DRAWSKY: the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
 #include "sky/stars.h"
 
+#include "graphics/pen.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
 #include "sky/bodies.h"
@@ -25,15 +26,15 @@ void DRAWSKY(bool listOnly) {
         const bool haveStars = STARCOUNT() > 0;
         if (haveStars) PLOTSKYSTARS();
         if (MAPFLAGS.LabelStars && haveStars) {
-            SCREENCOLOR(colour::Yellow);
+            INK(colour::Yellow);
             OUTPUT1(0, 26, "Plotting star name labels...");
-            SCREENCOLOR(colour::White);
+            INK(colour::White);
             LABELSTARS(VIEWSCALE.SymbolScale);
         }
         if (MAPFLAGS.DeepSky) {
-            SCREENCOLOR(colour::Yellow);
+            INK(colour::Yellow);
             OUTPUT1(0, 18, "Adding deep-sky objects.  Hit ESC to abort.");
-            SCREENCOLOR(colour::LightBlue);
+            INK(colour::LightBlue);
             GALAXIES();
         }
     }

@@ -14,14 +14,21 @@ constexpr int16_t LightMagenta = 13, Yellow = 14, White = 15;
 
 // Records are added below this line.
 
-// Pen state of the plot file. PenUp is true when the last pen command written lifted the pen (or none was
-// written yet).
+// Whether maps also go to the plot file.
 struct PenStateRec {
     int16_t PlotUnit = 13;
     bool HPGL = false;
-    bool PenUp = true;
 };
 inline PenStateRec PENSTATE;
+
+// How SVG and PDF plot files look: colour (the screen's colours on paper) or Mono (the pen colours,
+// black lines); the paper size, landscape.
+enum class PageSizeKind { Letter, A4, A3 };
+struct PlotStyleRec {
+    bool Mono = false;
+    PageSizeKind Page = PageSizeKind::Letter;
+};
+inline PlotStyleRec PLOTSTYLE;
 
 // Name of the HP-GL plot file.
 struct PlotFileRec {

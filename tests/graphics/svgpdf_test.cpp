@@ -35,8 +35,8 @@ void draw_little_map(const std::string& path, const std::string& title) {
     PENDOWN();
     MOVEPEN(5000, 3000);
     PENUP();
-    LASERCIRCLE(6000, 4000, -30);
-    LASERCIRCLE(7000, 4000, 40);
+    PENCIRCLE(6000, 4000, {30, 0.0}, Fill::Solid);
+    PENCIRCLE(7000, 4000, {40, 0.0}, Fill::Outline);
     MOVEPEN(5000, 3000);
     CENTERLABEL("Vega");
     MOVEPEN(4000, 5000);
