@@ -74,7 +74,8 @@ constexpr Name kPrefixRest[] = {
     {"RA", Key::RA}, {"DEC", Key::Dec}, {"DELRA", Key::DelRA}, {"MODEL", Key::Model}, {"THREADS", Key::Threads},
     {"SUNCODE", Key::SunCode}, {"MAPDATE", Key::MapDate}, {"MAPTIME", Key::MapTime},
     {"SATNAME", Key::SatName}, {"SATJD", Key::SatJD}, {"SATDUR", Key::SatDur}, {"NORAD", Key::NORAD},
-    {"MAGFILE", Key::MagFile},
+    {"MAGFILE", Key::MagFile}, {"PLOTCOLO", Key::PlotColour}, {"PAGESIZE", Key::PageSize},
+    {"PNGSIZE", Key::PngSize}, {"CONSTELLATION", Key::Constellations},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -213,10 +213,17 @@ void record(const Boxes& b, double dx, double dy) {
 // placement, drawn when asked) the plot labels are written exactly as the caller built them; a placed
 // label is drawn later, so it lifts the pen and moves to its own reference point.
 void draw(const LabelRequest& r, double dx, double dy, bool asGiven = false) {
+    const int16_t ink = SCREENCOLOUR();
     for (const ScreenText& s : r.screen) {
         SCREENCOLOR(s.colour);
         SCREENLABEL(s.size, static_cast<float>(s.x + dx), static_cast<float>(s.y + dy), s.text);
     }
+    // The plot labels take the colour of the screen's (the first text's).
+    struct Restore {
+        int16_t ink;
+        ~Restore() { INK(ink); }
+    } restore{ink};
+    if (!r.screen.empty()) INK(r.screen.front().colour);
     if (!r.plot || !PLOTFILEOPEN()) return;
     const int16_t pen = PENNUMBER();
     if (!asGiven && pen != r.pen) PENCOLOR(r.pen);

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 
@@ -17,12 +18,15 @@ constexpr double kPointsPerUnit = 72.0 / 1000.0;
 class PdfPlot final : public VectorPage {
 public:
     explicit PdfPlot(std::FILE* f) : file_(f) {
-        surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, kPageWidth * kPointsPerUnit,
-                                                       kPageHeight * kPointsPerUnit);
+        const PageLayout l = PAGELAYOUT();
+        surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, std::round(l.paper_w * kPointsPerUnit),
+                                                       std::round(l.paper_h * kPointsPerUnit));
         cr_ = cairo_create(surface_);
         cairo_scale(cr_, kPointsPerUnit, kPointsPerUnit);
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
+        cairo_translate(cr_, l.dx, l.dy);
+        cairo_scale(cr_, l.scale, l.scale);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
         cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);

@@ -14,7 +14,7 @@
 #include "graphics/plotdevice.h"
 
 // Colour of what follows, a screen colour 0..15: the screen draws in it, the SVG and PDF back ends in
-// its colour on paper (PLOTSTYLE.Mono: the pen colours instead); HP-GL keeps its pen numbers.
+// its colour on paper (PlotColour=Mono: the pen colours instead); HP-GL keeps its pen numbers.
 void INK(int16_t colour);
 // Lifts the pen and moves it to (ix, iy).
 void PENMOVETO(int32_t ix, int32_t iy);

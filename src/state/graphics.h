@@ -21,12 +21,13 @@ struct PenStateRec {
 };
 inline PenStateRec PENSTATE;
 
-// How SVG and PDF plot files look: colour (the screen's colours on paper) or Mono (the pen colours,
-// black lines); the paper size, landscape.
-enum class PageSizeKind { Letter, A4, A3 };
+// How maps look off the screen: PlotColour "Colour" (SVG and PDF in the screen's colours on paper) or
+// "Mono" (the pen colours, black lines); PageSize "Letter", "A4" or "A3" for SVG and PDF, landscape;
+// PngSize "WxH" of the PNG pictures, each side 16 to 8192.
 struct PlotStyleRec {
-    bool Mono = false;
-    PageSizeKind Page = PageSizeKind::Letter;
+    FixedText<8> Colour = "Colour";
+    FixedText<8> Page = "Letter";
+    FixedText<12> PngSize = "640x480";
 };
 inline PlotStyleRec PLOTSTYLE;
 
