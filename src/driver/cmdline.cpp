@@ -2,14 +2,17 @@
 
 #include <charconv>
 
+#include "platform/platform.h"
 #include "state/fixedtext.h"
 
 const char* const kUsage =
-    "Usage: vespra [--headless] [--png DIR] [--threads N] [CONFIG]\n"
+    "Usage: vespra [--headless] [--png DIR] [--png-size WxH] [--threads N] [CONFIG]\n"
     "\n"
     "  CONFIG      configuration file (default VESPRA.CFG)\n"
     "  --headless  never open a window; keys come from the terminal\n"
     "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
+    "  --png-size WxH  draw the PNG maps at W x H pixels, 16 to 8192 a side (default: PngSize= of\n"
+    "              the configuration, else 640x480)\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
     "  --help      show this text\n";
@@ -46,6 +49,17 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                     return CommandResult::Error;
                 }
                 line.Threads = n;
+            } else if (arg == "--png-size" || arg.substr(0, 11) == "--png-size=") {
+                std::string value;
+                if (arg == "--png-size") {
+                    if (i + 1 < argc) value = argv[++i];
+                } else {
+                    value = arg.substr(11);
+                }
+                if (!platform::parse_png_size(value, line.PngW, line.PngH)) {
+                    message = "option --png-size needs a size WxH, 16 to 8192 pixels a side";
+                    return CommandResult::Error;
+                }
             } else if (arg == "--png" || arg.substr(0, 6) == "--png=") {
                 std::string_view dir;
                 if (arg == "--png") {
