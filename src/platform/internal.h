@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-using cairo_t = struct _cairo;
-using cairo_surface_t = struct _cairo_surface;
-
 namespace platform {
 
 // --- the graphics screen as shapes (vectorscreen.cpp), in page pixels of the 640 x 480 page ---
@@ -22,16 +19,11 @@ uint32_t palette_stamp();
 // since the last (all of them after a clear, a resize or a palette change), then the overlay on top.
 class VectorCanvas {
 public:
-    VectorCanvas() = default;
-    ~VectorCanvas();
-    VectorCanvas(const VectorCanvas&) = delete;
-    VectorCanvas& operator=(const VectorCanvas&) = delete;
     // w x h pixels 0x00RRGGBB, row-major; valid until the next call.
     const uint32_t* render(int w, int h, uint32_t palette_stamp);
 
 private:
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
+    std::vector<uint32_t> canvas_;
     int w_ = 0, h_ = 0;
     uint64_t generation_ = 0;
     uint32_t palette_ = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "platform/internal.h"
@@ -26,6 +27,8 @@ struct Shape {
     // clip: the box's corners.
     std::size_t first = 0, count = 0;
     double a[4] = {};
+    // Rows the shape reaches, page pixels.
+    double top = 0, bottom = 0;
 };
 
 std::vector<Shape> g_shapes;
@@ -75,12 +78,16 @@ void vector_line(double x0, double y0, double x1, double y1, uint8_t colour) {
             g_points[g_points.size() - 2] == x0 && g_points.back() == y0) {
             add_point(x1, y1);
             ++last.count;
+            last.top = std::min(last.top, y1);
+            last.bottom = std::max(last.bottom, y1);
             return;
         }
     }
     Shape s{Kind::Polyline, colour};
     s.first = g_points.size();
     s.count = 2;
+    s.top = std::min(y0, y1);
+    s.bottom = std::max(y0, y1);
     add_point(x0, y0);
     add_point(x1, y1);
     g_shapes.push_back(s);
@@ -92,6 +99,8 @@ void vector_ellipse(double cx, double cy, double rx, double ry, bool fill, uint8
     s.a[1] = cy;
     s.a[2] = rx;
     s.a[3] = ry;
+    s.top = cy - ry;
+    s.bottom = cy + ry;
     g_shapes.push_back(s);
 }
 
@@ -99,7 +108,13 @@ void vector_polygon(int n, const double* xs, const double* ys, uint8_t colour) {
     Shape s{Kind::Polygon, colour, true};
     s.first = g_points.size();
     s.count = static_cast<std::size_t>(n);
-    for (int i = 0; i < n; ++i) add_point(xs[i], ys[i]);
+    s.top = n > 0 ? ys[0] : 0;
+    s.bottom = s.top;
+    for (int i = 0; i < n; ++i) {
+        add_point(xs[i], ys[i]);
+        s.top = std::min(s.top, ys[i]);
+        s.bottom = std::max(s.bottom, ys[i]);
+    }
     g_shapes.push_back(s);
 }
 
@@ -107,6 +122,7 @@ void vector_dot(double x, double y, uint8_t colour) {
     Shape s{Kind::Dot, colour};
     s.a[0] = x;
     s.a[1] = y;
+    s.top = s.bottom = y;
     g_shapes.push_back(s);
 }
 
@@ -140,20 +156,52 @@ void vector_fill_base(uint8_t colour) {
     g_overlay_any = false;
 }
 
+namespace {
+
+// Shapes are drawn in blocks of this many, each block's compatible neighbours (the same colour, all
+// filled or all stroked) as one path: a picture drawn in pieces, block by block, is the one drawn at
+// once.
+constexpr std::size_t kBlock = 64;
+
 // Page pixel (c, r) covers [c, c + 1) x [r, r + 1): a point of the page stands at the pixel's centre.
-// The shapes are drawn from index `from` on, onto what the surface holds.
-void vector_render_shapes(cairo_t* cr, int w, int h, std::size_t from) {
+// Draws the shapes from index `from` to `to` onto what the surface holds; only those that reach the
+// surface's rows y0..y1 are given to cairo.
+void vector_render_shapes(cairo_t* cr, int w, int h, int y0, int y1, std::size_t from, std::size_t to) {
     const double s = std::min(w / static_cast<double>(kWidth), h / static_cast<double>(kHeight));
+    const double oy = (h - s * kHeight) / 2;
+    const double reach = 3.0;  // page pixels: line width, caps and anti-aliasing
+    const double first_row = (y0 - oy) / s - 0.5 - reach, last_row = (y1 - oy) / s - 0.5 + reach;
     cairo_save(cr);
     cairo_translate(cr, (w - s * kWidth) / 2, (h - s * kHeight) / 2);
     cairo_scale(cr, s, s);
     cairo_translate(cr, 0.5, 0.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Square caps and bevelled joins: at a line's width of one or two pixels they look as round ones and
+    // cost a fraction of them.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+    cairo_set_tolerance(cr, 0.3);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     // Lines a little under a page pixel wide, never under one device pixel.
-    cairo_set_line_width(cr, std::max(0.85, 1.0 / s));
+    const double width = std::max(0.85, 1.0 / s);
+    cairo_set_line_width(cr, width);
     bool clipped = false;
+    // The path being collected: filled or stroked, in which colour; none when empty.
+    enum class Op { None, Fill, Stroke } op = Op::None;
+    int colour = -1;
+    auto flush = [&] {
+        if (op == Op::Fill) cairo_fill(cr);
+        if (op == Op::Stroke) cairo_stroke(cr);
+        op = Op::None;
+    };
+    auto begin = [&](Op want, int c, std::size_t i) {
+        if (op == want && colour == c && i % kBlock != 0) return;
+        flush();
+        op = want;
+        colour = c;
+        set_rgb(cr, c);
+    };
     auto clip = [&](const Shape& sh) {
+        flush();
         if (clipped) cairo_restore(cr);
         cairo_save(cr);
         cairo_rectangle(cr, sh.a[0] - 0.5, sh.a[1] - 0.5, sh.a[2] - sh.a[0] + 1, sh.a[3] - sh.a[1] + 1);
@@ -168,25 +216,29 @@ void vector_render_shapes(cairo_t* cr, int w, int h, std::size_t from) {
             break;
         }
     }
-    for (std::size_t i = from; i < g_shapes.size(); ++i) {
+    to = std::min(to, g_shapes.size());
+    for (std::size_t i = from; i < to; ++i) {
         const Shape& sh = g_shapes[i];
+        if (sh.kind != Kind::ClipOn && sh.kind != Kind::ClipOff && (sh.bottom < first_row || sh.top > last_row))
+            continue;
         switch (sh.kind) {
             case Kind::ClipOn:
                 clip(sh);
                 break;
             case Kind::ClipOff:
+                flush();
                 if (clipped) cairo_restore(cr);
                 clipped = false;
                 break;
             case Kind::Polyline: {
+                begin(Op::Stroke, sh.colour, i);
                 const double* p = &g_points[sh.first];
                 cairo_move_to(cr, p[0], p[1]);
                 for (std::size_t k = 1; k < sh.count; ++k) cairo_line_to(cr, p[2 * k], p[2 * k + 1]);
-                set_rgb(cr, sh.colour);
-                cairo_stroke(cr);
                 break;
             }
             case Kind::Polygon: {
+                flush();
                 const double* p = &g_points[sh.first];
                 cairo_move_to(cr, p[0], p[1]);
                 for (std::size_t k = 1; k < sh.count; ++k) cairo_line_to(cr, p[2 * k], p[2 * k + 1]);
@@ -197,37 +249,43 @@ void vector_render_shapes(cairo_t* cr, int w, int h, std::size_t from) {
                 break;
             }
             case Kind::Ellipse: {
+                // A disc takes in the half line width an outline would have added.
+                const double grow = sh.fill ? width / 2 : 0.0;
+                const double rx = std::max(sh.a[2], 0.25) + grow, ry = std::max(sh.a[3], 0.25) + grow;
+                begin(sh.fill ? Op::Fill : Op::Stroke, sh.colour, i);
+                cairo_new_sub_path(cr);
                 cairo_save(cr);
                 cairo_translate(cr, sh.a[0], sh.a[1]);
-                const double rx = std::max(sh.a[2], 0.25), ry = std::max(sh.a[3], 0.25);
                 cairo_scale(cr, rx, ry);
                 cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
                 cairo_restore(cr);
-                set_rgb(cr, sh.colour);
-                if (sh.fill) cairo_fill_preserve(cr);
-                cairo_stroke(cr);
                 break;
             }
             case Kind::Dot:
+                begin(Op::Fill, sh.colour, i);
                 cairo_new_sub_path(cr);
                 cairo_arc(cr, sh.a[0], sh.a[1], 0.6, 0, 2 * std::numbers::pi);
-                set_rgb(cr, sh.colour);
-                cairo_fill(cr);
                 break;
         }
     }
+    flush();
     if (clipped) cairo_restore(cr);
     cairo_restore(cr);
 }
 
-// The overlay pixels, each a block of its scaled size.
-void vector_render_overlay(cairo_t* cr, int w, int h) {
-    if (!g_overlay_any) return;
+// The overlay as 640 x 480 ARGB, transparent where it is not set.
+const std::vector<uint32_t>& overlay_image() {
     static std::vector<uint32_t> argb(static_cast<std::size_t>(kWidth) * kHeight);
     for (int i = 0; i < kWidth * kHeight; ++i)
         argb[i] = g_overlay[i] == kNone ? 0u : 0xFF000000u | palette_rgb(g_overlay[i]);
-    cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
-                                                               CAIRO_FORMAT_ARGB32, kWidth, kHeight, kWidth * 4);
+    return argb;
+}
+
+// The overlay pixels over the picture, each a block of its scaled size.
+void vector_render_overlay(cairo_t* cr, int w, int h, const std::vector<uint32_t>& argb) {
+    cairo_surface_t* img = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(argb.data())), CAIRO_FORMAT_ARGB32, kWidth, kHeight,
+        kWidth * 4);
     const double s = std::min(w / static_cast<double>(kWidth), h / static_cast<double>(kHeight));
     cairo_save(cr);
     cairo_translate(cr, (w - s * kWidth) / 2, (h - s * kHeight) / 2);
@@ -239,66 +297,64 @@ void vector_render_overlay(cairo_t* cr, int w, int h) {
     cairo_surface_destroy(img);
 }
 
-VectorCanvas::~VectorCanvas() {
-    if (cr_) cairo_destroy(cr_);
-    if (surface_) cairo_surface_destroy(surface_);
+// Draws onto the w x h pixels (0x00RRGGBB) in horizontal strips on several threads, each strip a cairo
+// surface of its own over its rows: cairo draws each pixel the same whatever the strip. The shapes
+// from..to, then, with overlay, the overlay; paint first clears to colour 0.
+void draw_strips(uint32_t* rgb, int w, int h, std::size_t from, std::size_t to, bool paint, bool overlay) {
+    const std::vector<uint32_t>* over = overlay && g_overlay_any ? &overlay_image() : nullptr;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int strips = static_cast<long>(w) * h < 2L * kWidth * kHeight ? 1 : static_cast<int>(std::min(cores, 6u));
+    auto strip = [&](int k) {
+        const int y0 = h * k / strips, y1 = h * (k + 1) / strips;
+        if (y1 <= y0) return;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(rgb + static_cast<std::size_t>(y0) * w), CAIRO_FORMAT_RGB24, w, y1 - y0,
+            w * 4);
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, 0, -y0);
+        if (paint) {
+            set_rgb(cr, 0);
+            cairo_paint(cr);
+        }
+        if (to > from) vector_render_shapes(cr, w, h, y0, y1, from, to);
+        if (over) vector_render_overlay(cr, w, h, *over);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < strips; ++k) helpers.emplace_back(strip, k);
+    strip(0);
+    for (std::thread& t : helpers) t.join();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) rgb[i] &= 0xFFFFFF;  // cairo's unused byte
 }
 
+}  // namespace
+
 // The shapes accumulate on the canvas: only those added since the last call are drawn, unless the page
-// was cleared, the size or the palette changed.
+// was cleared, the size or the palette changed. Whole blocks go onto the canvas; the block still open
+// and the overlay are drawn over a copy of it.
 const uint32_t* VectorCanvas::render(int w, int h, uint32_t palette_stamp) {
     w = std::max(w, 1);
     h = std::max(h, 1);
-    if (!surface_ || w != w_ || h != h_) {
-        if (cr_) cairo_destroy(cr_);
-        if (surface_) cairo_surface_destroy(surface_);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cr_ = cairo_create(surface_);
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    if (w != w_ || h != h_ || generation_ != g_generation || palette_ != palette_stamp || drawn_ > g_shapes.size()) {
+        canvas_.assign(n, 0);
         w_ = w;
         h_ = h;
-        generation_ = 0;
-    }
-    if (generation_ != g_generation || palette_ != palette_stamp || drawn_ > g_shapes.size()) {
-        set_rgb(cr_, 0);
-        cairo_paint(cr_);
         drawn_ = 0;
         generation_ = g_generation;
         palette_ = palette_stamp;
+        draw_strips(canvas_.data(), w, h, 0, 0, true, false);
     }
-    vector_render_shapes(cr_, w, h, drawn_);
-    drawn_ = g_shapes.size();
-    cairo_surface_flush(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    const auto* data = cairo_image_surface_get_data(surface_);
-    out_.resize(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        uint32_t* to = out_.data() + static_cast<std::ptrdiff_t>(y) * w;
-        for (int x = 0; x < w; ++x) to[x] = row[x] & 0xFFFFFF;
-    }
-    if (g_overlay_any) {
-        cairo_surface_t* o = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out_.data()),
-                                                                 CAIRO_FORMAT_RGB24, w, h, w * 4);
-        cairo_t* ocr = cairo_create(o);
-        vector_render_overlay(ocr, w, h);
-        cairo_destroy(ocr);
-        cairo_surface_destroy(o);
-    }
+    const std::size_t whole = g_shapes.size() / kBlock * kBlock;
+    if (whole > drawn_) draw_strips(canvas_.data(), w, h, drawn_, whole, false, false);
+    drawn_ = std::max(drawn_, whole);
+    out_ = canvas_;
+    if (g_overlay_any || drawn_ < g_shapes.size()) draw_strips(out_.data(), w, h, drawn_, g_shapes.size(), false, true);
     return out_.data();
 }
 
-void render_page(int w, int h, uint32_t* rgb) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rgb), CAIRO_FORMAT_RGB24, w, h, w * 4);
-    cairo_t* cr = cairo_create(surface);
-    set_rgb(cr, 0);
-    cairo_paint(cr);
-    vector_render_shapes(cr, w, h, 0);
-    vector_render_overlay(cr, w, h);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) rgb[i] &= 0xFFFFFF;  // cairo's unused byte
-}
+void render_page(int w, int h, uint32_t* rgb) { draw_strips(rgb, w, h, 0, g_shapes.size(), true, true); }
 
 }  // namespace platform
