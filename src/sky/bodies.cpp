@@ -105,7 +105,7 @@ void draw_sun_and_moon() {
         } else {
             PENCIRCLE(ix, iy, {discR, 0.001 * discR}, Fill::ScreenSolid);
         }
-        MARKDISC(XCRT(ix), YCRT(iy), 0.001 * discR, -30.0 + k, true);
+        MARKDISC(XCRT(ix), YCRT(iy), 0.001 * discR, -30.0 + k, MarkKind::Body);
         if (k == 2) {
             INK(colour::DarkGrey);
             MOONPHASE(flat, separation > 5.0f && separation < 175.0f);
@@ -155,7 +155,7 @@ void draw_planets() {
         const double screenR = -std::min(-0.001 * R, disc ? static_cast<double>(starDisc) : 0.0);
         PENCIRCLE(ix, iy, {R, screenR}, Fill::ScreenSolid);
         PENMOVETO(ix - 10, iy + R + 80);
-        MARKDISC(x, YCRT(iy), std::max(screenR, 0.001 * R), g_bodies.Mag[k], true);
+        MARKDISC(x, YCRT(iy), std::max(screenR, 0.001 * R), g_bodies.Mag[k], MarkKind::Body);
         LabelRequest q;
         q.cls = LabelClass::Body;
         q.mag = g_bodies.Mag[k];

@@ -38,7 +38,7 @@ void GALAXIES() {
         const float y0 = YCRT(iy);
         SCREENLABEL(0.1063f, x0 - 0.0532f, y0, kDeepSkyMark);
         if (PLOTFILEOPEN()) LASERSYMBOL(25, ix + 31, iy);
-        MARKDISC(x0, y0 + 0.01, 0.06, mag, false);
+        MARKDISC(x0, y0 + 0.01, 0.06, mag, MarkKind::DeepSky);
         const std::string text = LABELOPTS.NGC ? FixedText<11>(number).str() : FixedText<14>(name).str();
         if (text.empty()) continue;
         float w = 0.0f;

@@ -94,7 +94,7 @@ void PLOTSTARS(int16_t n) {
             PENDOT(ix, iy, colour);
         }
         PENCIRCLE(ix, iy, size, plotR >= 0 ? Fill::Solid : Fill::Outline);
-        if (disc) MARKDISC(XCRT(ix), YCRT(iy), std::max(-s, 0.001f * plotR), POINTBUF.PtMag[k], false);
+        if (disc) MARKDISC(XCRT(ix), YCRT(iy), std::max(-s, 0.001f * plotR), POINTBUF.PtMag[k], MarkKind::Star);
     }
 }
 
