@@ -1,4 +1,4 @@
-// DRAWSKY: the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
+// DRAWSKY: the constellation figures, the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
 #include "sky/stars.h"
 
 #include "graphics/pen.h"
@@ -6,6 +6,7 @@
 #include "graphics/output1.h"
 #include "sky/bodies.h"
 #include "sky/catalog.h"
+#include "sky/constellations.h"
 #include "sky/deepsky.h"
 #include "sky/place.h"
 #include "sky/starnames.h"
@@ -21,6 +22,8 @@ void DRAWSKY(bool listOnly) {
         EPOCHSET.TargetEquinox = SITETIME.JD;
         EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - SETTINGS.CatJD) / 365.25;
     }
+    // The figures first, under everything else.
+    if (!listOnly && MAPFLAGS.Constellations) CONSTELLATIONS();
     DRAWBODIES(listOnly);
     if (!listOnly) {
         const bool haveStars = STARCOUNT() > 0;

@@ -90,3 +90,33 @@ TEST(DeclutterMaps, TrackLabelsAreKept) {
     EXPECT_GE(off.plotTimes, 10);
     MAPFLAGS = MapFlagsRec{};
 }
+
+// Constellation figures, off by default: with them on, the plot file has their lines in the dim colour
+// before (under) the first star and their names among the labels.
+TEST(ConstellationMaps, LinesUnderTheStarsAndNames) {
+    const std::string svg = "/tmp/vconst" + std::to_string(getpid()) + ".svg";
+    for (bool on : {false, true}) {
+        std::filesystem::current_path(VESPRA_SOURCE_DIR);
+        platform::set_headless(true);
+        SETTINGS.CfgFile = "examples/orion.cfg";
+        GETCONFIG();
+        EXPECT_FALSE(MAPFLAGS.Constellations);
+        MAPFLAGS.Constellations = on;
+        PENSTATE.HPGL = true;
+        PLOTFILE.HPGLFile = svg;
+        DRAWMAP();
+        std::ifstream in(svg, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t line = file.find("stroke=\"#969696\""), star = file.find("<circle");
+        ASSERT_NE(star, std::string::npos);
+        if (on) {
+            EXPECT_LT(line, star);
+            EXPECT_NE(file.find(">ORION</text>"), std::string::npos);
+        } else {
+            EXPECT_EQ(line, std::string::npos);
+        }
+    }
+    std::filesystem::remove(svg);
+    PENSTATE.HPGL = false;
+    MAPFLAGS = MapFlagsRec{};
+}
