@@ -93,7 +93,8 @@ TEST_F(MapMenu, ScreenOfEachProjection) {
     EXPECT_EQ(s.text(11), c + "F7  Sun/Moon/Planets: Oversized at low zoom");
     EXPECT_EQ(s.text(12), c + " A  Angle type: Decimal");
     EXPECT_EQ(s.text(13), c + " L  Labels: Kept clear of each other");
-    EXPECT_EQ(s.text(14), c + "ENT Return to Main Menu");
+    EXPECT_EQ(s.text(14), c + " C  Constellations: None");
+    EXPECT_EQ(s.text(15), c + "ENT Return to Main Menu");
 
     MAPATTRIB.Projection = ProjectionKind::Polar;
     MAPATTRIB.DelRA = 15;
