@@ -72,9 +72,27 @@ protected:
         cairo_text_extents_t ext;
         cairo_text_extents(cr_, utf8.c_str(), &ext);
         const double share = align == LabelAlign::Start ? 0.0 : align == LabelAlign::Centre ? 0.5 : 1.0;
-        cairo_move_to(cr_, -share * ext.x_advance, 0);
         ink();
-        cairo_show_text(cr_, utf8.c_str());
+        if (angle > 0.05 || angle < -0.05) {
+            // Turned text as one cluster of all its glyphs: the file then carries the whole string as the
+            // text of its glyphs, so text extraction gives it whole rather than letter by letter.
+            cairo_glyph_t* glyphs = nullptr;
+            int count = 0;
+            cairo_text_cluster_t* clusters = nullptr;
+            int cluster_count = 0;
+            cairo_text_cluster_flags_t flags{};
+            cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+            if (cairo_scaled_font_text_to_glyphs(font, -share * ext.x_advance, 0, utf8.c_str(), static_cast<int>(utf8.size()),
+                                                 &glyphs, &count, &clusters, &cluster_count, &flags) == CAIRO_STATUS_SUCCESS) {
+                const cairo_text_cluster_t whole{static_cast<int>(utf8.size()), count};
+                cairo_show_text_glyphs(cr_, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, count, &whole, 1, flags);
+            }
+            cairo_glyph_free(glyphs);
+            cairo_text_cluster_free(clusters);
+        } else {
+            cairo_move_to(cr_, -share * ext.x_advance, 0);
+            cairo_show_text(cr_, utf8.c_str());
+        }
         cairo_restore(cr_);
         check();
     }

@@ -92,7 +92,8 @@ TEST(PdfPlotFile, OnePageWithTheLabelsAsText) {
     EXPECT_NE(info.find("Page size:       792 x 612 pts (letter)"), std::string::npos) << info;
     ASSERT_EQ(vsptest::run_program({"pdftotext", "-raw", path, txt}), 0);
     const std::string text = read_all(txt);
-    for (const char* label : {"Vega", "\xce\xb1 <M&M's \"Ori\"> 30\xc2\xb0", "Title"})
+    // The turned track label comes out whole too.
+    for (const char* label : {"Vega", "\xce\xb1 <M&M's \"Ori\"> 30\xc2\xb0", "Title", "\nISS\n"})
         EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
 }
 
