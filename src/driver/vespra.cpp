@@ -132,6 +132,7 @@ void DRAWMAP() {
         WINDOWOFF();
         PENUP();
         PLOTCAPTIONS();
+        if (SETTINGS.PlotMode == 1) PLOTLEGEND({{12, "sunlit"}, {9, "in the earth's shadow"}});
         CLOSELASER();
     }
     // The finished map keeps no progress message; the prompt that follows takes the row.

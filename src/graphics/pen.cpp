@@ -1,6 +1,10 @@
 #include "graphics/pen.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +121,41 @@ void PENPOLYGON(int n, const int32_t* xs, const int32_t* ys, bool plot) {
 
 void PENDOT(int32_t ix, int32_t iy, int16_t colour) {
     SCREENPOINT(10.5f - 0.001f * static_cast<float>(ix), 7.9f - 0.001f * static_cast<float>(iy), colour);
+}
+
+void PLOTLEGEND(std::initializer_list<LegendEntry> entries) {
+    if (!g_plot || !g_plot->in_colour()) return;
+    const PageFrameRec& f = PAGEFRAME;
+    constexpr float kW = 0.12f, kH = 0.19f;
+    const double cell = 1.2 * kW * kPlotUnitsPerCm;  // about the sans font's mean advance
+    const int32_t y = f.YMax + 550;
+    int32_t at = f.XMin;  // plot x grows to the left: the entries are laid out leftwards from the frame's right
+    std::vector<std::pair<LegendEntry, int32_t>> placed;
+    for (auto it = std::rbegin(entries); it != std::rend(entries); ++it) {
+        placed.emplace_back(*it, at);
+        at += static_cast<int32_t>(std::lround(cell * (std::string_view(it->words).size() + 1))) + 400;
+    }
+    g_plot->pen_up();
+    for (const auto& [e, end] : placed) {
+        g_plot->ink(e.colour);
+        const int32_t words = static_cast<int32_t>(std::lround(cell * std::string_view(e.words).size()));
+        g_plot->move(end + words + 350, y - 35);
+        g_plot->pen_down();
+        g_plot->move(end + words + 60, y - 35);
+        g_plot->pen_up();
+        PlotLabel l;
+        l.text = e.words;
+        l.x = end;
+        l.y = y;
+        l.move = true;
+        l.width = kW;
+        l.height = kH;
+        l.align = LabelAlign::End;
+        l.role = LabelRole::Caption;
+        g_plot->label(l);
+    }
+    g_plot->ink(SCREENCOLOUR());
+    check();
 }
 
 void MOVEPEN(int32_t ix, int32_t iy) {

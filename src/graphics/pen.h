@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "graphics/plotdevice.h"
@@ -43,6 +44,15 @@ void PENCIRCLEHERE(int32_t ix, int32_t iy, CircleSize size);
 void PENPOLYGON(int n, const int32_t* xs, const int32_t* ys, bool plot = true);
 // One screen pixel in the given colour at (ix, iy), the faintest mark; the plot file draws nothing.
 void PENDOT(int32_t ix, int32_t iy, int16_t colour);
+
+// A legend of colours at the right-hand end of the title row under the frame, each entry a short line in
+// its screen colour and its words, in plot files that show colours (the screen's title block has no
+// room, HP-GL pens have no meaning of their own); rightmost entry last.
+struct LegendEntry {
+    int16_t colour;
+    const char* words;
+};
+void PLOTLEGEND(std::initializer_list<LegendEntry> entries);
 
 // Opens (creates or replaces) the plot file and starts its page; a new map replaces the file.
 void INITIALIZELASER();

@@ -107,6 +107,8 @@ public:
     void pen_width(float mm) { width(mm); }
     // The screen colour (0..15) of what follows; only back ends that draw in colour use it.
     void ink(int16_t colour) { tint(colour); }
+    // Whether the file shows the screen's colours (SVG and PDF unless Mono).
+    virtual bool in_colour() const { return false; }
     // Character width and cap height in centimetres for the labels that follow.
     void char_size(float w, float h) { size(w, h); }
     // Clips what follows to the rectangle, smaller corner first; window_off removes the clip.

@@ -20,6 +20,7 @@ protected:
     };
 
     VectorPage() = default;
+    bool in_colour() const override { return !PLOTMONO(); }
     // Strokes the polyline collected so far; the back ends call it before they end the page.
     void flush();
     const Style& style() const { return style_; }

@@ -210,11 +210,16 @@ TEST(PlotColours, ScreenColoursOrMono) {
         PENCOLOR(2);
         PENLINETO(4000, 1000);
         PENLIFT();
+        PLOTLEGEND({{12, "sunlit"}, {9, "in shadow"}});
         CLOSELASER();
         const std::string svg = read_all(path);
         if (std::string(mode) == "mono") {
             EXPECT_NE(svg.find("M9500 1600L8500 1600L7500 1600\" stroke=\"#000000"), std::string::npos) << svg;
+            EXPECT_EQ(svg.find(">sunlit</text>"), std::string::npos) << "a legend of colours in black";
         } else {
+            // The legend: each entry's words in its colour.
+            EXPECT_NE(svg.find("fill=\"#dc1e1e\" xml:space=\"preserve\">sunlit</text>"), std::string::npos) << svg;
+            EXPECT_NE(svg.find("fill=\"#1e50e6\" xml:space=\"preserve\">in shadow</text>"), std::string::npos) << svg;
             EXPECT_NE(svg.find("M9500 1600L8500 1600\" stroke=\"#dc1e1e"), std::string::npos) << svg;
             EXPECT_NE(svg.find("M8500 1600L7500 1600\" stroke=\"#1e50e6"), std::string::npos) << svg;
         }
