@@ -11,6 +11,7 @@
 
 #include "graphics/console.h"
 #include "graphics/display.h"
+#include "graphics/labels.h"
 #include "graphics/pagecoords.h"
 #include "state/driver.h"
 #include "state/fixedtext.h"
@@ -86,6 +87,12 @@ void PENSTROKEAT(int32_t ix, int32_t iy) {
 }
 
 void PENLIFT() { PENUP(); }
+void PENLOWER() { PENDOWN(); }
+
+void PENSYMBOL(int16_t k, int32_t ix, int32_t iy, std::string_view screen, float size, float x, float y) {
+    SCREENLABEL(size, x, y, screen);
+    LASERSYMBOL(k, ix, iy);
+}
 
 void PENCIRCLE(int32_t ix, int32_t iy, CircleSize size, Fill fill) {
     if (size.screenR > 0.0) SCREENCIRCLE(XCRT(ix), YCRT(iy), fill == Fill::Outline ? size.screenR : -size.screenR);

@@ -23,8 +23,9 @@ void PENMOVETO(int32_t ix, int32_t iy);
 void PENLINETO(int32_t ix, int32_t iy);
 // Lifts the pen, moves it to (ix, iy) and lowers it there: a stroke starts at that point.
 void PENSTROKEAT(int32_t ix, int32_t iy);
-// Lifts the pen (the screen has no pen to lift).
+// Lifts the pen, or lowers it where it stands (the screen has no pen to lift).
 void PENLIFT();
+void PENLOWER();
 
 // ScreenSolid: a disc on the screen, its outline on paper.
 enum class Fill { Outline, Solid, ScreenSolid };
@@ -42,6 +43,10 @@ void PENCIRCLEHERE(int32_t ix, int32_t iy, CircleSize size);
 // A closed outline through n points of plot units: filled on the screen, drawn as its outline in the
 // plot file (plot false: on the screen only, a shading the paper does without).
 void PENPOLYGON(int n, const int32_t* xs, const int32_t* ys, bool plot = true);
+// Glyph 70 + k of the stroke font as a mark: in the plot file with its origin at (ix, iy) as LASERSYMBOL
+// draws it, on the screen as the font's character `screen` at page point (x, y), size page units high
+// (SCREENLABEL), each the size its back end shows marks at.
+void PENSYMBOL(int16_t k, int32_t ix, int32_t iy, std::string_view screen, float size, float x, float y);
 // One screen pixel in the given colour at (ix, iy), the faintest mark; the plot file draws nothing.
 void PENDOT(int32_t ix, int32_t iy, int16_t colour);
 

@@ -193,7 +193,7 @@ void draw_file(const std::string& name) {
 void LAND() {
     LandWorkRec& w = LANDWORK;
     INK(colour::LightGreen);
-    if (PLOTFILEOPEN()) PENUP();
+    PENLIFT();
     const double deg = ANGLECONST.DegToRad;
     const double gl = SITETIME.GeocLat * deg, sl = SITETIME.SiteLong * deg, r = SITETIME.SiteRadius;
     w.SiteX = -r * std::cos(gl) * std::sin(sl);

@@ -226,7 +226,7 @@ void tag(double jd, double zt, int16_t slot) {
     PENCIRCLEHERE(pb.PtX[2], pb.PtY[2], {20, 0.03});
     PENLIFT();
     const bool placed = time_label(jd, zt, slot);
-    PENDOWN();
+    PENLOWER();
     if (!g.fullLabel) g.fullLabel = placed;
 }
 
@@ -245,7 +245,7 @@ void start_stretch(double jd, double zt, int16_t slot) {
         bool placed = false;
         LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), slot, placed);
         g.fullLabel = placed;
-        PENDOWN();
+        PENLOWER();
     } else {
         g.offMap = true;
     }
