@@ -17,6 +17,24 @@ const char* const kUsage =
     "              else one per core)\n"
     "  --help      show this text\n";
 
+namespace {
+
+// Whether arg is the option "--name" (its value the next argument, taken) or "--name=value".
+bool option_with_value(std::string_view arg, std::string_view name, int& i, int argc, const char* const* argv,
+                       std::string& value) {
+    if (arg == name) {
+        value = i + 1 < argc ? argv[++i] : "";
+        return true;
+    }
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool config_name(std::string_view tail, std::string& name) {
     const std::string_view given = trim_blanks(tail);
     name = given.empty() ? "VESPRA.CFG" : given;
@@ -35,13 +53,7 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 return CommandResult::Help;
             } else if (arg == "--headless") {
                 line.Headless = true;
-            } else if (arg == "--threads" || arg.substr(0, 10) == "--threads=") {
-                std::string value;
-                if (arg == "--threads") {
-                    if (i + 1 < argc) value = argv[++i];
-                } else {
-                    value = arg.substr(10);
-                }
+            } else if (std::string value; option_with_value(arg, "--threads", i, argc, argv, value)) {
                 int n = 0;
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
                 if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 1024) {
@@ -49,13 +61,7 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                     return CommandResult::Error;
                 }
                 line.Threads = n;
-            } else if (arg == "--png-size" || arg.substr(0, 11) == "--png-size=") {
-                std::string value;
-                if (arg == "--png-size") {
-                    if (i + 1 < argc) value = argv[++i];
-                } else {
-                    value = arg.substr(11);
-                }
+            } else if (option_with_value(arg, "--png-size", i, argc, argv, value)) {
                 if (!platform::parse_png_size(value, line.PngW, line.PngH)) {
                     message = "option --png-size needs a size WxH, 16 to 8192 pixels a side";
                     return CommandResult::Error;

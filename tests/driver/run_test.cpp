@@ -259,21 +259,25 @@ TEST_F(ProgramRun, ScriptedMapsSkipTheKeyWait) {
     EXPECT_EQ(o.output.find(prompt, first + 1), std::string::npos) << o.output;
 }
 
+// examples/satellites.cfg as run.cfg in dir, with its element file beside it and without its plot file
+// and city list, the lines of extra added at its end.
+void write_satellite_config(const fs::path& dir, const std::string& extra) {
+    fs::copy_file(fs::path(VESPRA_SOURCE_DIR) / "examples" / "elements.txt", dir / "elements.txt");
+    std::ifstream in(fs::path(VESPRA_SOURCE_DIR) / "examples" / "satellites.cfg");
+    std::ofstream out(dir / "run.cfg");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("StarFile=", 0) == 0) line = "StarFile=MAG6.DAT";
+        else if (line.rfind("EphemFile=", 0) == 0) line = "EphemFile=elements.txt";
+        else if (line.rfind("CityFile=", 0) == 0 || line.rfind("HPGL", 0) == 0) continue;
+        out << line << "\n";
+    }
+    out << extra;
+}
+
 // The saved picture is the finished map: the drawing's progress messages (deep-sky objects, the
 // satellites' propagation) are not left on its message row.
 TEST_F(ProgramRun, TheSavedMapKeepsNoProgressMessage) {
-    fs::copy_file(fs::path(VESPRA_SOURCE_DIR) / "examples" / "elements.txt", dir / "elements.txt");
-    {
-        std::ifstream in(fs::path(VESPRA_SOURCE_DIR) / "examples" / "satellites.cfg");
-        std::ofstream out(dir / "run.cfg");
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("StarFile=", 0) == 0) line = "StarFile=MAG6.DAT";
-            else if (line.rfind("EphemFile=", 0) == 0) line = "EphemFile=elements.txt";
-            else if (line.rfind("CityFile=", 0) == 0) continue;
-            else if (line.rfind("DeepSky=", 0) == 0) line = "DeepSky=On";
-            out << line << "\n";
-        }
-    }
+    write_satellite_config(dir, "DeepSky=On\n");
     Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
     ASSERT_TRUE(o.ended) << o.output;
     png_image image{};
@@ -291,18 +295,7 @@ TEST_F(ProgramRun, TheSavedMapKeepsNoProgressMessage) {
 // --png-size draws the saved map at that size, anti-aliased (shades between the map's colours); PngSize=
 // of the configuration does the same, the command line winning.
 TEST_F(ProgramRun, PngMapsAtTheirOwnSize) {
-    fs::copy_file(fs::path(VESPRA_SOURCE_DIR) / "examples" / "elements.txt", dir / "elements.txt");
-    {
-        std::ifstream in(fs::path(VESPRA_SOURCE_DIR) / "examples" / "satellites.cfg");
-        std::ofstream out(dir / "run.cfg");
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("StarFile=", 0) == 0) line = "StarFile=MAG6.DAT";
-            else if (line.rfind("EphemFile=", 0) == 0) line = "EphemFile=elements.txt";
-            else if (line.rfind("CityFile=", 0) == 0 || line.rfind("HPGL", 0) == 0) continue;
-            out << line << "\n";
-        }
-        out << "PngSize=800x600\n";
-    }
+    write_satellite_config(dir, "PngSize=800x600\n");
     struct Case {
         std::vector<std::string> size;
         int w, h;
