@@ -190,6 +190,20 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
         bad = compare(root_shot(server, dump), 1600, 1200, x, y);
     }
     EXPECT_EQ(bad, 0) << "the window resized to 1600 x 1200 does not show the page drawn at that size";
+    // The text screen there: twice its size, the largest whole multiple that fits, in the middle.
+    platform::text_reset();
+    platform::text_feed("\x1b[1;44;37m\x1b[2J\x1b[3;5HMenu \xF8");
+    platform::set_text_mode(true);
+    const auto menu = vsptest::text_picture(platform::text_screen());
+    bad = -1;
+    for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        platform::window_present(true);
+        bad = vsptest::mismatches(root_shot(server, dump), x + 160, y + 120, 2, menu,
+                                  vsptest::cursor_pixels(platform::text_screen()));
+    }
+    EXPECT_EQ(bad, 0) << "the text screen at 1600 x 1200 is not twice its size in the middle";
+    platform::set_text_mode(false);
     ASSERT_EQ(vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool windowsize " + id + " 1280 960"}), 0);
     bad = -1;
     for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
