@@ -85,7 +85,7 @@ constexpr int kTextHeight = kTextRows * kCellHeight;  // 400 pixel rows of text.
 constexpr int kTextTop = (kHeight - kTextHeight) / 2;  // ...centred on the 480-row screen
 
 // --- window: shown when a display is available and not headless; it opens at the start and stays,
-// in text mode (the text screen) or graphics mode (the framebuffer) ---
+// in text mode (the text screen) or graphics mode (the page's shapes at the window's size) ---
 void window_open();
 // Text mode (true: GRAPHOFF) or graphics mode (false: GRAPHON) of the window.
 void set_text_mode(bool text);

@@ -1,5 +1,6 @@
-// The window: the program's one screen, in text mode (the console's text screen) or graphics mode
-// (the framebuffer), scaled up in an SDL2 window; its keys, mouse and close button.
+// The window: the program's one screen, in text mode (the console's text screen, enlarged by whole
+// multiples) or graphics mode (the page's shapes drawn at the window's own size), in an SDL2 window; its
+// keys, mouse and close button. Mouse positions are pixels of the 640 x 480 page whatever the size.
 // Without a display (or when headless) no window opens and the program runs on unchanged.
 #include <SDL.h>
 
