@@ -8,8 +8,10 @@
 #include "state/land.h"
 #include "state/menu.h"
 #include "state/sgp.h"
+#include "state/version.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "state/update.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ const std::vector<ConfigKey>& table() {
         text(Key::LandFiles, "LandFiles", LANDOPTS.LandFiles, ""),
         text(Key::Report, "Report", SATLIST.Report, "VSP48.REP"),
         omitted_at_default(text(Key::MagFile, "MagFile", SATLIST.MagFile, "")),  // blank: no magnitudes
-        text(Key::MapTitle, "MapTitle", MAPATTRIB.MapTitle, "Vespra Version 4.9"),
+        text(Key::MapTitle, "MapTitle", MAPATTRIB.MapTitle, kVersionText),
 
         real(Key::CatJD, "CatJD", &SETTINGS.CatJD, kJ2000, 14, 6),
         real(Key::Lat, "Lat", &SETTINGS.Lat, 100.0, 10, 6),  // out of range: the default site is taken
@@ -116,6 +118,14 @@ const std::vector<ConfigKey>& table() {
         omitted_at_default(text(Key::PageSize, "PageSize", PLOTSTYLE.Page, "Letter")),
         omitted_at_default(text(Key::PngSize, "PngSize", PLOTSTYLE.PngSize, "640x480")),
         omitted_at_default(flag(Key::Constellations, "Constellations", &MAPFLAGS.Constellations, false)),
+
+        // The element sources and the limits of their downloads; the URLs are written only when set.
+        own(Key::ElementURL, "ElementURL"),
+        omitted_at_default(text(Key::ElementCA, "ElementCA", UPDATE.ElementCA, "")),  // blank: the system's store
+        omitted_at_default(real(Key::UpdateAge, "UpdateAge", &UPDATE.UpdateAge, 0.0, 6, 1)),  // 0: never
+        omitted_at_default(real(Key::UpdateConnect, "UpdateConnect", &UPDATE.UpdateConnect, 20.0, 6, 1)),
+        omitted_at_default(real(Key::UpdateTimeout, "UpdateTimeout", &UPDATE.UpdateTimeout, 300.0, 6, 1)),
+        omitted_at_default(real(Key::UpdateMaxMB, "UpdateMaxMB", &UPDATE.UpdateMaxMB, 64.0, 10, 6)),
 
         // The satellite slots and the two search windows, written after every other key.
         own(Key::SatName, "SatName"),

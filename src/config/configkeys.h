@@ -20,7 +20,9 @@ enum class Key {
     PlotMode, Model, Projection, SunAtSite, TrackType, SunCode, MoonCode,
     LocalStart, LocalTag, LabelStar, LabelPlanet, Occult, AllSats, DrawLand, ProperMotion, Precess, Nut,
     NGC, HPGL, TrueSize, HDMS, DeepSky, EqOfDate, EpOfDate, Greek, Declutter,
-    SatName, SatJD, SatDur, NORAD, Threads, MagFile, PlotColour, PageSize, PngSize, Constellations,
+    SatName, SatJD, SatDur, NORAD, Threads, MagFile,
+    ElementURL, ElementCA, UpdateAge, UpdateConnect, UpdateTimeout, UpdateMaxMB,
+    PlotColour, PageSize, PngSize, Constellations,
     Count,  // the number of keys above: stays last
 };
 

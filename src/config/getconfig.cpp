@@ -32,10 +32,13 @@
 #include "state/sgp.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "state/update.h"
 
 namespace {
 
 constexpr std::size_t kLineLength = 120;
+// An ElementURL line may be longer: a catalogue query of many numbers is a long URL.
+constexpr std::size_t kUrlLineLength = 1024;
 constexpr std::size_t kKeyLength = 15;
 constexpr std::size_t kUpperValueLength = 30;
 struct Name {
@@ -74,8 +77,10 @@ constexpr Name kPrefixRest[] = {
     {"RA", Key::RA}, {"DEC", Key::Dec}, {"DELRA", Key::DelRA}, {"MODEL", Key::Model}, {"THREADS", Key::Threads},
     {"SUNCODE", Key::SunCode}, {"MAPDATE", Key::MapDate}, {"MAPTIME", Key::MapTime},
     {"SATNAME", Key::SatName}, {"SATJD", Key::SatJD}, {"SATDUR", Key::SatDur}, {"NORAD", Key::NORAD},
-    {"MAGFILE", Key::MagFile}, {"PLOTCOLO", Key::PlotColour}, {"PAGESIZE", Key::PageSize},
-    {"PNGSIZE", Key::PngSize}, {"CONSTELLATION", Key::Constellations},
+    {"MAGFILE", Key::MagFile}, {"ELEMENTURL", Key::ElementURL}, {"ELEMENTCA", Key::ElementCA},
+    {"UPDATEAGE", Key::UpdateAge}, {"UPDATECONNECT", Key::UpdateConnect}, {"UPDATETIMEOUT", Key::UpdateTimeout},
+    {"UPDATEMAXMB", Key::UpdateMaxMB}, {"PLOTCOLO", Key::PlotColour},
+    {"PAGESIZE", Key::PageSize}, {"PNGSIZE", Key::PngSize}, {"CONSTELLATION", Key::Constellations},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -273,7 +278,7 @@ void store_indexed(Reader& r, Key k) {
     std::size_t close = rest.find(')');
     if (close == std::string_view::npos) return r.missing("close parenthesis");
     int lo = (k == Key::SatName || k == Key::NORAD) ? 1 : 0;
-    int hi = lo == 1 ? 10 : 11;
+    int hi = k == Key::ElementURL ? 9 : lo == 1 ? 10 : 11;
     int16_t index;
     // An index that is no number is out of range like any other.
     if (!READINT(rest.substr(0, close), index) || index < lo || index > hi) {
@@ -286,6 +291,9 @@ void store_indexed(Reader& r, Key k) {
     switch (k) {
         case Key::SatName:
             SATLIST.SatName[index] = r.value;
+            break;
+        case Key::ElementURL:
+            UPDATE.ElementURL[index] = trim_blanks(r.value);
             break;
         case Key::NORAD: {
             // A free-format integer as ever, or the Alpha-5 form ("A0001"); kept as the element file
@@ -378,7 +386,8 @@ void store(Reader& r, Key k) {
         case Key::SatName:
         case Key::SatJD:
         case Key::SatDur:
-        case Key::NORAD: store_indexed(r, k); break;
+        case Key::NORAD:
+        case Key::ElementURL: store_indexed(r, k); break;
         default: break;  // stored by field above
     }
 }
@@ -394,6 +403,7 @@ void set_defaults() {
     LIGHTING = LightingRec{};
     LANDOPTS = LandOptsRec{};
     SATRANGE = SatRangeRec{};
+    UPDATE = UpdateRec{};
     set_key_defaults();
 
     SATLIST.Autopoint = 0;
@@ -421,11 +431,14 @@ bool read_line(std::istream& in, std::string& line) {
     for (int ch; (ch = in.get()) != EOF;) {
         any = true;
         if (ch == '\n') break;
-        if (line.size() < kLineLength + 1) line.push_back(static_cast<char>(ch));
+        if (line.size() < kUrlLineLength + 1) line.push_back(static_cast<char>(ch));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = text_line_to_pc(line);
-    if (line.size() > kLineLength) line.resize(kLineLength);
+    std::string start(std::min<std::size_t>(line.size(), 10), ' ');
+    UPPERCASE(std::string_view(line).substr(0, start.size()), start);
+    const std::size_t length = start == "ELEMENTURL" ? kUrlLineLength : kLineLength;
+    if (line.size() > length) line.resize(length);
     return any;
 }
 
@@ -460,7 +473,7 @@ FixedText<10> epoch_label(bool reduction, bool of_date, std::string_view of_date
     return FixedText<10>(format_date(month, day, year));
 }
 
-void check_and_derive(Reader& r) {
+void check_and_derive(Reader& r, bool wait) {
     if (std::fabs(SETTINGS.Long) > 180.0 || std::fabs(SETTINGS.Lat) > 90.0 || !std::isfinite(SETTINGS.Lat) ||
         !std::isfinite(SETTINGS.Long)) {
         if (r.state != -1)
@@ -506,7 +519,7 @@ void check_and_derive(Reader& r) {
 
     if (r.state != 0) {
         message(ANSICODES.Yellow, "Configuration information load complete.");
-        if (KEYSCRIPT.Script.blank()) {
+        if (KEYSCRIPT.Script.blank() && wait) {
             WRITECON(" ");
             std::string record = " " + std::string(29, ' ');
             record += ANSICODES.Cyan.view();
@@ -540,7 +553,7 @@ void GETDATE(int16_t& month, int16_t& day, int16_t& year) {
     day = static_cast<int16_t>(d);
 }
 
-void GETCONFIG() {
+void GETCONFIG(bool wait) {
     Reader r;
     set_defaults();
 
@@ -562,5 +575,5 @@ void GETCONFIG() {
             read_file(r, in);
         }
     }
-    check_and_derive(r);
+    check_and_derive(r, wait);
 }

@@ -19,6 +19,7 @@
 #include "state/sgp.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "state/update.h"
 
 namespace {
 
@@ -121,6 +122,11 @@ void write_own(std::ostream& out, Key k) {
             window(11);
             break;
         }
+        case Key::ElementURL:
+            for (std::size_t k = 0; k < UPDATE.ElementURL.size(); ++k)
+                if (!trim_blanks(UPDATE.ElementURL[k]).empty())
+                    out << "ElementURL(" << k << ")=" << trim_blanks(UPDATE.ElementURL[k]) << '\n';
+            break;
         default: break;  // NORAD, SatJD and SatDur go with SatName
     }
 }
@@ -142,6 +148,7 @@ void LOGICBINARY(std::ostream& out, std::string_view name, bool flag) {
 bool SAVECONFIG(platform::SaveResult* outcome) {
     std::ostringstream text;
     write_settings(text);
+    MAKECFGFOLDER();  // the user's configuration folder is made on its first save
     const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()));
     if (outcome) *outcome = r;
     return r == platform::SaveResult::Saved;

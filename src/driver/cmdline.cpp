@@ -7,6 +7,7 @@
 
 const char* const kUsage =
     "Usage: vespra [--headless] [--png DIR] [--png-size WxH] [--threads N] [CONFIG]\n"
+    "       vespra --update [CONFIG]\n"
     "\n"
     "  CONFIG      configuration file (default VESPRA.CFG)\n"
     "  --headless  never open a window; keys come from the terminal\n"
@@ -15,6 +16,9 @@ const char* const kUsage =
     "              the configuration, else 640x480)\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
+    "  --update    download the element sets of ElementURL(0..9) into EphemFile and exit\n"
+    "              (status 0 all sources read, 1 some failed, 2 none read or bad configuration)\n"
+    "  --version   print the version\n"
     "  --help      show this text\n";
 
 namespace {
@@ -51,8 +55,12 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 options_done = true;
             } else if (arg == "--help" || arg == "-h") {
                 return CommandResult::Help;
+            } else if (arg == "--version") {
+                return CommandResult::Version;
             } else if (arg == "--headless") {
                 line.Headless = true;
+            } else if (arg == "--update") {
+                line.Update = true;
             } else if (std::string value; option_with_value(arg, "--threads", i, argc, argv, value)) {
                 int n = 0;
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);

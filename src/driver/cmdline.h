@@ -1,4 +1,4 @@
-// The command line: vespra [--headless] [--png DIR] [--png-size WxH] [--threads N] [CONFIG].
+// The command line: vespra [--headless] [--png DIR] [--png-size WxH] [--threads N] [--update] [CONFIG].
 #pragma once
 
 #include <string>
@@ -9,10 +9,11 @@ struct CommandLine {
     std::string PngDir;     // write each finished map as PNG into this folder; empty: none
     int Threads = 0;        // worker threads of the all-satellite search; 0: not given
     int PngW = 0, PngH = 0;  // --png-size; 0: PngSize= of the configuration
+    bool Update = false;    // download fresh element sets from the configured sources and exit
     std::string Tail;       // the configuration file argument, as given
 };
 
-enum class CommandResult { Run, Help, Error };
+enum class CommandResult { Run, Help, Version, Error };
 
 // Reads the options and at most one configuration file name; "--" ends the options. On Error,
 // message says what is wrong.

@@ -6,6 +6,7 @@
 #include "driver/vespra.h"
 #include "platform/platform.h"
 #include "state/tracks.h"
+#include "state/version.h"
 
 int main(int argc, char** argv) {
     CommandLine line;
@@ -14,12 +15,16 @@ int main(int argc, char** argv) {
         case CommandResult::Help:
             std::fputs(kUsage, stdout);
             return 0;
+        case CommandResult::Version:
+            std::printf("%s\n", kVersionText);
+            return 0;
         case CommandResult::Error:
             std::fprintf(stderr, "vespra: %s\n%s", message.c_str(), kUsage);
             return 2;
         case CommandResult::Run:
             break;
     }
+    if (line.Update) return UPDATERUN(line.Tail);
     platform::set_headless(line.Headless);
     platform::set_png_dir(line.PngDir);
     platform::set_png_size(line.PngW, line.PngH);

@@ -17,6 +17,7 @@
 #include "land/land.h"
 #include "graphics/console.h"
 #include "menu/mainmenu.h"
+#include "menu/updatemenu.h"
 #include "platform/platform.h"
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
@@ -33,6 +34,7 @@
 #include "state/land.h"
 #include "state/menu.h"
 #include "state/sgp.h"
+#include "state/update.h"
 
 namespace {
 
@@ -179,13 +181,14 @@ void VESPRA(std::string_view tail) {
     PAGEFRAME.CenterX = 9120 / 2 + 450;
 
     std::string name;
-    if (config_name(tail, name)) SETCFGPATH(name);
+    if (config_name(tail, name)) SETCFGPATH(trim_blanks(tail).empty() ? DEFAULTCFGPATH() : name);
 
     // With a display the window is the program's screen from the start: the configuration reader's
     // messages show in it already.
     platform::set_close_handler(close_question);
     if (platform::display_available()) platform::window_open();
     GETCONFIG();
+    if (update_due(update_settings(), UPDATE.UpdateAge)) UPDATEATSTART();
     update_title();
     SGPINIT();
     // The title screen is an animation for the window; with no window nobody would see it.

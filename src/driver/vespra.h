@@ -15,3 +15,9 @@ void DRAWMAP();
 
 // True for the keys that start re-centring after a map: the cursor pad (1071..1081), "+" and "-".
 bool RECENTERKEY(int16_t key);
+
+// vespra --update: reads the configuration named by tail (without waiting for a key after its
+// problems), downloads and merges the element sources, prints one line per failed source and a
+// summary, and returns the exit status (0 every source read, 1 some failed, 2 none read or a bad
+// configuration).
+int UPDATERUN(std::string_view tail);

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace platform {
-namespace {
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -23,6 +23,20 @@ bool write_all(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+bool take_mode_of(int fd, const struct stat* old, bool& owner_kept) {
+    owner_kept = true;
+    if (old == nullptr) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
+    }
+    if (fchmod(fd, old->st_mode & 07777) != 0) return false;
+    if (old->st_uid != geteuid() || old->st_gid != getegid()) owner_kept = fchown(fd, old->st_uid, old->st_gid) == 0;
+    return true;
+}
+
+namespace {
 
 // Overwrites an existing regular file from the start; the file keeps its inode, mode and owner.
 SaveResult write_in_place(const std::string& path, std::string_view contents) {
@@ -71,19 +85,13 @@ SaveResult save_text_file(const std::string& path, std::string_view contents) {
         ok = close(nfd) == 0 && ok;
         return ok ? SaveResult::Saved : SaveResult::Failed;
     }
-    bool ok = write_all(fd, contents);
-    if (ok && exists) {
-        ok = fchmod(fd, st.st_mode & 07777) == 0;
-        if (ok && (st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // The owner cannot be kept: the file is rewritten where it is instead.
-            close(fd);
-            unlink(temp.c_str());
-            return write_in_place(target, contents);
-        }
-    } else if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        ok = fchmod(fd, 0666 & ~mask) == 0;
+    bool owner_kept = true;
+    bool ok = write_all(fd, contents) && take_mode_of(fd, exists ? &st : nullptr, owner_kept);
+    if (ok && !owner_kept) {
+        // The owner cannot be kept: the file is rewritten where it is instead.
+        close(fd);
+        unlink(temp.c_str());
+        return write_in_place(target, contents);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;

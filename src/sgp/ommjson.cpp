@@ -1,5 +1,5 @@
 // OMM as JSON: an array of objects (or one object) whose keys are the OMM keywords. Values may be
-// strings or numbers; null counts as missing.
+// strings or numbers; null counts as blank.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +56,8 @@ bool read_omm_json(std::string_view content, std::vector<ElementEntry>& sets, st
             for (const auto& [key, value] : item.items()) {
                 if (value.is_string()) object.emplace_back(key, value.get_ref<const std::string&>());
                 else if (value.is_number()) object.emplace_back(key, value.dump());
-                else if (!value.is_null()) object.emplace_back(key, value.is_boolean() ? "true/false" : "(structure)");
+                else if (value.is_null()) object.emplace_back(key, "");
+                else object.emplace_back(key, value.is_boolean() ? "true/false" : "(structure)");
             }
         }
         ElementEntry e = omm_entry(object, where);
