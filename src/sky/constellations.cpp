@@ -75,6 +75,7 @@ void CONSTELLATIONS() {
     if (!OPENSKYTEXT("CONSTELL.TXT", in, jd0)) return;
     const int16_t ink = SCREENCOLOUR();
     INK(colour::DarkGrey);
+    PENTHICK(0.15f);  // half the map's pen: the figures stay behind the stars on paper too
     for (std::string line; std::getline(in, line);) {
         std::istringstream rec(line);
         std::string kind, abbr, name;
@@ -88,5 +89,6 @@ void CONSTELLATIONS() {
             if (rec >> ra >> dec) ask_name(name, ra, dec, jd0);
         }
     }
+    PENTHICK(0.3f);
     INK(ink);
 }
