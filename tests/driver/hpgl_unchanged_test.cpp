@@ -4,6 +4,7 @@
 // configuration name NAME-Off-plt.cfg that the files' title lines carry.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
