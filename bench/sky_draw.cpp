@@ -1,6 +1,6 @@
 // Time of DRAWSKY into the framebuffer (no window, no PNG, no plot file):
 //   1. a full-sky horizon map (zenith centre, 180 degrees) with the shipped catalogue, star names and
-//      deep-sky objects;
+//      deep-sky objects; then the same map also drawn anti-aliased as a 1920 x 1080 window shows it;
 //   2. a narrow Rectangular map (0.5 h) from a large catalogue of about 126,000 stars, built by
 //        python3 tools/make_catalogue.py --large /tmp/HIPTYC.DAT
 //      (the path may be given as the first argument; the case is skipped when the file is missing).
@@ -47,12 +47,17 @@ void configure(const std::string& text) {
     MAPGEOMETRY();
 }
 
-void time_map(const char* what, int runs) {
+// With w and h, the map is also drawn as the window draws it at that size (the picture of a 4:3 page
+// in a w x h window), and the time includes that.
+void time_map(const char* what, int runs, int w = 0, int h = 0) {
     std::vector<double> ms;
+    const int pw = std::min(w, h * 4 / 3), ph = std::min(h, w * 3 / 4);
+    std::vector<uint32_t> picture(static_cast<size_t>(pw) * ph);
     for (int i = 0; i < runs; ++i) {
         GRAPHON();
         const auto t0 = std::chrono::steady_clock::now();
         DRAWSKY(false);
+        if (w > 0) platform::render_page(pw, ph, picture.data());
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
               "SFOV=180\nMaxMag=6.5\nLabelStar=On\nGreek=On\nLabelMag=4\nDeepSky=On\nDeepMag=10\n"
               "LabelPlanet=On\nOccult=On\n");
     time_map("full-sky horizon map, shipped catalogue, names, deep sky", 50);
+    time_map("the same, drawn at 1920 x 1080 as in the window", 50, 1920, 1080);
 
     configure(std::string(kSite) + "StarFile=" + shipped + "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
               "RFOV=0.5\nMaxMag=6.5\nLabelStar=On\nGreek=Off\nDeepSky=On\n");

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "graphics/pen.h"
 #include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
@@ -39,7 +40,7 @@ void ERRORMSG(int16_t code, int16_t slot) {
     const std::string norad = inList ? SATLIST.norad_text(static_cast<std::size_t>(slot)) : std::string(5, ' ');
     const std::string text = std::string(PROPERRTEXT(code)) + " - Norad #" + norad;
     if (slot == 0) {
-        SCREENCOLOR(colour::LightRed);
+        INK(colour::LightRed);
         OUTPUT1(1, PROPERRCOLUMN(code), text);
     } else {
         WRITECON(" " + std::string(ANSICODES.Red.view()) + " " + text);
