@@ -34,9 +34,8 @@ using vsptest::Xvfb;
 using namespace std::chrono_literals;
 
 // Where the picture stands on the X screen (its top-left pixel is not black, the X background is) and
-// how many of its pixels differ from the page drawn at w x h by the same renderer; -1 when it is not
-// found.
-int compare(const Screenshot& shot, int w, int h, int& ox, int& oy) {
+// how many of its pixels differ from want, w x h pixels 0x00RRGGBB; -1 when it is not found.
+int compare_with(const Screenshot& shot, int w, int h, const std::vector<uint32_t>& want, int& ox, int& oy) {
     ox = oy = -1;
     for (int y = 0; y < shot.height && ox < 0; ++y)
         for (int x = 0; x < shot.width; ++x)
@@ -46,12 +45,22 @@ int compare(const Screenshot& shot, int w, int h, int& ox, int& oy) {
                 break;
             }
     if (ox < 0 || ox + w > shot.width || oy + h > shot.height) return -1;
-    std::vector<uint32_t> want(static_cast<size_t>(w) * h);
-    platform::render_page(w, h, want.data());
     int bad = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) bad += shot.at(ox + x, oy + y) != want[static_cast<size_t>(y) * w + x];
     return bad;
+}
+
+// The page drawn at w x h by the window's renderer.
+std::vector<uint32_t> page_at(int w, int h) {
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+    platform::render_page(w, h, rgb.data());
+    return rgb;
+}
+
+// The same against the page as it is now, drawn at w x h.
+int compare(const Screenshot& shot, int w, int h, int& ox, int& oy) {
+    return compare_with(shot, w, h, page_at(w, h), ox, oy);
 }
 
 // Lines, a disc, a polygon and text cells, with two pixels set by hand in the top-left corner.
@@ -215,30 +224,27 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
 
     // Held, the window keeps showing the whole picture while a new one is drawn half way; let go, it
     // shows the new one at once.
-    const std::vector<uint8_t> whole(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
+    const std::vector<uint32_t> whole = page_at(1280, 960);
     platform::hold_presentation(true);
-    for (int r = 0; r < platform::kHeight / 2; ++r) platform::fill_span(r, 0, platform::kWidth - 1, 9);
-    platform::set_pixel(0, 0, 12);  // the corner marks by which compare finds the picture
-    platform::set_pixel(1, 0, 10);
-    const std::vector<uint8_t> half(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
-    auto shown_is = [&](const std::vector<uint8_t>& picture) {
+    platform::clear(0);
+    SCREENCOLOR(9);
+    const double top_x[] = {0.0, 11.0, 11.0, 0.0}, top_y[] = {8.5, 8.5, 4.25, 4.25};
+    SCREENFILL(4, top_x, top_y);
+    SCREENCOLOR(14);
+    SCREENPLOT(0.0, 0.0, 3);
+    SCREENPLOT(5.5, 4.25, 2);
+    PIXELSET(0, 0, 12);  // the corner marks by which the picture is found
+    PIXELSET(1, 0, 10);
+    const std::vector<uint32_t> half = page_at(1280, 960);
+    ASSERT_NE(half, whole);
+    auto shown_is = [&](const std::vector<uint32_t>& picture) {
         int mismatching = -1;
         for (int attempt = 0; attempt < 10 && mismatching != 0; ++attempt) {
             platform::window_present(true);
             std::this_thread::sleep_for(50ms);
             platform::window_pump(0);
-            Screenshot shot;
-            if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) != 0 ||
-                !read_xwd(dump, shot))
-                continue;
-            // compare reads the framebuffer: give it the picture to look for, then put the real one back.
-            const std::vector<uint8_t> now(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
-            for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
-                platform::set_pixel(i % platform::kWidth, i / platform::kWidth, picture[i]);
             int px = 0, py = 0;
-            mismatching = compare(shot, 1280, 960, px, py);
-            for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
-                platform::set_pixel(i % platform::kWidth, i / platform::kWidth, now[i]);
+            mismatching = compare_with(root_shot(server, dump), 1280, 960, picture, px, py);
         }
         return mismatching == 0;
     };
@@ -246,8 +252,6 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     platform::hold_presentation(false);
     EXPECT_TRUE(shown_is(half)) << "the new picture is not shown once let go";
     fs::remove(dump);
-    for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
-        platform::set_pixel(i % platform::kWidth, i / platform::kWidth, whole[i]);
 
     // The mouse on the picture (scaled 2): a press, motion with the button held taken as one drag at
     // its latest pixel, the release, then a second click in quick succession.
