@@ -368,7 +368,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     const std::vector<uint32_t> map = vsptest::read_png_rgb(png);
     ASSERT_EQ(map.size(), static_cast<size_t>(4 * platform::kWidth * platform::kHeight));
     EXPECT_TRUE(message_row_blank(map));
-    EXPECT_EQ(run.settle_pixels(scaled_with_message(map, 2, 12, kPrompt)), 0)
+    EXPECT_EQ(run.settle_pixels(scaled_with_message(map, 2, 0, kPrompt)), 0)
         << "the window does not show the map with its prompt";
 
     // Return: the main menu again.
@@ -483,7 +483,8 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 // its top row, and a double click re-centres on the pixel under the pointer, in full screen and
 // back in the window alike.
 TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
-    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    // The map saved at the display's size, as the full screen is to draw it.
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1600x1200", "run.cfg"});
     ASSERT_TRUE(run.find_window()) << "no window";
     run.keys({"Return"});
     int scale = 0;
@@ -492,21 +493,27 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     const fs::path first = dir / "png" / "map-001.png";
     for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
     run.drain(300ms);
-    const auto shown = with_message(vsptest::read_png_rgb(first), 0, kPrompt);
+    const std::vector<uint32_t> map = vsptest::read_png_rgb(first);
+    ASSERT_EQ(map.size(), 1600u * 1200u);
+    const auto message = with_message(std::vector<uint32_t>(platform::kWidth * platform::kHeight, 0), 0, kPrompt);
 
     run.keys({"F11"});
-    // The display is 1600 x 1200: the picture 2.5 times, each of its pixels sampled at its middle.
+    // The display is 1600 x 1200: the map drawn again at that size from the top row, the message row's
+    // text cells 2.5 times their size (each of their pixels sampled at its middle).
+    const int text_rows = platform::kCellHeight * 5 / 2;
     int bad = -1;
     for (int attempt = 0; attempt < 50 && bad != 0; ++attempt) {
         run.drain(200ms);
         vsptest::Screenshot shot;
         if (!run.screenshot(shot) || shot.width != 1600 || shot.height != 1200) continue;
         bad = 0;
-        for (int r = 0; r < platform::kHeight; ++r)
+        for (int y = text_rows; y < 1200; ++y)
+            for (int x = 0; x < 1600; ++x) bad += shot.at(x, y) != map[static_cast<size_t>(y) * 1600 + x];
+        for (int r = 0; r < platform::kCellHeight; ++r)
             for (int c = 0; c < platform::kWidth; ++c)
-                bad += shot.at(c * 5 / 2 + 1, r * 5 / 2 + 1) != shown[static_cast<size_t>(r) * platform::kWidth + c];
+                bad += shot.at(c * 5 / 2 + 1, r * 5 / 2 + 1) != message[static_cast<size_t>(r) * platform::kWidth + c];
     }
-    EXPECT_EQ(bad, 0) << "the full screen does not show the whole picture";
+    EXPECT_EQ(bad, 0) << "the full screen does not show the whole map drawn at its size";
 
     // A double click at pixel (400, 300), 2.5 screen pixels to a picture pixel.
     double ra = 0, dec = 0;
@@ -604,7 +611,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_NE(row_text(19).find("Save current default parameters? [Yes]"), std::string::npos) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
-    EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 12, kPrompt)), 0)
+    EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
         << "the map did not come back";
 
     ASSERT_TRUE(press_close_button(run.window()));
