@@ -83,11 +83,12 @@ void SATNOW(int16_t slot) {
     const double x = XCRT(p.ix), y = YCRT(p.iy);
     PENLIFT();
     PENCIRCLE(p.ix, p.iy, {kDotPlot, kDotPage}, Fill::Solid);
-    // The dot is kept clear of the labels placed after it; its name goes beside it, to the right
-    // unless that place is taken, ahead of the labels of the bodies.
+    // The dot is kept clear of the labels placed after it. Its name, which tells the dots of the
+    // tracks apart, is kept as the track's own labels are: placed now, to the right of the dot or,
+    // when the track's time tags have taken that place, along or beside it, and never left out.
     MARKDISC(x, y, kDotPage, -100.0, MarkKind::Body);
     LabelRequest q;
-    q.cls = LabelClass::Body;
+    q.cls = LabelClass::Track;
     q.mag = -100.0;
     q.objX = x;
     q.objY = y;
