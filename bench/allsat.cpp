@@ -35,6 +35,7 @@
 #include "state/sgp.h"
 #include "state/tracks.h"
 #include "tracks/alltracks.h"
+#include "tracks/passsearch.h"
 
 extern char** environ;
 
@@ -129,6 +130,15 @@ double timed_search(const std::string& file, double hours, int threads, long& pa
     return s;
 }
 
+// The positions the pass search worked out per set and day.
+std::string evaluations_line(double hours, int sets, const PassCounters& c) {
+    const double per = sets * hours / 24.0;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%-8s %8.1f + %6.1f = %6.1f\n", hours == 24.0 ? "24 h" : "7 days",
+                  c.Propagated / per, c.Interpolated / per, c.positions() / per);
+    return buf;
+}
+
 // Runs argv (no shell) and returns its standard output.
 std::string run(const std::vector<std::string>& args) { return run_output(args); }
 
@@ -145,15 +155,22 @@ int bench(int count) {
     std::printf("%-8s %8s %8s %10s %9s\n", "window", "threads", "passes", "seconds", "speed-up");
     std::vector<int> counts{1, 2, 4, 8};
     if (cores != 8) counts.push_back(cores);
+    std::vector<std::string> evaluations;
     for (double hours : {24.0, 168.0}) {
         double one = 0;
         for (int t : counts) {
             long passes = 0;
+            reset_pass_search_totals();
             const double s = timed_search(file, hours, t, passes);
-            if (t == 1) one = s;
+            if (t == 1) {
+                one = s;
+                evaluations.push_back(evaluations_line(hours, count, pass_search_totals()));
+            }
             std::printf("%-8s %8d %8ld %10.3f %9.2f\n", hours == 24.0 ? "24 h" : "7 days", t, passes, s, one / s);
         }
     }
+    std::printf("\nsatellite positions per set per day (propagated + interpolated):\n");
+    for (const std::string& e : evaluations) std::printf("%s", e.c_str());
 
     // skyfield on a sample of 500 sets, 24 h, beside one thread of this search on the same sample.
     const std::string sample = "/tmp/bench_allsat_sample.txt";
@@ -190,10 +207,15 @@ int main(int argc, char** argv) {
         SATLIST.Report = argv[4];
         SATTIMES.SatJD[0] = kJan21;
         SATTIMES.SatDur[0] = std::stod(argv[3]);
+        reset_pass_search_totals();
         const auto t0 = std::chrono::steady_clock::now();
         ALLTRACKS(true);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%.3f s\n", s);
+        if (std::getenv("VSP_EVALUATIONS")) {
+            const PassCounters c = pass_search_totals();
+            std::printf("%ld propagated, %ld interpolated positions\n", c.Propagated, c.Interpolated);
+        }
         return 0;
     }
     const int count = argc > 1 && mode != "report" ? std::stoi(argv[1]) : 25000;

@@ -387,6 +387,7 @@ void TRACKS(int16_t slot, bool& abort) {
     const double zs = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;  // degrees
     const int32_t zsec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;
     const double zt = SETTINGS.LocalTag ? SETTINGS.Zone / 24.0 : 0.0;  // days
+    const double geodetic_lat = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
     // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
     const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
 
@@ -501,14 +502,16 @@ void TRACKS(int16_t slot, bool& abort) {
             const int16_t state = ECLIPSE(sx, sy, sz, x, y, z, 1);
             if (L.SunCode) g.sunlit = state != 0;
             g.shadow = state == 2 ? 0 : state == 1 ? 1 : (L.SunlitOK ? 1 : 0);
-            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, SITETIME.GeocLat, lst));
+            // The site's own horizon, square to its geodetic vertical, as in the pass search.
+            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, geodetic_lat, lst));
             if (L.MoonCode) {
                 JDTOTC(jd);
                 double mlon = 0, mlat = 0, mr = 0, mra = 0, mdec = 0, mx = 0, my = 0, mz = 0;
                 MOON(mlon, mlat, mr);
                 ECLTOEQ(mlon, mlat, mra, mdec);
                 RADECTOXYZ(mra, mdec, mr, mx, my, mz);
-                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0;
+                // A Moon in the Earth's umbra (a total lunar eclipse) lights nothing.
+                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0 && ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
             }
             const int32_t zone = ((tod + zsec) % 86400 + 86400) % 86400;
             visible = lighting_allows(L, {g.sunlit, g.moonlit, g.dark, zone});
