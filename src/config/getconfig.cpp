@@ -83,6 +83,8 @@ constexpr Name kPrefixRest[] = {
     {"MAGFILE", Key::MagFile}, {"ELEMENTURL", Key::ElementURL}, {"ELEMENTCA", Key::ElementCA},
     {"UPDATEAGE", Key::UpdateAge}, {"UPDATECONNECT", Key::UpdateConnect}, {"UPDATETIMEOUT", Key::UpdateTimeout},
     {"UPDATEMAXMB", Key::UpdateMaxMB}, {"TWILIGHT", Key::Twilight}, {"VISIBLE", Key::Visible},
+    {"PLOTCOLO", Key::PlotColour}, {"PAGESIZE", Key::PageSize}, {"PNGSIZE", Key::PngSize},
+    {"CONSTELLATION", Key::Constellations},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -2,10 +2,11 @@
 
 #include <charconv>
 
+#include "platform/platform.h"
 #include "state/fixedtext.h"
 
 const char* const kUsage =
-    "Usage: vespra [--headless] [--png DIR] [--threads N] [CONFIG]\n"
+    "Usage: vespra [--headless] [--png DIR] [--png-size WxH] [--threads N] [CONFIG]\n"
     "       vespra --update [CONFIG]\n"
     "       vespra --passes [--sat NAME|NUMBER]... [--from DATE|now] [--days N] [--visible]\n"
     "              [--format text|csv|ics] [--threads N] [CONFIG]\n"
@@ -13,6 +14,8 @@ const char* const kUsage =
     "  CONFIG      configuration file (default VESPRA.CFG)\n"
     "  --headless  never open a window; keys come from the terminal\n"
     "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
+    "  --png-size WxH  draw the PNG maps at W x H pixels, 16 to 8192 a side (default: PngSize= of\n"
+    "              the configuration, else 640x480)\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
     "  --update    download the element sets of ElementURL(0..9) into EphemFile and exit\n"
@@ -28,36 +31,34 @@ const char* const kUsage =
     "  --visible   visible passes: satellite sunlit, site dark (Sun below Twilight=), peak above MinElev\n"
     "  --format F  text, csv or ics (default: by the extension of Report=)\n";
 
+namespace {
+
+// Whether arg is the option "--name" (its value the next argument, taken) or "--name=value".
+bool option_with_value(std::string_view arg, std::string_view name, int& i, int argc, const char* const* argv,
+                       std::string& value) {
+    if (arg == name) {
+        value = i + 1 < argc ? argv[++i] : "";
+        return true;
+    }
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool config_name(std::string_view tail, std::string& name) {
     const std::string_view given = trim_blanks(tail);
     name = given.empty() ? "VESPRA.CFG" : given;
     return true;
 }
 
-namespace {
-
-// The value of an option given as "--name value" or "--name=value"; false when there is none.
-bool option_value(std::string_view arg, std::string_view name, int argc, const char* const* argv, int& i,
-                  std::string& value) {
-    if (arg == name) {
-        if (i + 1 >= argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    value = arg.substr(name.size() + 1);
-    return true;
-}
-
-bool is_option(std::string_view arg, std::string_view name) {
-    return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
-}
-
-}  // namespace
-
 CommandResult parse_command_line(int argc, const char* const* argv, CommandLine& line, std::string& message) {
     bool have_tail = false;
-    bool search_option = false;  // an option that only --passes takes
     bool options_done = false;
+    bool search_option = false;  // an option that only --passes takes
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -75,46 +76,7 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 line.Passes = true;
             } else if (arg == "--visible") {
                 line.Visible = search_option = true;
-            } else if (is_option(arg, "--sat")) {
-                std::string value;
-                if (!option_value(arg, "--sat", argc, argv, i, value) || trim_blanks(value).empty()) {
-                    message = "option --sat needs a name or a catalogue number";
-                    return CommandResult::Error;
-                }
-                line.Sats.push_back(value);
-                search_option = true;
-            } else if (is_option(arg, "--from")) {
-                if (!option_value(arg, "--from", argc, argv, i, line.From) || trim_blanks(line.From).empty()) {
-                    message = "option --from needs a date (2018-01-21T00:00:00Z) or now";
-                    return CommandResult::Error;
-                }
-                search_option = true;
-            } else if (is_option(arg, "--days")) {
-                std::string value;
-                double days = 0;
-                const bool given = option_value(arg, "--days", argc, argv, i, value);
-                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);
-                if (!given || value.empty() || ec != std::errc() || end != value.data() + value.size() ||
-                    !(days > 0.0 && days <= 3660.0)) {
-                    message = "option --days needs a number of days above 0 and up to 3660";
-                    return CommandResult::Error;
-                }
-                line.Days = days;
-                search_option = true;
-            } else if (is_option(arg, "--format")) {
-                if (!option_value(arg, "--format", argc, argv, i, line.Format) ||
-                    (line.Format != "text" && line.Format != "csv" && line.Format != "ics")) {
-                    message = "option --format needs text, csv or ics";
-                    return CommandResult::Error;
-                }
-                search_option = true;
-            } else if (arg == "--threads" || arg.substr(0, 10) == "--threads=") {
-                std::string value;
-                if (arg == "--threads") {
-                    if (i + 1 < argc) value = argv[++i];
-                } else {
-                    value = arg.substr(10);
-                }
+            } else if (std::string value; option_with_value(arg, "--threads", i, argc, argv, value)) {
                 int n = 0;
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
                 if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 1024) {
@@ -122,6 +84,42 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                     return CommandResult::Error;
                 }
                 line.Threads = n;
+            } else if (option_with_value(arg, "--png-size", i, argc, argv, value)) {
+                if (!platform::parse_png_size(value, line.PngW, line.PngH)) {
+                    message = "option --png-size needs a size WxH, 16 to 8192 pixels a side";
+                    return CommandResult::Error;
+                }
+            } else if (option_with_value(arg, "--sat", i, argc, argv, value)) {
+                if (trim_blanks(value).empty()) {
+                    message = "option --sat needs a name or a catalogue number";
+                    return CommandResult::Error;
+                }
+                line.Sats.push_back(value);
+                search_option = true;
+            } else if (option_with_value(arg, "--from", i, argc, argv, value)) {
+                if (trim_blanks(value).empty()) {
+                    message = "option --from needs a date (2018-01-21T00:00:00Z) or now";
+                    return CommandResult::Error;
+                }
+                line.From = value;
+                search_option = true;
+            } else if (option_with_value(arg, "--days", i, argc, argv, value)) {
+                double days = 0;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);
+                if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+                    !(days > 0.0 && days <= 3660.0)) {
+                    message = "option --days needs a number of days above 0 and up to 3660";
+                    return CommandResult::Error;
+                }
+                line.Days = days;
+                search_option = true;
+            } else if (option_with_value(arg, "--format", i, argc, argv, value)) {
+                if (value != "text" && value != "csv" && value != "ics") {
+                    message = "option --format needs text, csv or ics";
+                    return CommandResult::Error;
+                }
+                line.Format = value;
+                search_option = true;
             } else if (arg == "--png" || arg.substr(0, 6) == "--png=") {
                 std::string_view dir;
                 if (arg == "--png") {

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     if (line.Passes) return RUNPASSES(line);
     platform::set_headless(line.Headless);
     platform::set_png_dir(line.PngDir);
+    platform::set_png_size(line.PngW, line.PngH);
     // Raw mode until the end: the run ends through exit() from the main menu or at end of input,
     // and the platform restores the terminal then, as on a fatal signal.
     platform::terminal_begin();
