@@ -94,9 +94,13 @@ void track_error(const std::string& text) {
 
 enum class Trajectory { Read, Cut, Failed };
 
-// The longest rocket track: 999 hours, the longest duration the menus give a satellite track, so that
-// a rocket track has no more points than a satellite track at the same resolution.
-constexpr double kMaxRocketSeconds = 999.0 * 3600.0;
+// The longest track drawn: 999 hours, the longest duration the menus give a satellite track. A longer
+// duration (a configuration file may hold any) is drawn for 999 hours, so that the points drawn, the
+// scratch file (at most one sample a minute) and the time to ESC stay bounded.
+constexpr double kMaxTrackHours = 999.0;
+constexpr double kMaxRocketSeconds = kMaxTrackHours * 3600.0;
+// Points computed between two looks for ESC: far less than a tenth of a second of work.
+constexpr long kEscapePollPoints = 64;
 
 // Rocket trajectory: records of time (s after the map instant), geodetic latitude and longitude
 // (degrees, east positive) and height (km), in free format, become samples in the frame of date.
@@ -168,8 +172,8 @@ Trajectory read_trajectory(double& D) {
 }
 
 // Satellite samples from the model of TRACKTIME.Model at the coarse step, from one step before the
-// start to two after the end. False after a propagator error (shown by ERRORMSG).
-bool propagate_samples(int16_t slot, double D) {
+// start to two after the end. False after a propagator error (shown by ERRORMSG) and after ESC (abort).
+bool propagate_samples(int16_t slot, double D, bool& abort) {
     const double epoch = JULIAN(SATMODEL.State.EpochYear, 1, 0) + SATMODEL.State.EpochDay;
     const double ts0 = (g.JD0 - epoch) * 1440.0;
     // About 1/45 of the period of a circular orbit at the perigee radius; at least a minute, so that
@@ -179,6 +183,10 @@ bool propagate_samples(int16_t slot, double D) {
     const double c = static_cast<double>(std::max(step, 1LL));
     const long K = static_cast<long>(D / c);
     for (long k = 0; k <= K + 3; ++k) {
+        if (k % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+            abort = true;
+            return false;
+        }
         const double t = (k - 1) * c;
         PROPAGATE(SATMODEL, g.iflag, ts0 + t, g.ierr);
         if (g.ierr != 0) {
@@ -335,6 +343,21 @@ void show_progress(int16_t slot, long done, double P) {
         OUTPUT1(0, 0, "Satellite #" + format_i(slot, 2) + " propagation completed: " + format_i(p, 3) + "%");
 }
 
+// The duration of a satellite slot's track, hours: SatDur as stored, from 0 to 999 hours. A longer one
+// is clipped to 999 hours (clipped is set), one that is not a number or negative draws nothing.
+double track_hours(int16_t slot, bool& clipped) {
+    const double hours = SATTIMES.SatDur[slot];
+    clipped = hours > kMaxTrackHours;
+    if (clipped) return kMaxTrackHours;
+    return hours > 0.0 ? hours : 0.0;
+}
+
+// The line that tells that a track was clipped, on the title's row once the track is drawn.
+void clipped_message(int16_t slot) {
+    SCREENCOLOR(14);
+    OUTPUT1(1, 0, "Satellite #" + format_i(slot, 2) + ": duration longer than 999 hours; the track ended at 999 hours.");
+}
+
 void title_line(int16_t slot) {
     const std::string name(SATLIST.SatName[slot].view().substr(0, 33));
     const auto& s = SATMODEL.State;
@@ -422,6 +445,15 @@ void TRACKS(int16_t slot, bool& abort) {
     } detach;
 
     double D = 0;  // duration, minutes
+    bool clipped = false;
+    struct ClipNote {
+        const bool& clipped;
+        const bool& abort;
+        int16_t slot;
+        ~ClipNote() {
+            if (clipped && !abort) clipped_message(slot);
+        }
+    } clip_note{clipped, abort, slot};
     if (rocket) {
         const Trajectory read = read_trajectory(D);
         if (read == Trajectory::Failed) return;
@@ -430,8 +462,8 @@ void TRACKS(int16_t slot, bool& abort) {
             OUTPUT1(1, 0, "Trajectory longer than 999 hours: the track ends at 999 hours.");
         }
     } else {
-        D = SATTIMES.SatDur[slot] * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
-        if (!propagate_samples(slot, D)) return;
+        D = track_hours(slot, clipped) * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
+        if (!propagate_samples(slot, D, abort)) return;
     }
 
     const auto& L = LIGHTING;
@@ -459,6 +491,10 @@ void TRACKS(int16_t slot, bool& abort) {
     const double radToDeg = ANGLECONST.RadToDeg;
 
     for (long n = 0; n < N; ++n) {
+        if (n % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+            abort = true;
+            return;
+        }
         const double t = n * h;
         const double jd = g.JD0 + t / 1440.0;
         const double lst = g.LST0 + kSiderealRate * t;
