@@ -144,10 +144,10 @@ void LOGICBINARY(std::ostream& out, std::string_view name, bool flag) {
     out << name << '=' << (flag ? "On" : "Off") << '\n';
 }
 
-bool SAVECONFIG(platform::SaveResult* outcome) {
+bool SAVECONFIG(platform::SaveResult* outcome, std::string* why) {
     std::ostringstream text;
     write_settings(text);
-    const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()));
+    const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()), why);
     if (outcome) *outcome = r;
     return r == platform::SaveResult::Saved;
 }

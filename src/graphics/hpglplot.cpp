@@ -43,7 +43,7 @@ bool integral(double v) { return std::fabs(v - std::round(v)) < 1e-9; }
 
 class HpglPlot final : public PlotDevice {
 public:
-    explicit HpglPlot(std::FILE* f) : file_(f) {
+    explicit HpglPlot(const std::string& path) : file_(path) {
         std::string r = " ";
         r += static_cast<char>(kEsc);
         r += ".(;";
@@ -188,7 +188,5 @@ void HpglPlot::label_records(const PlotLabel& l, const std::string& t) {
 }  // namespace
 
 std::unique_ptr<PlotDevice> OPENHPGLPLOT(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<HpglPlot>(f);
+    return std::make_unique<HpglPlot>(path);
 }

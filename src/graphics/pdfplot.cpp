@@ -16,7 +16,7 @@ constexpr double kPointsPerUnit = 72.0 / 1000.0;
 
 class PdfPlot final : public VectorPage {
 public:
-    explicit PdfPlot(std::FILE* f) : file_(f) {
+    explicit PdfPlot(const std::string& path) : file_(path) {
         surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, kPageWidth * kPointsPerUnit,
                                                        kPageHeight * kPointsPerUnit);
         cr_ = cairo_create(surface_);
@@ -128,7 +128,5 @@ private:
 }  // namespace
 
 std::unique_ptr<PlotDevice> OPENPDFPLOT(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<PdfPlot>(f);
+    return std::make_unique<PdfPlot>(path);
 }

@@ -41,7 +41,7 @@ std::string colour(const PenRgb& p) {
 
 class SvgPlot final : public VectorPage {
 public:
-    explicit SvgPlot(std::FILE* f) : file_(f) {
+    explicit SvgPlot(const std::string& path) : file_(path) {
         write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
               "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
               "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
@@ -108,7 +108,5 @@ private:
 }  // namespace
 
 std::unique_ptr<PlotDevice> OPENSVGPLOT(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<SvgPlot>(f);
+    return std::make_unique<SvgPlot>(path);
 }

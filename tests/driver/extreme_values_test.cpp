@@ -46,6 +46,8 @@ struct KeyValues {
     std::vector<std::string> values;
 };
 
+void PrintTo(const KeyValues& kv, std::ostream* os) { *os << kv.key; }
+
 const std::vector<std::string> kReals = {"1e308", "-1e308", "1e10", "-1e10", "3e9", "-3e9", "1e-300", "0"};
 const std::vector<std::string> kIntegers = {"32767", "-32768", "0"};
 
