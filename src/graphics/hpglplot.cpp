@@ -122,6 +122,10 @@ void HpglPlot::record(std::string_view rec) {
 // is written in its place. Then the pen moves to the label, and the label records follow.
 void HpglPlot::text(const PlotLabel& l) {
     std::string t(trim_right(l.text));
+    // A control character would end the label (ETX) or reach the plotter as a command: each is
+    // written as a visible '?' in its cell.
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
     bool greek = false;
     for (unsigned char u : t) greek = greek || (u >= 129 && u <= 152);
     if (greek) {
