@@ -47,6 +47,16 @@ int g_repeat_delay = 500;
 int g_held_code = -1;
 SDL_Scancode g_held_scancode = SDL_SCANCODE_UNKNOWN;
 uint32_t g_next_repeat = 0;
+uint32_t g_pressed_at = 0;  // event time of the held key's press
+
+// The display server's own repeat comes only after the key has been held for its delay. A "repeat"
+// of the held key sooner than the shortest repeat delay is a new press typed at once after the last
+// one (the server's repeat detection merges a release and a press with the same time stamp), and so a
+// key of its own.
+constexpr uint32_t kShortestServerRepeatMs = 200;
+bool typed_again(const SDL_KeyboardEvent& k) {
+    return k.keysym.scancode == g_held_scancode && k.timestamp - g_pressed_at < kShortestServerRepeatMs;
+}
 
 bool video_available() {
     if (g_headless) return false;
@@ -168,10 +178,11 @@ void handle(const SDL_Event& e) {
                 break;
             }
             const int code = key_code(e.key.keysym.sym, e.key.keysym.mod);
-            if (code < 0 || e.key.repeat) break;
+            if (code < 0 || (e.key.repeat && !typed_again(e.key))) break;
             push_key(code);
             g_held_code = code;
             g_held_scancode = e.key.keysym.scancode;
+            g_pressed_at = e.key.timestamp;
             g_next_repeat = SDL_GetTicks() + static_cast<uint32_t>(g_repeat_delay);
             break;
         }

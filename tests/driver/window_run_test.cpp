@@ -350,6 +350,27 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     EXPECT_TRUE(fs::exists(dir / "new.cfg"));
 }
 
+// Keys typed with no gap at all (as a paste or a fast typist gives them), right after a reply: each is
+// acted on, though the display server takes a release and a press of the same time stamp for the key's
+// own repeat. The time is set, the date/time menu left, and the map drawn.
+TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    ASSERT_TRUE(run.find_window()) << "no window";
+    run.keys({"Return"});
+    int scale = 0;
+    ASSERT_EQ(run.settle_text(scale), 0) << "the main menu";
+    vsptest::run_program({"xdotool", "key", "--delay", "0", "Return", "F3", "F2", "6", "colon", "3", "0", "Return",
+                          "Return", "F10"});
+    const fs::path png = dir / "png" / "map-001.png";
+    for (int i = 0; i < 1200 && !fs::exists(png); ++i) run.drain(50ms);
+    ASSERT_TRUE(fs::exists(png)) << "no map: " << row_text(20);
+    run.drain(300ms);
+    run.keys({"space"});
+    ASSERT_EQ(run.settle_text(scale), 0) << "the main menu after the map";
+    save_and_exit(run);
+    EXPECT_EQ(saved()["MapTime"], " 6:30: 0");
+}
+
 // A click on the map shows the read-out of the clicked pixel; a wheel step zooms in about it and a
 // second click re-centres the map there.
 TEST_F(WindowRun, AClickAndAWheelStepRecentreAndZoomTheMap) {
