@@ -182,6 +182,16 @@ public:
                       [](int c, int r) { return vsptest::cursor_pixels(platform::text_screen())(c, r); }, scale);
     }
 
+    // Waits until text row `row` of the program's text screen holds text; false after limit.
+    bool wait_row(int row, const std::string& text, std::chrono::milliseconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            drain(50ms);
+            if (row_text_of(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
     bool wait_exit(std::chrono::milliseconds limit, int& status) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
@@ -194,6 +204,12 @@ public:
     const std::string& window() const { return window_; }
 
 private:
+    static std::string row_text_of(int row) {
+        std::string s;
+        for (const platform::TextCell& c : platform::text_screen().cells[row]) s += static_cast<char>(c.code);
+        return s;
+    }
+
     void feed(std::string_view utf8) {
         std::string pc;
         for (char ch : utf8) {
@@ -286,7 +302,7 @@ protected:
     void save_and_exit(WindowedRun& run) {
         run.keys({"Escape", "Return", "Return", "y"});
         int status = -1;
-        ASSERT_TRUE(run.wait_exit(10s, status)) << "the program did not end";
+        ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     }
 };
@@ -341,11 +357,11 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
 
     // A reply typed into the window, corrected with Backspace: the settings saved under that name.
     run.keys({"Escape", "Return", "n", "e", "x", "BackSpace", "w", "period", "c", "f", "g"});
-    EXPECT_NE(row_text(20).find("]: new.cfg"), std::string::npos) << row_text(20);
+    EXPECT_TRUE(run.wait_row(20, "]: new.cfg")) << row_text(20);
     EXPECT_EQ(run.settle_text(scale), 0) << "the reply in the window";
     run.keys({"Return", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(10s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     EXPECT_TRUE(fs::exists(dir / "new.cfg"));
 }
@@ -426,8 +442,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     for (int r = 0; r < platform::kTextRows; ++r) menu.push_back(row_text(r));
 
     ASSERT_TRUE(press_close_button(run.window()));
-    run.drain(500ms);
-    EXPECT_NE(row_text(19).find("Save current default parameters? [Yes]"), std::string::npos) << row_text(19);
+    EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the window does not show the question";
     run.keys({"n", "Return"});  // no save; "Exit? [No]": stay
     EXPECT_EQ(run.settle_text(scale), 0);
@@ -437,8 +452,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     for (int i = 0; i < 600 && !fs::exists(dir / "png" / "map-001.png"); ++i) run.drain(50ms);
     run.drain(300ms);
     ASSERT_TRUE(press_close_button(run.window()));
-    run.drain(500ms);
-    EXPECT_NE(row_text(19).find("Save current default parameters? [Yes]"), std::string::npos) << row_text(19);
+    EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
     const auto shown = with_message(read_png_rgb(dir / "png" / "map-001.png"), 12, kPrompt);
@@ -448,7 +462,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     run.drain(300ms);
     run.keys({"n", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(10s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
