@@ -49,11 +49,12 @@ SDL_Scancode g_held_scancode = SDL_SCANCODE_UNKNOWN;
 uint32_t g_next_repeat = 0;
 uint32_t g_pressed_at = 0;  // event time of the held key's press
 
-// The display server's own repeat comes only after the key has been held for its delay. A "repeat"
-// of the held key sooner than the shortest repeat delay is a new press typed at once after the last
-// one (the server's repeat detection merges a release and a press with the same time stamp), and so a
-// key of its own.
-constexpr uint32_t kShortestServerRepeatMs = 200;
+// The display server's own repeat comes only after the key has been held for its delay, half a second
+// or more as servers are set up. A "repeat" of the held key sooner than that is a new press typed at
+// once after the last one (the repeat detection merges a release and a press with the same time
+// stamp), and so a key of its own. The time is the events' (when they were taken from the server), so
+// a program busy between two looks stretches it: the margin is generous.
+constexpr uint32_t kShortestServerRepeatMs = 500;
 bool typed_again(const SDL_KeyboardEvent& k) {
     return k.keysym.scancode == g_held_scancode && k.timestamp - g_pressed_at < kShortestServerRepeatMs;
 }
