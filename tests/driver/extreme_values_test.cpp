@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/map_view.h"
 #include "../common/scratch.h"
 #include "config/configkeys.h"
 #include "config/getconfig.h"
@@ -103,12 +104,7 @@ TEST_P(ExtremeValues, MapDrawnAndSavedFileReadsBack) {
             SCOPED_TRACE(kv.key + "=" + value + " " + p.name);
             std::ofstream("x.cfg") << base_config(p.name, p.plot) << kv.key << "=" << value << "\n";
             fs::remove(p.plot);
-            PAGEFRAME = PageFrameRec{};
-            PAGEFRAME.Height = 7125.0;
-            PAGEFRAME.Width = 9120.0;
-            PAGEFRAME.XMin = 450;
-            PAGEFRAME.XMax = 450 + 9120;
-            PAGEFRAME.CenterX = 9120 / 2 + 450;
+            vsptest::program_page_frame();
             SETTINGS.CfgFile = "x.cfg";
             read_config();
             SGPINIT();

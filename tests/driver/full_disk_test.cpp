@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/map_view.h"
 #include "../common/scratch.h"
 #include "config/getconfig.h"
 #include "config/saveconfig.h"
@@ -98,11 +99,7 @@ std::string draw_all(const std::string& title) {
 TEST_F(FullDisk, EveryOutputKeepsTheEarlierFile) {
     map_config();
     platform::set_headless(true);
-    PAGEFRAME.Height = 7125.0;
-    PAGEFRAME.Width = 9120.0;
-    PAGEFRAME.XMin = 450;
-    PAGEFRAME.XMax = 450 + 9120;
-    PAGEFRAME.CenterX = 9120 / 2 + 450;
+    vsptest::program_page_frame();
     SETTINGS.CfgFile = "full.cfg";
     GETCONFIG();
     SGPINIT();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../common/plot_pictures.h"
+#include "../common/map_view.h"
 #include "../common/scratch.h"
 #include "config/getconfig.h"
 #include "driver/vespra.h"
@@ -42,12 +43,7 @@ TEST(PlotText, ControlCharactersInLabelsAreWrittenVisibly) {
             << "LabelStar=On\nHPGL=On\nHPGLFile=etx.plt\nMapTitle=Orion\x03IN;PG;\n";
     }
     platform::set_headless(true);
-    PAGEFRAME = PageFrameRec{};
-    PAGEFRAME.Height = 7125.0;
-    PAGEFRAME.Width = 9120.0;
-    PAGEFRAME.XMin = 450;
-    PAGEFRAME.XMax = 450 + 9120;
-    PAGEFRAME.CenterX = 9120 / 2 + 450;
+    vsptest::program_page_frame();
     SETTINGS.CfgFile = "etx.cfg";
     GETCONFIG();
     SGPINIT();
