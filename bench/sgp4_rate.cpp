@@ -20,6 +20,7 @@
 #include "sgp/satmodel.h"
 #include "sgp/selectelems.h"
 #include "sgp/sgp4.h"
+#include "sgp/sgp4batch.h"
 #include "sgp/sgpinit.h"
 #include "state/tracks.h"
 
@@ -95,8 +96,38 @@ void bench_file(const std::string& file, const char* kind) {
     const double initTime = std::chrono::duration<double>(clock::now() - istart).count();
     const double ours = (elapsed - initTime) * 1e9 / static_cast<double>(count);
 
+    // The batched propagator, one set over all the times in one call; its first instant (the set-up
+    // call) is outside the count as above.
+    std::vector<StateVector> states(times.size());
+    std::vector<int16_t> errs(times.size());
+    double batchSumx = 0.0;
+    auto batch_round = [&](double& sx) {
+        sx = 0.0;
+        for (const ElementSet& s : sets) {
+            select_set(m, s);
+            int16_t iflag = 1;
+            propagate_batch(m, iflag, times.data(), times.size(), states.data(), errs.data());
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                if (errs[i] == 0) sx += states[i].x * 6378.135;
+            }
+        }
+    };
+    batch_round(batchSumx);
+    const auto bstart = clock::now();
+    double belapsed = 0.0;
+    int brounds = 0;
+    while (belapsed < 2.0) {
+        batch_round(batchSumx);
+        ++brounds;
+        belapsed = std::chrono::duration<double>(clock::now() - bstart).count();
+    }
+    const double bcount = static_cast<double>(brounds) * static_cast<double>(sets.size() * times.size());
+    const double batched = (belapsed - initTime * brounds / rounds) * 1e9 / bcount;
+
     std::printf("SGP4 rate: %zu %s sets x %zu times (0..1440 min)\n", sets.size(), kind, times.size());
     std::printf("  this project     %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n", ours, 1e3 / ours, sumx);
+    std::printf("  batched (%s) %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n",
+                batch_vectorised() ? "vector" : "scalar", batched, 1e3 / batched, batchSumx);
 
     const std::string js = run({"node", "bench.mjs", file}, source + "/bench/sgp4_rate_js");
     double jsns = 0.0;
@@ -115,7 +146,9 @@ void bench_file(const std::string& file, const char* kind) {
         std::printf("  %-16s %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n",
                     py.substr(0, py.find(" ns_")).c_str(), pyns, 1e3 / pyns, field(py, "sum_x"));
     }
-    if (jsns > 0.0) std::printf("  speed-up over satellite.js: %.2fx (target 2x)\n", jsns / ours);
+    if (jsns > 0.0) {
+        std::printf("  speed-up over satellite.js: %.2fx scalar, %.2fx batched\n", jsns / ours, jsns / batched);
+    }
 }
 
 }  // namespace

@@ -34,7 +34,12 @@ endforeach()
 
 add_library(vsp_common INTERFACE)
 target_include_directories(vsp_common INTERFACE ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(vsp_common INTERFACE
+target_compile_definitions(vsp_common INTERFACE VESPRA_VERSION="${PROJECT_VERSION}")
+
+# Tests and benchmarks read their fixtures from the source tree. The program's own code never sees
+# these paths: it finds its data from its executable (src/platform/datapath.h).
+add_library(vsp_source_paths INTERFACE)
+target_compile_definitions(vsp_source_paths INTERFACE
   VESPRA_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
   VESPRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
@@ -115,8 +120,9 @@ function(vsp_add_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE vsp_common GTest::gtest_main Threads::Threads)
+  add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/common/test_main.cpp)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(test_${name} PRIVATE vsp_common vsp_source_paths GTest::gtest Threads::Threads)
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(test_${name} PRIVATE vsp_${dep})
   endforeach()

@@ -7,13 +7,14 @@ set -eu
 PACKAGES="
 build-essential cmake pkg-config
 libsdl2-dev libpng-dev libx11-dev libcairo2-dev
-libpugixml-dev nlohmann-json3-dev
+libpugixml-dev nlohmann-json3-dev libhwy-dev
 libgtest-dev googletest
 xvfb xauth x11-apps imagemagick xdotool
 hp2xx librsvg2-bin poppler-utils
 python3 python3-sgp4 python3-ephem python3-icalendar
 python3-skyfield
 console-setup-linux
+dpkg-dev fakeroot file lintian desktop-file-utils man-db
 clang libclang-rt-14-dev llvm
 "
 

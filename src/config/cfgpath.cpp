@@ -1,23 +1,69 @@
 #include "config/cfgpath.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/datapath.h"
 #include "state/config.h"
 
 namespace {
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
 std::string shortened(std::string_view path) {
-    constexpr std::size_t kField = 30;
-    if (path.size() <= kField) return std::string(path);
-    return "..." + std::string(path.substr(path.size() - (kField - 3)));
+    const std::string home = environment("HOME");
+    std::string shown(path);
+    if (home.size() > 1 && shown.size() > home.size() && shown.compare(0, home.size(), home) == 0 &&
+        shown[home.size()] == '/')
+        shown = "~" + shown.substr(home.size());
+    return platform::shortened_path(shown, 30);
 }
 
 }  // namespace
 
 void SETCFGPATH(std::string_view path) {
-    CFGPATH = path;
-    SETTINGS.CfgFile = shortened(path);
+    // "~/" as the menus show it stands for the home folder.
+    const std::string home = environment("HOME");
+    if (path.substr(0, 2) == "~/" && !home.empty()) CFGPATH = home + std::string(path.substr(1));
+    else CFGPATH = path;
+    SETTINGS.CfgFile = shortened(CFGPATH);
 }
 
 std::string CFGFILEPATH() {
     if (SETTINGS.CfgFile == shortened(CFGPATH)) return CFGPATH;
     return SETTINGS.CfgFile.str();
+}
+
+std::string USERCFGPATH() {
+    namespace fs = std::filesystem;
+    const std::string xdg = environment("XDG_CONFIG_HOME");
+    fs::path base;
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const std::string home = environment("HOME");
+        if (home.empty()) return {};
+        base = fs::path(home) / ".config";
+    }
+    return (base / "vespra" / "VESPRA.CFG").string();
+}
+
+std::string DEFAULTCFGPATH() {
+    std::error_code ec;
+    if (std::filesystem::exists("VESPRA.CFG", ec)) return "VESPRA.CFG";
+    const std::string user = USERCFGPATH();
+    return user.empty() ? "VESPRA.CFG" : user;
+}
+
+bool MAKECFGFOLDER() {
+    const std::string user = USERCFGPATH();
+    if (user.empty() || CFGFILEPATH() != user) return true;
+    std::error_code ec;
+    const auto folder = std::filesystem::path(user).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
 }

@@ -8,6 +8,7 @@
 #include "state/land.h"
 #include "state/menu.h"
 #include "state/sgp.h"
+#include "state/version.h"
 #include "state/sky.h"
 #include "state/tracks.h"
 
@@ -49,7 +50,7 @@ const std::vector<ConfigKey>& table() {
         text(Key::LandFiles, "LandFiles", LANDOPTS.LandFiles, ""),
         text(Key::Report, "Report", SATLIST.Report, "VSP48.REP"),
         omitted_at_default(text(Key::MagFile, "MagFile", SATLIST.MagFile, "")),  // blank: no magnitudes
-        text(Key::MapTitle, "MapTitle", MAPATTRIB.MapTitle, "Vespra Version 4.9"),
+        text(Key::MapTitle, "MapTitle", MAPATTRIB.MapTitle, kVersionText),
 
         real(Key::CatJD, "CatJD", &SETTINGS.CatJD, kJ2000, 14, 6),
         real(Key::Lat, "Lat", &SETTINGS.Lat, 100.0, 10, 6),  // out of range: the default site is taken

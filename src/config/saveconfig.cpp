@@ -147,6 +147,7 @@ void LOGICBINARY(std::ostream& out, std::string_view name, bool flag) {
 bool SAVECONFIG(platform::SaveResult* outcome, std::string* why) {
     std::ostringstream text;
     write_settings(text);
+    MAKECFGFOLDER();  // the user's configuration folder is made on its first save
     const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()), why);
     if (outcome) *outcome = r;
     return r == platform::SaveResult::Saved;

@@ -12,6 +12,7 @@ const char* const kUsage =
     "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
+    "  --version   print the version\n"
     "  --help      show this text\n";
 
 bool config_name(std::string_view tail, std::string& name) {
@@ -30,6 +31,8 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 options_done = true;
             } else if (arg == "--help" || arg == "-h") {
                 return CommandResult::Help;
+            } else if (arg == "--version") {
+                return CommandResult::Version;
             } else if (arg == "--headless") {
                 line.Headless = true;
             } else if (arg == "--threads" || arg.substr(0, 10) == "--threads=") {

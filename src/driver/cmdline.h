@@ -11,7 +11,7 @@ struct CommandLine {
     std::string Tail;       // the configuration file argument, as given
 };
 
-enum class CommandResult { Run, Help, Error };
+enum class CommandResult { Run, Help, Version, Error };
 
 // Reads the options and at most one configuration file name; "--" ends the options. On Error,
 // message says what is wrong.

@@ -19,12 +19,16 @@
 #include "state/numfmt.h"
 #include "state/sgp.h"
 #include "state/tracks.h"
+#include "state/version.h"
 
 namespace {
 
 // Product name, version and credit line of the banner above the map, 59 characters.
-constexpr char kBanner[] = "Vespra 0.1   sky maps and satellite tracks for the observer";
-static_assert(sizeof kBanner - 1 == 59);
+std::string banner() {
+    std::string text = std::string(kVersionText) + "   sky maps and satellite tracks for the observer";
+    text.resize(59, ' ');
+    return text;
+}
 
 // Puts text into s from position pos (from 1), cut at the end of s.
 void put(std::string& s, std::size_t pos, std::string_view text) {
@@ -94,7 +98,7 @@ void PLOTFRAME() {
 void SCREENFRAME() {
     const PageFrameRec& f = PAGEFRAME;
     SCREENCOLOR(colour::LightGreen);
-    SCREENTEXT(1, 10, kBanner);
+    SCREENTEXT(1, 10, banner());
 
     SCREENCOLOR(colour::White);
     const float left = XCRT(f.XMax), right = XCRT(f.XMin);

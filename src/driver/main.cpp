@@ -6,6 +6,7 @@
 #include "driver/vespra.h"
 #include "platform/platform.h"
 #include "state/tracks.h"
+#include "state/version.h"
 
 int main(int argc, char** argv) {
     CommandLine line;
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     switch (parse_command_line(argc, argv, line, message)) {
         case CommandResult::Help:
             std::fputs(kUsage, stdout);
+            return 0;
+        case CommandResult::Version:
+            std::printf("%s\n", kVersionText);
             return 0;
         case CommandResult::Error:
             std::fprintf(stderr, "vespra: %s\n%s", message.c_str(), kUsage);

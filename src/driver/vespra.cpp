@@ -182,7 +182,7 @@ void VESPRA(std::string_view tail) {
     PAGEFRAME.CenterX = 9120 / 2 + 450;
 
     std::string name;
-    if (config_name(tail, name)) SETCFGPATH(name);
+    if (config_name(tail, name)) SETCFGPATH(trim_blanks(tail).empty() ? DEFAULTCFGPATH() : name);
 
     // With a display the window is the program's screen from the start: the configuration reader's
     // messages show in it already.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "graphics/display.h"
@@ -13,10 +14,12 @@
 #include "state/intro.h"
 #include "state/numfmt.h"
 #include "state/sky.h"
+#include "state/version.h"
 
 namespace {
 
 constexpr int kStars = 1200;
+constexpr int16_t kVersionRow = 20;  // text row of the version line
 constexpr int kSlots = 40;
 constexpr int32_t kDay = 8640000;  // hundredths of a second
 // Frames are paced at about 33 a second so that twinkles and meteors can be followed by eye.
@@ -55,6 +58,10 @@ void setup() {
             const double y = 8.5 * rnd();
             SCREENCIRCLE(x, y, STARSTYLE.StarSize[d.cls]);
         }
+    // The version under the title, fading in with the prompt; the pixel stars may cover it.
+    SCREENCOLOR(colour::Green);
+    const std::string version = kVersionText;
+    SCREENTEXT(kVersionRow, static_cast<int16_t>(41 - version.size() / 2), version);
     for (int j = 1; j <= kStars; ++j) {
         s.StarX[j] = static_cast<int16_t>(640 * rnd());
         s.StarY[j] = static_cast<int16_t>(480 * rnd());

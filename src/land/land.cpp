@@ -18,6 +18,7 @@
 #include "graphics/output1.h"
 #include "graphics/pen.h"
 #include "graphics/console.h"
+#include "platform/datapath.h"
 #include "sky/transform.h"
 #include "state/astro.h"
 #include "state/graphics.h"
@@ -105,15 +106,17 @@ bool escape_typed() { return ESCPRESSED(); }
 void draw_file(const std::string& name) {
     std::error_code ec;
     if (name.empty() || std::filesystem::is_directory(name, ec)) return;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
+    const platform::DataFile file = platform::find_data_file(name);
+    std::ifstream in;
+    if (file.found()) in.open(file.path, std::ios::binary);
+    if (!in.is_open()) {
         SCREENCOLOR(colour::LightRed);
-        OUTPUT1(0, 0, "Land file " + name + " not found.");
+        OUTPUT1(0, 0, "Land file " + name + " not found" + platform::tried_suffix(file, name) + ".");
         DELAY(1.5f);
         SCREENCOLOR(colour::LightGreen);
         return;
     }
-    OUTPUT1(0, 0, "Plotting land contours from " + name);
+    OUTPUT1(0, 0, "Plotting land contours from " + file.path);
     LandWorkRec& w = LANDWORK;
     ContourRecord first;
     w.Binary = read_record(in, first) && first.code <= 8000 && on_earth(first);

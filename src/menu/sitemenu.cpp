@@ -1,7 +1,6 @@
 #include "menu/sitemenu.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "config/setsite.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
+#include "platform/datapath.h"
 #include "sgp/uppercase.h"
 #include "state/charset.h"
 #include "state/config.h"
@@ -21,21 +21,29 @@ using namespace menuio;
 
 namespace {
 
-bool file_exists(const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec);
-}
-
 std::string altitude_text(float alt) {
     if (std::abs(alt) < 10000.0f) return format_si(static_cast<long long>(alt), 5) + " m";
     if (std::abs(alt) < 100000.0f) return format_sf(alt / 1000.0, 6, 2) + " km";
     return format_sf(alt / 1000.0, 8, 2) + " km";
 }
 
+// The city file in use: the path where the name was found, or the name itself when found nowhere
+// (F8 then creates it).
+std::string city_path() {
+    const platform::DataFile file = platform::find_data_file(SETTINGS.CityFile.str());
+    return file.found() ? file.path : SETTINGS.CityFile.str();
+}
+
+// The city file as the menu shows it: the path used, its start cut to fit the line.
+std::string city_shown() {
+    const platform::DataFile file = platform::find_data_file(SETTINGS.CityFile.str());
+    return platform::shortened_path(file.found() ? file.path : SETTINGS.CityFile.str() + " (not found)", 54);
+}
+
 void draw_site_menu() {
     auto line = [](int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); };
     line(4, 28, green() + "OBSERVER SITE INFORMATION");
-    line(6, 10, white() + "City File name: " + cyan() + SETTINGS.CityFile.str() + white());
+    line(6, 10, white() + "City File name: " + cyan() + city_shown() + white());
     line(7, 10, "Ground site name: " + cyan() + SETTINGS.SiteName.str() + white());
     line(8, 10, "Local Timezone Hour: " + cyan() + zone_text(SETTINGS.Zone, 3) + white());
     line(9, 10, "Site coordinates: " + cyan() + "Lat " + format_f(SETTINGS.Lat, 8, 4) + degree() + "  Long " +
@@ -85,7 +93,7 @@ bool parse_city(std::string_view line, std::string& name, double& lon, double& l
 // Appends the current site to the city file, created when missing. A last line without its line end
 // gets one first, so the new site never joins it. False when the file cannot be written.
 bool append_site() {
-    const std::string path = SETTINGS.CityFile.str();
+    const std::string path = city_path();
     bool needs_newline = false;
     {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -132,11 +140,14 @@ void LOCALE(bool& taken, bool& changed) {
     taken = false;
     std::string key(SETTINGS.SiteName.len_trim(), ' ');
     UPPERCASE(SETTINGS.SiteName.trimmed(), key);
-    const std::string path = SETTINGS.CityFile.str();
-    if (!file_exists(path)) {
-        red_message(10, "City file " + path + " not found.", 17);
+    const platform::DataFile file = platform::find_data_file(SETTINGS.CityFile.str());
+    if (!file.found()) {
+        red_message(10, "City file " + SETTINGS.CityFile.str() + " not found" +
+                            platform::tried_suffix(file, SETTINGS.CityFile.str()) + ".",
+                    17);
         return;
     }
+    const std::string& path = file.path;
     std::string name;
     double lon = 0, lat = 0, alt = 0;
     {
@@ -190,8 +201,8 @@ void SITEMENU() {
             bool answered;
             line = GETFILENAME(40, answered);
             if (line.empty()) {
-            } else if (!file_exists(line)) {
-                red_message(10, "File " + line + " not found.", 17);
+            } else if (const platform::DataFile file = platform::find_data_file(line); !file.found()) {
+                red_message(10, "File " + line + " not found" + platform::tried_suffix(file, line) + ".", 17);
             } else {
                 SETTINGS.CityFile = line;
                 rebuild = true;
@@ -231,7 +242,7 @@ void SITEMENU() {
             } else if (append_site()) {
                 changed = false;
             } else {
-                red_message(10, "City file " + SETTINGS.CityFile.str() + " could not be written.", 17);
+                red_message(10, "City file " + city_path() + " could not be written.", 17);
                 continue;
             }
         } else if (key == 13) {

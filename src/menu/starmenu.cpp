@@ -9,6 +9,7 @@
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
 #include "menu/menuio.h"
+#include "platform/datapath.h"
 #include "sgp/uppercase.h"
 #include "sky/catalog.h"
 #include "state/astro.h"
@@ -44,6 +45,14 @@ void draw_star_menu() {
     line(13, 10, "F9  Star labels: " + cyan() + (LABELOPTS.Greek ? "Greek " : "Arabic") + white());
     line(14, 10, "F10 Dimmest labeled star mag: " + cyan() + format_f(LABELOPTS.LabelMag, 4, 1) + white());
     line(15, 10, "ENT Return to Main Menu");
+    // The catalogue file in use, or where it was looked for.
+    const platform::DataFile file = platform::find_data_file(SETTINGS.StarFile.str());
+    std::string used;
+    if (file.found()) used = "File used: " + cyan() + platform::shortened_path(file.path, 55);
+    else if (file.tried.size() == 2)
+        used = yellow() + "Not found here nor in " + platform::shortened_path(platform::data_dir(), 44);
+    else if (!file.tried.empty()) used = yellow() + "Not found: " + platform::shortened_path(file.tried[0], 55);
+    line(17, 14, used + erase_eol() + white());
 }
 
 // The brightest and dimmest magnitudes of the star scale, asked until the dim one is the larger; an

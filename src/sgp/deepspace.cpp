@@ -5,6 +5,8 @@
 
 #include "sgp/deepspace.h"
 
+#include "sgp/trig.h"
+
 #include <array>
 #include <cmath>
 
@@ -23,10 +25,7 @@ constexpr double Zns = 1.19459e-5, Zes = 0.01675;
 constexpr double Znl = 1.5835218e-4, Zel = 0.05490;
 
 // x modulo 2pi in 0..2pi.
-double wrap(double x) {
-    const double r = std::fmod(x, TwoPi);
-    return r < 0.0 ? r + TwoPi : r;
-}
+double wrap(double x) { return wrap_2pi(x); }
 
 // Greenwich sidereal angle at `epoch` days from 1950 January 0.0 (the 1970-based AFSPC formula).
 double sidereal_1970(double epoch) {
@@ -71,10 +70,11 @@ struct Periodics {
     double e, i, l, gh, h;
 };
 [[gnu::always_inline]] inline Periodics periodics_at(const LunisolarTerms& c, double zm, double ze) {
-    const double zf = zm + 2.0 * ze * std::sin(zm);
-    const double sinzf = std::sin(zf);
+    const double zf = zm + 2.0 * ze * fast_sin(zm);
+    double sinzf, coszf;
+    fast_sincos(zf, sinzf, coszf);
     const double f2 = 0.5 * sinzf * sinzf - 0.25;
-    const double f3 = -0.5 * sinzf * std::cos(zf);
+    const double f3 = -0.5 * sinzf * coszf;
     return {c.e2 * f2 + c.e3 * f3, c.i2 * f2 + c.i3 * f3, c.l2 * f2 + c.l3 * f3 + c.l4 * sinzf,
             c.gh2 * f2 + c.gh3 * f3 + c.gh4 * sinzf, c.h2 * f2 + c.h3 * f3};
 }
@@ -243,13 +243,15 @@ void half_day_coefficients(DeepSetup& d, double e, double sinim, double cosim, d
 // at the integrator's state.
 void resonance_rates(const DeepSetup& d, double& xndt, double& xldot, double& xnddt) {
     const double xli = d.xli;
+    xldot = d.xni + d.xfact;
     if (d.irez != 2) {
         constexpr double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
-        xndt = d.del1 * std::sin(xli - fasx2) + d.del2 * std::sin(2.0 * (xli - fasx4)) +
-               d.del3 * std::sin(3.0 * (xli - fasx6));
-        xldot = d.xni + d.xfact;
-        xnddt = d.del1 * std::cos(xli - fasx2) + 2.0 * d.del2 * std::cos(2.0 * (xli - fasx4)) +
-                3.0 * d.del3 * std::cos(3.0 * (xli - fasx6));
+        double s1, c1, s2, c2, s3, c3;
+        fast_sincos(xli - fasx2, s1, c1);
+        fast_sincos(2.0 * (xli - fasx4), s2, c2);
+        fast_sincos(3.0 * (xli - fasx6), s3, c3);
+        xndt = d.del1 * s1 + d.del2 * s2 + d.del3 * s3;
+        xnddt = d.del1 * c1 + 2.0 * d.del2 * c2 + 3.0 * d.del3 * c3;
         xnddt = xnddt * xldot;
         return;
     }
@@ -257,18 +259,21 @@ void resonance_rates(const DeepSetup& d, double& xndt, double& xldot, double& xn
     const double xomi = d.argp0 + d.argpdot * d.atime;
     const double x2omi = xomi + xomi;
     const double x2li = xli + xli;
-    xndt = d.d2201 * std::sin(x2omi + xli - g22) + d.d2211 * std::sin(xli - g22) +
-           d.d3210 * std::sin(xomi + xli - g32) + d.d3222 * std::sin(-xomi + xli - g32) +
-           d.d4410 * std::sin(x2omi + x2li - g44) + d.d4422 * std::sin(x2li - g44) +
-           d.d5220 * std::sin(xomi + xli - g52) + d.d5232 * std::sin(-xomi + xli - g52) +
-           d.d5421 * std::sin(xomi + x2li - g54) + d.d5433 * std::sin(-xomi + x2li - g54);
-    xldot = d.xni + d.xfact;
-    xnddt = d.d2201 * std::cos(x2omi + xli - g22) + d.d2211 * std::cos(xli - g22) +
-            d.d3210 * std::cos(xomi + xli - g32) + d.d3222 * std::cos(-xomi + xli - g32) +
-            d.d5220 * std::cos(xomi + xli - g52) + d.d5232 * std::cos(-xomi + xli - g52) +
-            2.0 * (d.d4410 * std::cos(x2omi + x2li - g44) + d.d4422 * std::cos(x2li - g44) +
-                   d.d5421 * std::cos(xomi + x2li - g54) + d.d5433 * std::cos(-xomi + x2li - g54));
-    xnddt = xnddt * xldot;
+    // The ten terms' angles, their coefficients, and the factor of each in the second derivative.
+    const double angle[10] = {x2omi + xli - g22, xli - g22,         xomi + xli - g32,  -xomi + xli - g32,
+                              x2omi + x2li - g44, x2li - g44,       xomi + xli - g52,  -xomi + xli - g52,
+                              xomi + x2li - g54,  -xomi + x2li - g54};
+    const double coef[10] = {d.d2201, d.d2211, d.d3210, d.d3222, d.d4410, d.d4422, d.d5220, d.d5232, d.d5421, d.d5433};
+    constexpr double factor[10] = {1, 1, 1, 1, 2, 2, 1, 1, 2, 2};
+    double sum_s = 0.0, sum_c = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        double s, c;
+        fast_sincos(angle[i], s, c);
+        sum_s += coef[i] * s;
+        sum_c += factor[i] * coef[i] * c;
+    }
+    xndt = sum_s;
+    xnddt = sum_c * xldot;
 }
 
 }  // namespace
@@ -372,7 +377,7 @@ void deep_secular(DeepSetup& d, double t, double& em, double& argpm, double& inc
     const double ft = t - d.atime;
     nm = d.xni + xndt * ft + xnddt * ft * ft * 0.5;
     const double xl = d.xli + xldot * ft + xndt * ft * ft * 0.5;
-    const double theta = std::fmod(d.gsto + t * Rptim, TwoPi);
+    const double theta = rem_2pi(d.gsto + t * Rptim);
     if (d.irez != 1) {
         mm = xl - 2.0 * nodem + 2.0 * theta;
     } else {
@@ -393,7 +398,8 @@ void deep_periodic(const DeepSetup& d, double t, double& ep, double& inclp, doub
 
     inclp = inclp + pinc;
     ep = ep + pe;
-    const double sinip = std::sin(inclp), cosip = std::cos(inclp);
+    double sinip, cosip;
+    fast_sincos(inclp, sinip, cosip);
     if (inclp >= 0.2) {
         ph = ph / sinip;
         pgh = pgh - cosip * ph;
@@ -405,15 +411,15 @@ void deep_periodic(const DeepSetup& d, double t, double& ep, double& inclp, doub
 
     // Lyddane's form for small inclinations: the node and perigee through the components of the
     // inclination vector.
-    const double sinop = std::sin(nodep), cosop = std::cos(nodep);
+    double sinop, cosop;
+    fast_sincos(nodep, sinop, cosop);
     double alfdp = sinip * sinop;
     double betdp = sinip * cosop;
     const double dalf = ph * cosop + pinc * cosip * sinop;
     const double dbet = -ph * sinop + pinc * cosip * cosop;
     alfdp = alfdp + dalf;
     betdp = betdp + dbet;
-    nodep = std::fmod(nodep, TwoPi);
-    if (nodep < 0.0) nodep += TwoPi;
+    nodep = wrap_2pi(nodep);
     const double xls = mp + argpp + pl + pgh + (cosip - pinc * sinip) * nodep;
     const double xnoh = nodep;
     nodep = std::atan2(alfdp, betdp);

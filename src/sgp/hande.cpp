@@ -190,6 +190,7 @@ bool init_hande(SatModel& m) {
 }  // namespace
 
 void HANDE(SatModel& sat, int16_t& iflag, double tsince, int16_t& ierr) {
+    ierr = prop_error::Ok;
     if (!model_ready(sat, iflag, ierr, init_hande)) return;
     const sgp_detail::HandeSetup& k = sat.Hnd;
     const MeanElemsRec& el = sat.Elems;
@@ -200,7 +201,7 @@ void HANDE(SatModel& sat, int16_t& iflag, double tsince, int16_t& ierr) {
 
     const double n = n0 + (2.0 * n2 + (3.0 * n3 + (4.0 * hc.C1 + 5.0 * hc.C2 * t) * t) * t) * t;
     if (!(n > 0.0)) {
-        ierr = 1;
+        ierr = prop_error::Refused;
         return;
     }
 
@@ -233,7 +234,7 @@ void HANDE(SatModel& sat, int16_t& iflag, double tsince, int16_t& ierr) {
     const double a = std::pow(EARTHCONST.XKE / n, 2.0 / 3.0);
     e = std::max(e, 1e-6);
     if (!(e < 1.0)) {
-        ierr = 3;
+        ierr = prop_error::HandeEccentricity;
         return;
     }
     const double b2 = 1.0 - e * e;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "sgp/trig.h"
 #include "state/sgp.h"
 
 namespace sgp_detail {
@@ -12,14 +13,14 @@ namespace sgp_detail {
 // passes; the cap only stops a state that has no solution (a NaN from a degenerate set, for instance).
 constexpr int KeplerCap = 200;
 
-// Sine and cosine of d: a short Taylor series when |d| < 0.01 (error below 1e-17), else the library.
+// Sine and cosine of d: a short Taylor series when |d| < 0.01 (error below 1e-17), else fast_sincos.
 inline void sincos_small(double d, double& s, double& c) {
     if (std::fabs(d) < 1e-2) {
         const double d2 = d * d;
         s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0))));
         c = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
     } else {
-        ::sincos(d, &s, &c);
+        fast_sincos(d, s, c);
     }
 }
 
@@ -44,7 +45,7 @@ inline void add_angle(double& s, double& c, double d) {
 inline bool solve_kepler(double u, double axn, double ayn, double tol, bool strict, bool applyLast,
                          double& x, double& s, double& c) {
     x = u;
-    ::sincos(x, &s, &c);
+    fast_sincos(x, s, c);
     double lo = u - 1.0, hi = u + 1.0;
     for (int pass = 0; pass < KeplerCap; ++pass) {
         const double resid = u - ayn * c + axn * s - x;  // minus the Kepler function at x
@@ -91,9 +92,9 @@ inline void orient_and_store(SatStateRec& st, double rk, double sinuk, double co
 // The same from the angles themselves (radians).
 inline void orient_and_store(SatStateRec& st, double rk, double uk, double nodek, double ik, double rdot, double rfdot) {
     double sinuk, cosuk, sinnok, cosnok, sinik, cosik;
-    ::sincos(uk, &sinuk, &cosuk);
-    ::sincos(nodek, &sinnok, &cosnok);
-    ::sincos(ik, &sinik, &cosik);
+    fast_sincos(uk, sinuk, cosuk);
+    fast_sincos(nodek, sinnok, cosnok);
+    fast_sincos(ik, sinik, cosik);
     orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdot, rfdot);
 }
 

@@ -23,9 +23,9 @@ void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     const double r2 = st.X * st.X + st.Y * st.Y + st.Z * st.Z;
     const double v2 = st.XDot * st.XDot + st.YDot * st.YDot + st.ZDot * st.ZDot;
     if (!std::isfinite(r2) || !std::isfinite(v2)) {
-        ierr = 5;
+        ierr = prop_error::NoState;
     } else if (r2 < 1.0) {
-        ierr = 4;
+        ierr = prop_error::Decayed;
     } else {
         return;
     }
@@ -34,20 +34,21 @@ void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
 
 std::string_view PROPERRTEXT(int16_t code) {
     switch (code) {
-        case 1: return "SGP error: invalid eccentricity or mean motion";
-        case 2: return "SGP4 error: ecc > 1 due to old ephemeris or large BStar value";
-        case 4: return "Satellite has decayed: its orbit reaches the Earth";
-        case 5: return "Propagation error: the element set gives no valid position";
-        default: return "HANDE error: ecc > 1 (probably due to old ephemeris)";
+        case prop_error::Refused: return "SGP error: invalid eccentricity or mean motion";
+        case prop_error::Eccentricity: return "SGP4 error: ecc > 1 due to old ephemeris or large BStar value";
+        case prop_error::HandeEccentricity: return "HANDE error: ecc > 1 (probably due to old ephemeris)";
+        case prop_error::Decayed: return "Satellite has decayed: its orbit reaches the Earth";
+        case prop_error::NoState: return "Propagation error: the element set gives no valid position";
+        default: return "Propagation error: unknown error code";
     }
 }
 
 int16_t PROPERRCOLUMN(int16_t code) {
     switch (code) {
-        case 1: return 9;
-        case 2: return 1;
-        case 4: return 7;
-        case 5: return 3;
+        case prop_error::Refused: return 9;
+        case prop_error::Eccentricity: return 1;
+        case prop_error::Decayed: return 7;
+        case prop_error::NoState: return 3;
         default: return 6;
     }
 }

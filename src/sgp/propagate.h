@@ -13,8 +13,8 @@
 // radius) ierr 4; m.State then keeps what it held.
 void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr);
 
-// Message of a nonzero ierr: 1 (refused elements, SGP failures, HANDE mean motion), 2 (SGP4
-// eccentricity), 4 (decayed), 5 (no finite state), any other value (HANDE eccentricity).
+// Message of a nonzero ierr (prop_error in sgp/satmodel.h): 1 refused elements, SGP failures, HANDE mean
+// motion; 2 SGP4 eccentricity; 3 HANDE eccentricity; 4 decayed; 5 no finite state.
 std::string_view PROPERRTEXT(int16_t code);
 // Column (from 0) at which ERRORMSG writes that message on the graphics screen.
 int16_t PROPERRCOLUMN(int16_t code);

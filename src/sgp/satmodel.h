@@ -95,13 +95,26 @@ struct SatModel {
 // The satellite of the one-satellite paths: the slot being drawn, searched or listed.
 inline SatModel SATMODEL;
 
+// The outcome of a propagation (its ierr), one contract for the three models: every call sets it, 0 on
+// success, and each other code has a message of its own (PROPERRTEXT).
+namespace prop_error {
+enum : int16_t {
+    Ok = 0,
+    Refused = 1,            // elements the model cannot take, or a mean motion that fell to zero
+    Eccentricity = 2,       // SGP4: an eccentricity reached 1, or Kepler's equation has no solution
+    HandeEccentricity = 3,  // HANDE: the eccentricity reached 1
+    Decayed = 4,            // the orbit reaches the Earth
+    NoState = 5,            // no finite position or velocity
+};
+}  // namespace prop_error
+
 // The start of every model's propagation: the model's set-up runs when iflag asks for it (iflag is then
 // 0); a set the model cannot take gives ierr 1 and false.
 template <typename Init>
 bool model_ready(SatModel& m, int16_t& iflag, int16_t& ierr, Init init) {
     if (iflag != 0) {
         if (!init(m)) {
-            ierr = 1;
+            ierr = prop_error::Refused;
             return false;
         }
         iflag = 0;

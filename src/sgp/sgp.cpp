@@ -58,7 +58,7 @@ bool init_sgp(SatModel& m) {
 }  // namespace
 
 void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
-    ierr = 0;
+    ierr = prop_error::Ok;
     if (!model_ready(m, iflag, ierr, init_sgp)) return;
     const sgp_detail::SgpSetup& k = m.Sgp;
     const MeanElemsRec& el = m.Elems;
@@ -69,7 +69,7 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     // Secular effects of J2 and drag.
     const double n = n0 + (2.0 * el.NDot2 + 3.0 * el.NDDot6 * t) * t;
     if (!(n > 0.0)) {
-        ierr = 1;
+        ierr = prop_error::Refused;
         return;
     }
     const double a = k.a0 * std::pow(n0 / n, 2.0 / 3.0);
@@ -79,7 +79,7 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     const double omgas = FMOD2P(el.ArgPerigee + k.argpdot * t);
     double xls = k.l0 + (n0 + k.argpdot + k.nodedot + (el.NDot2 + el.NDDot6 * t) * t) * t;
     if (!(std::fabs(xls) <= 1e50)) {
-        ierr = 1;
+        ierr = prop_error::Refused;
         return;
     }
     xls = FMOD2P(xls);
@@ -89,7 +89,7 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     const double aynsl = e * std::sin(omgas) - k.c6 / p;
     const double elsq = axnsl * axnsl + aynsl * aynsl;
     if (!(elsq < 1.0)) {
-        ierr = 1;
+        ierr = prop_error::Refused;
         return;
     }
     const double xl = xls - k.c5 / p * axnsl;
@@ -98,7 +98,7 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     // Kepler's equation; sine and cosine of the final iterate.
     double x, sinx, cosx;
     if (!sgp_detail::solve_kepler(u, axnsl, aynsl, 1e-12, false, false, x, sinx, cosx)) {
-        ierr = 1;
+        ierr = prop_error::Refused;
         return;
     }
 

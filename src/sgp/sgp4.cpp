@@ -14,6 +14,7 @@
 #include "astro/angles.h"
 #include "sgp/deepspace.h"
 #include "sgp/orient.h"
+#include "sgp/trig.h"
 #include "astro/julian.h"
 #include "state/astro.h"
 #include "state/sgp.h"
@@ -42,7 +43,7 @@ sgp_detail::InclinationTerms inclination_terms(double incl) {
     // Built from locals: a copy of the struct straight after sincos stored into it waits on store
     // forwarding, which cost the deep-space branch 5% of its rate.
     double sini, cosi;
-    ::sincos(incl, &sini, &cosi);
+    sgp_detail::fast_sincos(incl, sini, cosi);
     const double cosisq = cosi * cosi;
     const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
     // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
@@ -171,12 +172,12 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double ayn = e * o.sinomg + aynl;
     const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
-    if (!(elsq < 1.0)) return 2;  // a length of exactly 1 would leave no semi-latus rectum either
+    if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
     const double capu = FMOD2P(o.lm + xll);
 
     // Kepler's equation for E + omega.
     double epw, sinepw, cosepw;
-    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) return 2;
+    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) return prop_error::Eccentricity;
 
     // Short-period preliminary quantities.
     const double ecose = axn * cosepw + ayn * sinepw;
@@ -217,24 +218,17 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     double sinik = inc.sini, cosik = inc.cosi;
     sgp_detail::add_angle(sinik, cosik, dik);
     double sinnok, cosnok;
-    ::sincos(xnodek, &sinnok, &cosnok);
+    sgp_detail::fast_sincos(xnodek, sinnok, cosnok);
     sgp_detail::orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
-    return 0;
+    return prop_error::Ok;
 }
 
 // Mean eccentricity after drag: 2 when it reached 1, 4 (decay) below -0.001; else raised to 1e-6.
 inline int16_t floor_eccentricity(double& e) {
-    if (!(e < 1.0)) return 2;
-    if (e < -0.001) return 4;
+    if (!(e < 1.0)) return prop_error::Eccentricity;
+    if (e < -0.001) return prop_error::Decayed;
     e = std::max(e, 1e-6);
-    return 0;
-}
-
-// x modulo 2pi, with the sign of x (C's fmod) or in 0..2pi.
-inline double fmod2pi(double x) { return std::fmod(x, 6.283185307179586476925); }
-inline double wrap2pi(double x) {
-    const double r = fmod2pi(x);
-    return r < 0.0 ? r + 6.283185307179586476925 : r;
+    return prop_error::Ok;
 }
 
 // The deep-space branch: secular gravity and the simplified drag, the lunar-solar secular terms and
@@ -251,7 +245,7 @@ int16_t propagate_deep(SatModel& m, double t) {
     const double templ = k.t2cof * tsq;
     double em = el.Ecc, inclm = el.Incl, nm = k.n0dp;
     sgp_detail::deep_secular(m.Deep, t, em, argpm, inclm, mm, nodem, nm);
-    if (!(nm > 0.0)) return 2;
+    if (!(nm > 0.0)) return prop_error::Eccentricity;
 
     const double xke = EARTHCONST.XKE;
     // Without a resonance the mean motion is n0'' and (xke / n0'')^(2/3) is a0'' itself.
@@ -259,10 +253,10 @@ int16_t propagate_deep(SatModel& m, double t) {
     em = em - tempe;
     if (const int16_t err = floor_eccentricity(em)) return err;
     mm = mm + k.n0dp * templ;
-    const double xlm = wrap2pi(mm + argpm + nodem);
-    nodem = fmod2pi(nodem);
-    argpm = wrap2pi(argpm);
-    mm = wrap2pi(xlm - argpm - nodem);
+    const double xlm = sgp_detail::wrap_2pi(mm + argpm + nodem);
+    nodem = sgp_detail::rem_2pi(nodem);
+    argpm = sgp_detail::wrap_2pi(argpm);
+    mm = sgp_detail::wrap_2pi(xlm - argpm - nodem);
 
     double ep = em, xincp = inclm, nodep = nodem, argpp = argpm, mp = mm;
     sgp_detail::deep_periodic(m.Deep, t, ep, xincp, nodep, argpp, mp);
@@ -272,12 +266,12 @@ int16_t propagate_deep(SatModel& m, double t) {
         nodep += pi;
         argpp -= pi;
     }
-    if (!(ep >= 0.0 && ep <= 1.0)) return 2;
+    if (!(ep >= 0.0 && ep <= 1.0)) return prop_error::Eccentricity;
 
     Orbit o;
     o.a = am;
     o.e = ep;
-    ::sincos(argpp, &o.sinomg, &o.cosomg);
+    sgp_detail::fast_sincos(argpp, o.sinomg, o.cosomg);
     o.lm = mp + argpp;
     o.node = nodep;
     o.inc = inclination_terms(xincp);
@@ -293,7 +287,7 @@ bool sgp4_deep_space(double n0, double e0, double i0) {
 }
 
 void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
-    ierr = 0;
+    ierr = prop_error::Ok;
     if (!model_ready(m, iflag, ierr, init_sgp4)) return;
     const sgp_detail::Sgp4Setup& k = m.Sgp4;
     const double t = tsince;
@@ -314,7 +308,7 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     double tempe = el.BStar * k.c4 * t;
     double templ = k.t2cof * tsq;
     double sinxmp = 0.0, cosxmp = 0.0;
-    ::sincos(xmdf, &sinxmp, &cosxmp);
+    sgp_detail::fast_sincos(xmdf, sinxmp, cosxmp);
     if (!k.simple) {
         const double delomg = k.omgcof * t;
         const double dm = 1.0 + k.eta * cosxmp;
@@ -333,7 +327,7 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     o.a = k.a0dp * tempa * tempa;
     o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
-    ::sincos(omega, &o.sinomg, &o.cosomg);
+    sgp_detail::fast_sincos(omega, o.sinomg, o.cosomg);
     o.lm = xmp + omega + k.n0dp * templ;
     o.node = xnode;
     o.inc = k.inc;

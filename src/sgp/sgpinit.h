@@ -1,6 +1,6 @@
 // Physical constants of the three satellite models.
 #pragma once
 
-// Sets EARTHCONST, SGP4CONST and HANDECONST (WGS-72 zonal harmonics as in Spacetrack Report No. 3;
-// earth radii and minutes). Called once before any propagator.
+// Kept for callers of the earlier interface: EARTHCONST, SGP4CONST and HANDECONST are constexpr records
+// now (state/sgp.h), so there is nothing to initialise.
 void SGPINIT();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "graphics/console.h"
+#include "platform/datapath.h"
 #include "state/config.h"
 #include "state/menu.h"
 #include "state/sky.h"
@@ -58,24 +59,16 @@ const unsigned char* record_bytes(int32_t rec) {
 
 }  // namespace
 
-std::string STARFILEPATH() {
-    std::string name = SETTINGS.StarFile.str();
-    if (name.empty()) return {};
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec)) return name;
-    if (name.find('/') == std::string::npos) {
-        std::string shipped = std::string(VESPRA_DATA_DIR) + "/" + name;
-        if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
-    }
-    return {};
-}
+std::string STARFILEPATH() { return platform::find_data_file(SETTINGS.StarFile.str()).path; }
 
 void INDEXSTAR() {
     STARINDEX = StarIndexRec{};
-    std::string path = STARFILEPATH();
-    if (path.empty()) {
+    const platform::DataFile file = platform::find_data_file(SETTINGS.StarFile.str());
+    const std::string& path = file.path;
+    if (!file.found()) {
         WRITECON(std::string(" ") + std::string(10, ' ') + ANSICODES.Yellow.str() + "Star datafile \"" +
-                 SETTINGS.StarFile.str() + "\" not found." + ANSICODES.Green.str());
+                 SETTINGS.StarFile.str() + "\" not found" + platform::tried_suffix(file, SETTINGS.StarFile.str()) +
+                 "." + ANSICODES.Green.str());
         DELAY(1.0f);
         return;
     }

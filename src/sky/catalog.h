@@ -17,13 +17,13 @@ struct StarRecord {
     float PmDec = 0.0f;  // seconds of arc per year
 };
 
-// Path of the catalogue named by SETTINGS.StarFile: the name itself when that file exists, else, for a
-// name without a folder, the copy in the program's data directory (VESPRA_DATA_DIR); empty when neither
-// exists.
+// Path of the catalogue named by SETTINGS.StarFile, looked up by platform::find_data_file (a relative
+// name in the current folder, then in the data folder); empty when found nowhere.
 std::string STARFILEPATH();
 
 // Builds STARINDEX for SETTINGS.StarFile: 20 zones of N div 20 + 1 records. A missing catalogue is
-// reported on the text console (one yellow line and a pause of 1 s) and leaves the index empty.
+// reported on the text console (one yellow line naming the paths tried, and a pause of 1 s) and
+// leaves the index empty.
 void INDEXSTAR();
 
 // Number of stars N of the current index (ZoneFirst[ZoneCount] - 1).

@@ -1,6 +1,7 @@
 // List-directed reading of the sky text files and their lookup.
 #include "sky/listread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,8 +9,13 @@
 #include <system_error>
 
 #include "astro/julian.h"
+#include "graphics/console.h"
+#include "graphics/display.h"
+#include "graphics/output1.h"
+#include "platform/datapath.h"
 #include "sky/catalog.h"
 #include "state/charset.h"
+#include "state/graphics.h"
 #include "state/numfmt.h"
 
 namespace {
@@ -87,18 +93,26 @@ bool file_exists(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::string SKYTEXTPATH(std::string_view name) {
+namespace {
+
+// The lookup of SKYTEXTPATH with every path it tried.
+platform::DataFile sky_text_file(std::string_view name) {
     const std::filesystem::path file{std::string(name)};
-    if (file_exists(file)) return file.string();
-    std::string cat = STARFILEPATH();
-    if (!cat.empty()) {
-        auto beside = std::filesystem::path(cat).parent_path() / file;
-        if (file_exists(beside)) return beside.string();
-    }
-    auto shipped = std::filesystem::path(VESPRA_DATA_DIR) / file;
-    if (file_exists(shipped)) return shipped.string();
-    return {};
+    platform::DataFile found = platform::find_data_file(name);
+    if (found.found() && found.path == file.string()) return found;  // the current folder
+    const std::string cat = STARFILEPATH();
+    if (cat.empty() || file.is_absolute()) return found;
+    const auto beside = (std::filesystem::path(cat).parent_path() / file).lexically_normal();
+    auto after = found.tried.begin() + (found.tried.empty() ? 0 : 1);
+    if (std::find(found.tried.begin(), found.tried.end(), beside.string()) == found.tried.end())
+        found.tried.insert(after, beside.string());
+    if (file_exists(beside)) found.path = beside.string();
+    return found;
 }
+
+}  // namespace
+
+std::string SKYTEXTPATH(std::string_view name) { return sky_text_file(name).path; }
 
 bool READEQUINOXRECORD(std::string_view line, double& year) {
     ListValue v[1];
@@ -108,9 +122,16 @@ bool READEQUINOXRECORD(std::string_view line, double& year) {
 }
 
 bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0) {
-    const std::string path = SKYTEXTPATH(name);
-    if (path.empty()) return false;
-    in.open(path);
+    const platform::DataFile file = sky_text_file(name);
+    if (!file.found()) {
+        const int16_t before = SCREENCOLOUR();
+        SCREENCOLOR(colour::LightRed);
+        OUTPUT1(0, 0, std::string(name) + " not found" + platform::tried_suffix(file, name) + ".");
+        DELAY(1.5f);
+        SCREENCOLOR(before);
+        return false;
+    }
+    in.open(file.path);
     if (!in) return false;
     std::string line;
     double year = 0.0;

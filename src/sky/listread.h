@@ -8,7 +8,7 @@
 #include <string_view>
 
 // Path of a sky text file ("STARNAME.TXT", "DEEPSKY.TXT"): the current directory first, then the folder
-// of the star catalogue (STARFILEPATH), then the program's data directory (VESPRA_DATA_DIR). Empty when
+// of the star catalogue (STARFILEPATH), then the program's data folder (platform::data_dir). Empty when
 // none holds it.
 std::string SKYTEXTPATH(std::string_view name);
 
@@ -17,7 +17,8 @@ bool READEQUINOXRECORD(std::string_view line, double& year);
 
 // Opens a sky text file found by SKYTEXTPATH and reads up to its equinox record, skipping lines that do
 // not read as one. Out: the stream standing at the first object record, jd0 the Julian date of 1 January
-// of the equinox year. False when the file is not found, does not open or holds no equinox record.
+// of the equinox year. False when the file is not found (then named in red on the map's message line
+// with the paths tried), does not open or holds no equinox record.
 bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0);
 
 // One object record: designation or catalogue number, name (both may be empty), right ascension

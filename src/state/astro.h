@@ -14,7 +14,7 @@ struct AngleConstRec {
     double Pi = 3.14159265358979;
     double TwoPi = 6.283185307179586;
 };
-inline AngleConstRec ANGLECONST;
+inline constexpr AngleConstRec ANGLECONST{};
 
 // Fixed epochs, Julian dates. J1900 (1900 January 0.5) is the zero of dynamical time in DYNTIME.
 struct EpochsRec {
@@ -22,7 +22,7 @@ struct EpochsRec {
     double B1950 = 2433282.423459;
     double J2000 = 2451545.0;
 };
-inline EpochsRec EPOCHS;
+inline constexpr EpochsRec EPOCHS{};
 
 // The observer and the map instant.
 struct SiteTimeRec {
@@ -123,4 +123,4 @@ struct EarthScaleRec {
     double EarthRadius2 = 40680606.08; // km squared
     double AUinRadii = 23454.79095;    // Earth radii in one astronomical unit
 };
-inline EarthScaleRec EARTHSCALE;
+inline constexpr EarthScaleRec EARTHSCALE{};

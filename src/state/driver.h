@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "state/fixedtext.h"
+#include "state/version.h"
 
 enum class ProjectionKind : int16_t { Rectangular, Stereographic, Polar };
 
@@ -37,7 +38,7 @@ struct MapAttribRec {
     double EpochJD = 2451545.0;
     FixedText<10> EquinoxName;
     double EquinoxJD = 2451545.0;
-    FixedText<70> MapTitle = "Vespra Version 4.9";
+    FixedText<70> MapTitle = kVersionText;
 };
 inline MapAttribRec MAPATTRIB;
 

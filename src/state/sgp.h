@@ -98,28 +98,34 @@ struct HandeCoefRec {
     double C2 = 0.0;
 };
 
-// Physical constants shared by the three models, set by SGPINIT (earth radii, minutes).
+// Physical constants shared by the three models: the WGS-72 zonal harmonics of Spacetrack Report No. 3
+// (earth radii and minutes). Constant from the start: no propagation depends on an initialisation call.
+namespace sgp_const {
+constexpr double XKMPER = 6378.135;  // km, EARTHSCALE.EarthRadius
+constexpr double XJ2 = 1.082616e-3, XJ3 = -2.53881e-6, XJ4 = -1.65597e-6, XJ5 = -2.1848e-7;
+}  // namespace sgp_const
+
 struct EarthConstRec {
-    double XJ2 = 0.0;
-    double XJ3OJ2 = 0.0;  // XJ3 / XJ2
-    double XKE = 0.0;     // earth radii^1.5 per minute
+    double XJ2 = sgp_const::XJ2;
+    double XJ3OJ2 = sgp_const::XJ3 / sgp_const::XJ2;
+    double XKE = 0.0743669161;  // earth radii^1.5 per minute
 };
-inline EarthConstRec EARTHCONST;
+inline constexpr EarthConstRec EARTHCONST{};
 
 struct Sgp4ConstRec {
-    double CK2 = 0.0;
-    double CK4 = 0.0;
-    double QOMS2T = 0.0;
-    double S = 0.0;
-    double TOTHRD = 0.0;
-    double XJ3 = 0.0;
+    double CK2 = 0.5 * sgp_const::XJ2;
+    double CK4 = -0.375 * sgp_const::XJ4;
+    double QOMS2T = 0x1.026c710a2f814p-29;  // ((120 - 78) / XKMPER)^4, as pow gives it
+    double S = 1.0 + 78.0 / sgp_const::XKMPER;
+    double TOTHRD = 2.0 / 3.0;
+    double XJ3 = sgp_const::XJ3;
 };
-inline Sgp4ConstRec SGP4CONST;
+inline constexpr Sgp4ConstRec SGP4CONST{};
 
 struct HandeConstRec {
-    double TOTHRD = 0.0;
-    double XJ4 = 0.0;
-    double XJ4OJ22 = 0.0;  // XJ4 / XJ2^2
-    double XJ5 = 0.0;
+    double TOTHRD = 2.0 / 3.0;
+    double XJ4 = sgp_const::XJ4;
+    double XJ4OJ22 = sgp_const::XJ4 / (sgp_const::XJ2 * sgp_const::XJ2);
+    double XJ5 = sgp_const::XJ5;
 };
-inline HandeConstRec HANDECONST;
+inline constexpr HandeConstRec HANDECONST{};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
+#include "platform/datapath.h"
 #include "sgp/catalogue.h"
 #include "state/sgp.h"
 #include "tracks/passrecord.h"
@@ -61,17 +61,7 @@ std::optional<double> StdMagnitudes::find(std::string_view norad) const {
     return it->second;
 }
 
-std::string MAGFILEPATH() {
-    const std::string name = SATLIST.MagFile.str();
-    if (name.empty()) return {};
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec)) return name;
-    if (name.find('/') == std::string::npos) {
-        const std::string shipped = std::string(VESPRA_DATA_DIR) + "/" + name;
-        if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
-    }
-    return {};
-}
+std::string MAGFILEPATH() { return platform::find_data_file(SATLIST.MagFile.str()).path; }
 
 std::optional<double> sphere_magnitude(double stdMag, double rangeKm, double phaseDeg) {
     if (!(rangeKm > 0)) return std::nullopt;

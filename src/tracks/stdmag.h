@@ -30,9 +30,8 @@ private:
     std::map<int32_t, double> mags_;  // by catalogue number
 };
 
-// Path of the magnitude list named by SATLIST.MagFile: the name itself when that file exists, else, for a
-// name without a folder, the copy in the program's data directory. Empty when MagFile is blank or
-// neither exists.
+// Path of the magnitude list named by SATLIST.MagFile, looked up by platform::find_data_file (a relative
+// name in the current folder, then in the data folder). Empty when MagFile is blank or found nowhere.
 std::string MAGFILEPATH();
 
 // Apparent magnitude of a diffusely reflecting sphere of standard magnitude stdMag seen at rangeKm with

@@ -48,6 +48,8 @@ TEST(CommandLineOptions, ParsedOrRejected) {
         {{"-"}, CommandResult::Run, false, "", "-"},
         {{"--help"}, CommandResult::Help, false, "", ""},
         {{"a.cfg", "-h"}, CommandResult::Help, false, "", "a.cfg"},
+        {{"--version"}, CommandResult::Version, false, "", ""},
+        {{"a.cfg", "--version", "b.cfg"}, CommandResult::Version, false, "", "a.cfg"},
         {{"--window"}, CommandResult::Error, false, "", ""},
         {{"-x", "a.cfg"}, CommandResult::Error, false, "", ""},
         {{"--png"}, CommandResult::Error, false, "", ""},

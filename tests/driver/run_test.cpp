@@ -323,7 +323,7 @@ TEST_F(ProgramRun, RestoresTheTerminalAfterAnInteractiveRun) {
 // comes back, the report holds what was written up to then, and the terminal is as it was.
 TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     {
-        std::ifstream in("../../bench/data/sgp4_sets.txt");
+        std::ifstream in(std::string(VESPRA_SOURCE_DIR) + "/bench/data/sgp4_sets.txt");
         std::vector<std::string> lines;
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         ASSERT_GE(lines.size(), 3u);

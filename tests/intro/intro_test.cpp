@@ -130,15 +130,20 @@ TEST_F(Intro, TitlePromptAndStars) {
         in_run = any;
     }
     EXPECT_EQ(runs, 6);
-    // The prompt at text row 25 from column 30, in colour 2.
-    int prompt = 0;
+    // The prompt at text row 25 from column 30 and the version ("Vespra 0.1") centred on text row 20,
+    // both in colour 2.
+    int prompt = 0, version = 0;
     for (int row = 0; row < platform::kHeight; ++row)
         for (int col = 0; col < platform::kWidth; ++col)
             if (platform::get_pixel(col, row) == 2) {
-                ++prompt;
-                EXPECT_TRUE(row >= 400 && row < 416 && col >= 240 && col < 400) << col << "," << row;
+                const bool in_prompt = row >= 400 && row < 416 && col >= 240 && col < 400;
+                const bool in_version = row >= 320 && row < 336 && col >= 240 && col < 400;
+                prompt += in_prompt;
+                version += in_version;
+                EXPECT_TRUE(in_prompt || in_version) << col << "," << row;
             }
     EXPECT_GT(prompt, 50);
+    EXPECT_GT(version, 30);
     // Stars: the disc stars and the pixel stars, a few of them dark for the twinkle.
     EXPECT_GT(count_colour(15), 1500);
 }

@@ -22,6 +22,7 @@
 #include "graphics/output1.h"
 #include "graphics/pen.h"
 #include "land/land.h"
+#include "platform/datapath.h"
 #include "platform/platform.h"
 #include "sky/transform.h"
 #include "state/astro.h"
@@ -294,7 +295,7 @@ TEST(LandFiles, BadRecordsArePassedOverWithoutBreakingTheCurve) {
     s = land_strokes("empty.txt,  ridge.txt");
     EXPECT_EQ(s.size(), 1u);
 
-    // A file that is not there is named on the message line in red.
+    // A file that is not there is named on the message line in red, with the places looked in.
     int32_t t = 0;
     platform::set_clock_source([&t] { return t += 10; });
     land_strokes("empty.txt,no-such-file.txt");
@@ -302,7 +303,9 @@ TEST(LandFiles, BadRecordsArePassedOverWithoutBreakingTheCurve) {
     std::vector<uint8_t> shown(platform::pixels(), platform::pixels() + platform::kWidth * 16);
     GRAPHON();
     SCREENCOLOR(12);
-    OUTPUT1(0, 0, "Land file no-such-file.txt not found.");
+    const std::string here = (std::filesystem::current_path() / "no-such-file.txt").string();
+    OUTPUT1(0, 0, "Land file no-such-file.txt not found in " + here + " or " + platform::data_dir() +
+                      "/no-such-file.txt.");
     EXPECT_EQ(shown, std::vector<uint8_t>(platform::pixels(), platform::pixels() + platform::kWidth * 16));
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/datapath.h"
 #include "platform/platform.h"
 #include "scratch.h"
 #include "menu_run.h"
@@ -189,7 +190,9 @@ TEST_F(SiteMenu, SaveToAFileWithoutLastLineEndOrNoFileAtAll) {
 TEST_F(SiteMenu, CityFileNameAndSiteName) {
     Screen s = run("F1@ENT@F1@nothere.cty@F2@ENT@ENT", [] { SITEMENU(); });
     EXPECT_TRUE(shows(s, "Enter City File name: "));
-    EXPECT_TRUE(shows(s, "\x1b[31mFile nothere.cty not found."));
+    const std::string here = (std::filesystem::current_path() / "nothere.cty").string();
+    EXPECT_TRUE(shows(s, "\x1b[31mFile nothere.cty not found in " + here + " or " + platform::data_dir() +
+                             "/nothere.cty."));
     EXPECT_TRUE(shows(s, "Enter ground site name: "));
     EXPECT_EQ(SETTINGS.CityFile, cities);
     EXPECT_EQ(SETTINGS.SiteName, "Test Site");
@@ -200,6 +203,12 @@ TEST_F(SiteMenu, CityFileNameAndSiteName) {
     s = run("F1@" + other + "@ENT", [] { SITEMENU(); });
     EXPECT_EQ(SETTINGS.CityFile, other);
     EXPECT_EQ(s.clears, 2);
+
+    // A bare name not in the current folder is the shipped file, shown with its path.
+    s = run("F1@SITELIST.CTY@ENT", [] { SITEMENU(); });
+    EXPECT_EQ(SETTINGS.CityFile, "SITELIST.CTY");
+    EXPECT_EQ(s.text(6), "         City File name: " +
+                             platform::shortened_path(platform::data_dir() + "/SITELIST.CTY", 54));
 }
 
 TEST_F(SiteMenu, TimeZoneQuestion) {

@@ -6,6 +6,7 @@
 
 #include "astro/julian.h"
 #include "menu_run.h"
+#include "platform/datapath.h"
 #include "sky/catalog.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -54,6 +55,9 @@ TEST_F(StarMenu, ScreenAndSwitches) {
     EXPECT_EQ(s.text(13), c + "F9  Star labels: Greek");
     EXPECT_EQ(s.text(14), c + "F10 Dimmest labeled star mag:  4.0");
     EXPECT_EQ(s.text(15), c + "ENT Return to Main Menu");
+    // The bare name is the shipped catalogue: the menu shows where it was found.
+    EXPECT_EQ(s.text(17), std::string(13, ' ') + "File used: " +
+                              platform::shortened_path(platform::data_dir() + "/MAG6.DAT", 55));
 
     // Without proper motion and precession the catalogue epoch stands for both; the screen is written
     // over the old one, the longer words fully covered.
@@ -85,6 +89,7 @@ TEST_F(StarMenu, CatalogueFileName) {
     EXPECT_EQ(SETTINGS.StarFile, "NOSUCH.DAT");
     EXPECT_EQ(STARCOUNT(), 0);
     EXPECT_EQ(s.text(5), "         F1  Star catalogue filename: NOSUCH.DAT [    0 stars]");
+    EXPECT_EQ(s.text(17), "             Not found here nor in " + platform::shortened_path(platform::data_dir(), 44));
     s = run("F1@ENT@F1@MAG6.DAT@ENT", [] { STARMENU(); });
     EXPECT_EQ(STARCOUNT(), 9096);
     EXPECT_EQ(s.text(5), "         F1  Star catalogue filename: MAG6.DAT [ 9096 stars]");

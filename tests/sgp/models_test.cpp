@@ -344,8 +344,9 @@ TEST(Models, DispatchAndMessages) {
         TRACKTIME.Model = c.model;
         sgptest::load({51.6, 10.0, 0.001, 30.0, 40.0, 15.5, 1e-5, 0.0, 1e-4});
         if (model_is_hande()) PSUHAN(SATMODEL);
-        int16_t iflag = 1, ierr = 0;
+        int16_t iflag = 1, ierr = 3;  // a code left from an earlier call is cleared by every model
         c.run(SATMODEL, iflag, 100.0, ierr);
+        EXPECT_EQ(ierr, 0) << c.model;
         const double x = SATMODEL.State.X;
         SATMODEL.State.X = 0.0;
         iflag = 1;
@@ -360,6 +361,10 @@ TEST(Models, DispatchAndMessages) {
     EXPECT_EQ(PROPERRCOLUMN(1), 9);
     EXPECT_EQ(PROPERRCOLUMN(2), 1);
     EXPECT_EQ(PROPERRCOLUMN(3), 6);
+    // Each code has its own message.
+    for (int16_t a = 1; a <= 5; ++a) {
+        for (int16_t b = a + 1; b <= 6; ++b) EXPECT_NE(PROPERRTEXT(a), PROPERRTEXT(b)) << a << " " << b;
+    }
 }
 
 }  // namespace

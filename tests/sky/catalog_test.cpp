@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "graphics/console.h"
+#include "platform/datapath.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
 #include "sky_fixture.h"
@@ -78,7 +80,12 @@ TEST(StarIndex, MissingCatalogueGivesEmptyIndexAndMessage) {
     EXPECT_EQ(STARINDEX.ZoneCount, 0);
     EXPECT_EQ(STARINDEX.ZoneFirst[0], 1);
     EXPECT_EQ(STARCOUNT(), 0);
-    EXPECT_NE(console.find("Star datafile \"NOSUCH.DAT\" not found."), std::string::npos) << console;
+    // The message names both places looked in: the current folder and the data folder.
+    const std::string here = (std::filesystem::current_path() / "NOSUCH.DAT").string();
+    const std::string shipped = platform::data_dir() + "/NOSUCH.DAT";
+    EXPECT_NE(console.find("Star datafile \"NOSUCH.DAT\" not found in " + here + " or " + shipped + "."),
+              std::string::npos)
+        << console;
 }
 
 TEST(StarIndex, TooShortFileIsNoCatalogue) {

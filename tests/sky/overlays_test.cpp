@@ -9,6 +9,7 @@
 
 #include "astro/julian.h"
 #include "astro/refraction.h"
+#include "platform/datapath.h"
 #include "platform/platform.h"
 #include "sky/deepsky.h"
 #include "sky/listread.h"
@@ -118,7 +119,7 @@ TEST(SkyTextFiles, CurrentFolderThenBesideTheCatalogueThenTheDataFolder) {
     EXPECT_EQ(SKYTEXTPATH("STARNAME.TXT"), "STARNAME.TXT");
     std::filesystem::remove(other + "/STARNAME.TXT");
     std::filesystem::remove(scratch_dir() + "/STARNAME.TXT");
-    EXPECT_EQ(SKYTEXTPATH("STARNAME.TXT"), std::string(VESPRA_DATA_DIR) + "/STARNAME.TXT");
+    EXPECT_EQ(SKYTEXTPATH("STARNAME.TXT"), platform::data_dir() + "/STARNAME.TXT");
     std::filesystem::current_path(here);
 }
 

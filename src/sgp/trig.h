@@ -1,0 +1,102 @@
+// Sine, cosine and angle wrapping for the propagators' inner loops. The library's sincos and fmod handle
+// any argument; the propagators' angles are at most a few thousand radians, where a short reduction and
+// a polynomial do the same work in a fraction of the time. Within 1e5 radians the results agree with the
+// library's to a unit or two in the last place; beyond that, and for NaN or infinity, the library is used.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace sgp_detail {
+
+constexpr double TrigTwoPi = 6.283185307179586476925;
+
+// Largest |x| (radians) the short reduction below serves.
+constexpr double FastTrigLimit = 1e5;
+
+// pi/2 in three parts for the reduction x - k pi/2 (Cody and Waite): the first two have 33 significant
+// bits, so that k times either is exact for |k| < 2^20, and the third is the rest.
+constexpr double PiO2Hi = 1.57079632673412561417e+00;
+constexpr double PiO2Mid = 6.07710050630396597660e-11;
+constexpr double PiO2Lo = 2.02226624879595063154e-21;
+constexpr double TwoOverPi = 6.36619772367581382433e-01;
+
+// Rounds to the nearest whole number by the addition of 1.5 * 2^52 (valid for |x| < 2^51).
+inline double round_near(double x) {
+    constexpr double shifter = 6755399441055744.0;
+    return (x + shifter) - shifter;
+}
+
+// Taylor kernels on |r| <= pi/4: the first neglected term is below 5e-17, under half a unit in the last
+// place of the result.
+inline double sin_kernel(double r, double r2) {
+    const double p = -1.0 / 1307674368000.0;
+    double q = p * r2 + 1.0 / 6227020800.0;
+    q = q * r2 - 1.0 / 39916800.0;
+    q = q * r2 + 1.0 / 362880.0;
+    q = q * r2 - 1.0 / 5040.0;
+    q = q * r2 + 1.0 / 120.0;
+    q = q * r2 - 1.0 / 6.0;
+    return r + r * r2 * q;
+}
+inline double cos_kernel(double r2) {
+    double q = 1.0 / 20922789888000.0;
+    q = q * r2 - 1.0 / 87178291200.0;
+    q = q * r2 + 1.0 / 479001600.0;
+    q = q * r2 - 1.0 / 3628800.0;
+    q = q * r2 + 1.0 / 40320.0;
+    q = q * r2 - 1.0 / 720.0;
+    q = q * r2 + 1.0 / 24.0;
+    return 1.0 - r2 * (0.5 - r2 * q);
+}
+
+// s = sin x, c = cos x.
+inline void fast_sincos(double x, double& s, double& c) {
+    if (!(std::fabs(x) < FastTrigLimit)) {
+        ::sincos(x, &s, &c);
+        return;
+    }
+    const double k = round_near(x * TwoOverPi);
+    const double r = ((x - k * PiO2Hi) - k * PiO2Mid) - k * PiO2Lo;
+    const double r2 = r * r;
+    const double sr = sin_kernel(r, r2), cr = cos_kernel(r2);
+    switch (static_cast<int64_t>(k) & 3) {
+        case 0: s = sr, c = cr; break;
+        case 1: s = cr, c = -sr; break;
+        case 2: s = -sr, c = -cr; break;
+        default: s = -cr, c = sr; break;
+    }
+}
+inline double fast_sin(double x) {
+    double s, c;
+    fast_sincos(x, s, c);
+    return s;
+}
+inline double fast_cos(double x) {
+    double s, c;
+    fast_sincos(x, s, c);
+    return c;
+}
+
+// The whole number at or below y, without a library call for |y| < 2^51.
+inline double floor_near(double y) {
+    if (!(std::fabs(y) < 2251799813685248.0)) return std::floor(y);
+    const double t = round_near(y);
+    return t > y ? t - 1.0 : t;
+}
+
+// x reduced to [0, 2pi) through floor, for finite x; the rounding of the product leaves an error of a unit
+// in the last place of x, far below what the propagators resolve.
+inline double wrap_2pi(double x) {
+    double r = x - TrigTwoPi * floor_near(x * (1.0 / TrigTwoPi));
+    if (r >= TrigTwoPi) r -= TrigTwoPi;  // x just below a multiple of 2pi
+    return r < 0.0 ? r + TrigTwoPi : r;
+}
+
+// x modulo 2pi with the sign of x, as fmod gives it.
+inline double rem_2pi(double x) {
+    const double y = x * (1.0 / TrigTwoPi);
+    return x - TrigTwoPi * (y < 0.0 ? -floor_near(-y) : floor_near(y));
+}
+
+}  // namespace sgp_detail

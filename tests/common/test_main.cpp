@@ -1,0 +1,35 @@
+// The main of every test binary: before each test, every shared record is put back as the program
+// starts with it, so that a test passes alone, after any other and in any order (--gtest_shuffle).
+// (The working folder is the tests' own: some suites move into a scratch folder once and stay there.)
+#include <gtest/gtest.h>
+
+#include "state_headers.inc"
+
+namespace {
+
+// The records' values when the binary started.
+struct Initial {
+#define VSP_RECORD(name) decltype(name) name##_ = name;
+#include "state_records.inc"
+#undef VSP_RECORD
+};
+
+class ResetRecords : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override {
+#define VSP_RECORD(name) name = initial_.name##_;
+#include "state_records.inc"
+#undef VSP_RECORD
+    }
+
+private:
+    Initial initial_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetRecords);
+    return RUN_ALL_TESTS();
+}
