@@ -130,13 +130,21 @@ public:
         } while (std::chrono::steady_clock::now() < end);
     }
 
+    // Finds the program's window and waits until it has the keyboard focus, so that no key typed
+    // after this goes elsewhere (on a loaded machine the window may be slow to take it).
     bool find_window() {
-        for (int i = 0; i < 400 && window_.empty(); ++i) {
+        for (int i = 0; i < 600 && window_.empty(); ++i) {
             drain(50ms);
             std::string id = tool_output({"xdotool", "search", "--name", "^Vespra"});
             if (!id.empty() && id.find('\n') != std::string::npos) window_ = id.substr(0, id.find('\n'));
         }
-        return !window_.empty();
+        if (window_.empty()) return false;
+        for (int i = 0; i < 600; ++i) {
+            if (tool_output({"xdotool", "getwindowfocus"}) == window_ + "\n") return true;
+            vsptest::run_program({"xdotool", "windowfocus", window_});
+            drain(50ms);
+        }
+        return false;
     }
 
     void keys(const std::vector<std::string>& names) {
