@@ -205,6 +205,9 @@ TEST_F(AllSatReports, SignalLeavesWholeRecords) {
         std::filesystem::remove(path);
         const pid_t child = fork();
         if (child == 0) {
+            // One thread: the search takes seconds, not the moment it takes on every core of a large
+            // machine, so that it is still running when a loaded machine lets the signal come.
+            SEARCHRUN.ThreadsOption = 1;
             report(path);
             _exit(0);
         }
