@@ -3,12 +3,17 @@
 // a new catalogue number), searched over 24 hours and 7 days from Boulder at 1, 2, 4, 8 threads and
 // one per core; then skyfield's find_events on a 500-set sample over 24 hours beside one thread of this
 // search on the same sample (tools/allsat_skyfield.py, needs python3-skyfield). Peak resident memory at
-// the end.
+// the end. Each line gives the best of three runs, the speed-up over one thread and the efficiency
+// (speed-up / threads).
+//
+// "7 d/set" repeats the 7 days with the report set by set (ReportOrder=Satellite), written as the
+// search goes rather than ordered by rise time at its end.
 //
 // Usage: bench_allsat [SETS]
-//        bench_allsat report ELEMENTS HOURS OUT [none|dark|night] [THREADS]
+//        bench_allsat report ELEMENTS HOURS OUT [none|dark|night] [THREADS] [time|satellite]
 //   the second form writes the text report of ELEMENTS over HOURS from 2018-01-21 0 h UT to OUT ("dark":
-//   sunlit only at night; "night": night only), to check that reports stay the same.
+//   sunlit only at night; "night": night only; passes by rise time or by set), to check that reports
+//   stay the same.
 #include "run_output.h"
 #include <spawn.h>
 #include <sys/resource.h>
@@ -35,6 +40,7 @@
 #include "state/sgp.h"
 #include "state/tracks.h"
 #include "tracks/alltracks.h"
+#include "tracks/passsearch.h"
 
 extern char** environ;
 
@@ -112,21 +118,46 @@ int make_catalogue(const std::string& source, const std::string& out, int count)
     return count;
 }
 
-// Seconds of one report-only search of the file over hours at threads; passes found.
-double timed_search(const std::string& file, double hours, int threads, long& passes) {
-    site(false, false);
+// The element file's name into SETTINGS.EphemFile, which holds a limited number of characters: a longer
+// name would be cut and the search would time a missing file.
+bool set_ephem_file(const std::string& file) {
     SETTINGS.EphemFile = file;
+    if (SETTINGS.EphemFile.str() == file) return true;
+    std::fprintf(stderr, "bench_allsat: the element file name %s is longer than the %zu characters EphemFile holds\n",
+                 file.c_str(), SETTINGS.EphemFile.str().size());
+    return false;
+}
+
+// Seconds of one report-only search of the file over hours at threads; passes found.
+double timed_search(const std::string& file, double hours, int threads, long& passes, bool bySet = false) {
+    site(false, false);
+    SATLIST.ReportBySatellite = bySet;
+    if (!set_ephem_file(file)) std::exit(2);
     SATLIST.Report = "/tmp/bench_allsat.rep";
     SATTIMES.SatJD[0] = kJan21;
     SATTIMES.SatDur[0] = hours;
     SEARCHRUN.ThreadsOption = static_cast<int16_t>(threads);
-    const auto t0 = std::chrono::steady_clock::now();
-    ALLTRACKS(true);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The best of three runs: the machine may be shared, and a run slowed by others says nothing.
+    double s = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        reset_pass_search_totals();  // the counts of the last run stay
+        const auto t0 = std::chrono::steady_clock::now();
+        ALLTRACKS(true);
+        s = std::min(s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
     std::ifstream in(SATLIST.Report.str());
     passes = -2;
     for (std::string l; std::getline(in, l);) ++passes;
     return s;
+}
+
+// The positions the pass search worked out per set and day.
+std::string evaluations_line(double hours, int sets, const PassCounters& c) {
+    const double per = sets * hours / 24.0;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%-8s %8.1f + %6.1f = %6.1f\n", hours == 24.0 ? "24 h" : "7 days",
+                  c.Propagated / per, c.Interpolated / per, c.positions() / per);
+    return buf;
 }
 
 // Runs argv (no shell) and returns its standard output.
@@ -142,18 +173,32 @@ int bench(int count) {
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     std::printf("%d synthetic sets from bench/data/sgp4_sets.txt, Boulder, from 2018-01-21 0 h UT, %d cores\n\n",
                 count, cores);
-    std::printf("%-8s %8s %8s %10s %9s\n", "window", "threads", "passes", "seconds", "speed-up");
+    std::printf("%-8s %8s %8s %10s %9s %11s\n", "window", "threads", "passes", "seconds", "speed-up",
+                "efficiency");
     std::vector<int> counts{1, 2, 4, 8};
     if (cores != 8) counts.push_back(cores);
-    for (double hours : {24.0, 168.0}) {
+    // The report by rise time (the default), then set by set (ReportOrder=Satellite), which the search
+    // writes as it goes instead of ordering it at the end.
+    const struct {
+        const char* name;
+        double hours;
+        bool bySet;
+    } windows[] = {{"24 h", 24.0, false}, {"7 days", 168.0, false}, {"7 d/set", 168.0, true}};
+    std::vector<std::string> evaluations;
+    for (const auto& w : windows) {
         double one = 0;
         for (int t : counts) {
             long passes = 0;
-            const double s = timed_search(file, hours, t, passes);
-            if (t == 1) one = s;
-            std::printf("%-8s %8d %8ld %10.3f %9.2f\n", hours == 24.0 ? "24 h" : "7 days", t, passes, s, one / s);
+            const double s = timed_search(file, w.hours, t, passes, w.bySet);
+            if (t == 1) {
+                one = s;
+                if (!w.bySet) evaluations.push_back(evaluations_line(w.hours, count, pass_search_totals()));
+            }
+            std::printf("%-8s %8d %8ld %10.3f %9.2f %10.0f%%\n", w.name, t, passes, s, one / s, 100.0 * one / s / t);
         }
     }
+    std::printf("\nsatellite positions per set per day (propagated + interpolated):\n");
+    for (const std::string& e : evaluations) std::printf("%s", e.c_str());
 
     // skyfield on a sample of 500 sets, 24 h, beside one thread of this search on the same sample.
     const std::string sample = "/tmp/bench_allsat_sample.txt";
@@ -186,14 +231,20 @@ int main(int argc, char** argv) {
         site(c == "dark", c == "night");
         if (const char* model = std::getenv("VSP_MODEL")) TRACKTIME.Model = model;
         SEARCHRUN.ThreadsOption = static_cast<int16_t>(argc > 6 ? std::stoi(argv[6]) : 0);
-        SETTINGS.EphemFile = argv[2];
+        SATLIST.ReportBySatellite = argc > 7 && std::string(argv[7]) == "satellite";
+        if (!set_ephem_file(argv[2])) return 2;
         SATLIST.Report = argv[4];
         SATTIMES.SatJD[0] = kJan21;
         SATTIMES.SatDur[0] = std::stod(argv[3]);
+        reset_pass_search_totals();
         const auto t0 = std::chrono::steady_clock::now();
         ALLTRACKS(true);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%.3f s\n", s);
+        if (std::getenv("VSP_EVALUATIONS")) {
+            const PassCounters c = pass_search_totals();
+            std::printf("%ld propagated, %ld interpolated positions\n", c.Propagated, c.Interpolated);
+        }
         return 0;
     }
     const int count = argc > 1 && mode != "report" ? std::stoi(argv[1]) : 25000;

@@ -58,6 +58,9 @@ for path in sys.argv[2:]:
 PY
             ;;
         omm_json) cp tests/tracks/fixtures/omm_sets.json "$d"/ ;;
+        update_body)
+            cp examples/elements.txt tests/sgp/fixtures/elements.txt "$d"/
+            cp tests/tracks/fixtures/omm_sets.csv tests/tracks/fixtures/omm_sets.json "$d"/ ;;
         starnames | deepsky)
             local file=data/STARNAME.TXT
             [ "$t" = deepsky ] && file=data/DEEPSKY.TXT

@@ -4,6 +4,10 @@
 //   2. a narrow Rectangular map (0.5 h) from a large catalogue of about 126,000 stars, built by
 //        python3 tools/make_catalogue.py --large /tmp/HIPTYC.DAT
 //      (the path may be given as the first argument; the case is skipped when the file is missing).
+//   3. whole maps of the shipped examples (sky, grid, tracks and marks, no plot file) drawn again after
+//      a time step of 1 min ("]") and after a wheel notch about the middle of the map, and live frames
+//      (steps of 1 s) with 10 satellite tracks: the time from the key to the finished picture in the
+//      640 x 480 framebuffer (the window's own presentation not included).
 // Prints the fastest and the median of repeated runs; never fails.
 #include <algorithm>
 #include <chrono>
@@ -13,16 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "astro/deltat.h"
 #include "config/getconfig.h"
 #include "driver/geometry.h"
+#include "driver/mapinstant.h"
+#include "driver/mapmouse.h"
+#include "driver/vespra.h"
+#include "menu/ephem.h"
 #include "graphics/display.h"
 #include "graphics/console.h"
 #include "platform/platform.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
+#include "state/astro.h"
 #include "state/config.h"
 #include "state/driver.h"
 #include "state/graphics.h"
+#include "state/sgp.h"
 #include "state/sky.h"
 
 namespace {
@@ -52,6 +63,50 @@ void time_map(const char* what, int runs) {
                 lit, ms.front(), ms[ms.size() / 2], runs);
 }
 
+double median_of(std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// A shipped example (path from the source folder, or the configuration text itself) loaded as the
+// main menu's F10 leaves it, then drawn once.
+void load_example(const std::string& path) {
+    SETTINGS.CfgFile = path;
+    GETCONFIG();
+    PENSTATE.HPGL = false;
+    if (SETTINGS.PlotMode == 1 && !SATLIST.AllSats)
+        for (int16_t k = 1; k <= 10; ++k)
+            if (!SATLIST.SatName[k].blank() && SATLIST.SatStatus[k] == 0) {
+                bool quit = false;
+                EPHEM(1, k, quit);
+            }
+    JDTOTC(SITETIME.JD);
+    DRAWMAP();
+}
+
+// Redraws after a time step and after a wheel notch (alternately in and out, so the map stays).
+void time_redraws(const std::string& what, const std::string& path, int runs, double step_seconds = 60) {
+    load_example(path);
+    std::vector<double> step, wheel;
+    for (int i = 0; i < runs; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        SETMAPINSTANT(SITETIME.JD + step_seconds / 86400.0);
+        DRAWMAP_AGAIN();
+        auto t1 = std::chrono::steady_clock::now();
+        step.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        t0 = std::chrono::steady_clock::now();
+        MAPZOOM(platform::kWidth / 2 - 40, platform::kHeight / 2 + 20, i % 2 == 0);
+        DRAWMAP_AGAIN();
+        t1 = std::chrono::steady_clock::now();
+        wheel.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    int tracks = 0, lit = 0;
+    for (int16_t k = 1; k <= 10; ++k) tracks += SATLIST.SatStatus[k] > 1;
+    for (int p = 0; p < platform::kWidth * platform::kHeight; ++p) lit += platform::pixels()[p] != 0;
+    std::printf("%-40s %2d tracks %6d lit pixels  time step: median %6.2f ms  wheel notch: median %6.2f ms (%d runs)\n",
+                what.c_str(), tracks, lit, median_of(step), median_of(wheel), runs);
+}
+
 const char* kSite =
     "SiteName=San Jose, CA\nLat=37.34\nLong=-121.89\nAlt=26\nZone=-8\nMapDate=12/21/1993\n"
     "MapTime=21:30:00\nLocalStart=On\nCatEpoch=J2000\nPlotMode=Star\nHPGL=Off\n";
@@ -72,6 +127,26 @@ int main(int argc, char** argv) {
     configure(std::string(kSite) + "StarFile=" + shipped + "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
               "RFOV=0.5\nMaxMag=6.5\nLabelStar=On\nGreek=Off\nDeepSky=On\n");
     time_map("narrow map (0.5 h), shipped catalogue, names, deep sky", 50);
+
+    // Whole maps of the shipped examples, read from the source folder as the README runs them.
+    std::filesystem::current_path(VESPRA_SOURCE_DIR);
+    for (const char* example : {"orion", "satellites", "gps", "polar", "rectangular", "stereographic", "land", "rocket", "sky_moonrise", "sky_orion", "sky_polar"})
+        time_redraws(std::string("examples/") + example + ".cfg", std::string("examples/") + example + ".cfg", 20);
+    // Ten tracks of 16 minutes at 10 s, as in the satellites example; live frames step 1 s.
+    {
+        std::ifstream in("examples/satellites.cfg");
+        std::string text, line;
+        while (std::getline(in, line))
+            if (line.rfind("Sat", 0) != 0 && line.rfind("MaxIdx", 0) != 0 && line.rfind("Script", 0) != 0)
+                text += line + "\n";
+        text += "MaxIdx=10\n";
+        for (int k = 1; k <= 10; ++k)
+            text += "SatName(" + std::to_string(k) + ")=" + (k % 2 ? "IRIS" : "SL-8 R/B") + "\nSatJD(" +
+                    std::to_string(k) + ")=2458139.998611\nSatDur(" + std::to_string(k) + ")=16\n";
+        const std::string path = "/tmp/vsp_bench_ten.cfg";
+        std::ofstream(path) << text;
+        time_redraws("ten tracks (satellites example), live 1 s", path, 20, 1);
+    }
 
     if (!std::filesystem::exists(large)) {
         std::printf("large catalogue %s not found: run tools/make_catalogue.py --large %s\n", large.c_str(),

@@ -9,10 +9,11 @@
 # A subsystem uses only subsystems before it in this order: DEPS naming a later one is a configure
 # error, and an #include "<sub>/..." of a subsystem outside its DEPS (direct or through them) fails
 # the build (cmake/CheckLayers.cmake runs before each library is compiled). So no cycle can form.
-# Nothing above platform includes a header of SDL, libpng or the terminal.
+# Nothing above platform includes a header of SDL, libpng, libcurl or the terminal.
 set(VSP_LAYERS
   "state platform"
   "astro sgp"
+  "update"
   "graphics"
   "sky"
   "tracks land intro"

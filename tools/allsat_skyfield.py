@@ -82,11 +82,12 @@ def main():
 
 
 def parse_report(path, zone):
+    """The passes of a text report. The file is UTF-8 and its columns count characters (a degree sign is
+    one), so each line is decoded before it is sliced; lines that are no pass record are passed over."""
     passes = []
-    for raw in open(path, "rb").read().split(b"\n")[2:]:
-        if len(raw) < 72:
+    for l in open(path, encoding="utf-8").read().split("\n")[2:]:
+        if len(l) < 72 or l[2] != "/" or l[11] != ":":
             continue
-        l = raw.decode("latin-1")
         mo, d, y = (int(x) for x in l[0:8].split("/"))
         date = dt.datetime(2000 + y, mo, d, tzinfo=dt.timezone.utc)
 
@@ -102,7 +103,10 @@ def parse_report(path, zone):
         while end < peak:
             end += dt.timedelta(days=1)
         off = dt.timedelta(hours=zone)
-        passes.append((l[67:72].strip(), rise - off, peak - off, end - off, int(l[42:44])))
+        # The catalogue number ends in column 72 (a longer one runs past it); the set's name follows.
+        tokens = l[64:].split()
+        number = tokens[1] if tokens[0].startswith("+") else tokens[0]
+        passes.append((number, rise - off, peak - off, end - off, int(l[42:44])))
     return passes
 
 

@@ -7,7 +7,7 @@ set -eu
 PACKAGES="
 build-essential cmake pkg-config
 libsdl2-dev libpng-dev libx11-dev libcairo2-dev
-libpugixml-dev nlohmann-json3-dev libhwy-dev
+libpugixml-dev nlohmann-json3-dev libhwy-dev libcurl4-openssl-dev openssl
 libgtest-dev googletest
 xvfb xauth x11-apps imagemagick xdotool
 hp2xx librsvg2-bin poppler-utils

@@ -11,6 +11,7 @@
 #include "state/version.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "state/update.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ const std::vector<ConfigKey>& table() {
         text(Key::LandFiles, "LandFiles", LANDOPTS.LandFiles, ""),
         text(Key::Report, "Report", SATLIST.Report, "VSP48.REP"),
         omitted_at_default(text(Key::MagFile, "MagFile", SATLIST.MagFile, "")),  // blank: no magnitudes
+        // Time (by rise time, not written) or Satellite (the text report by set, in file order).
+        omitted_at_default(own(Key::ReportOrder, "ReportOrder", &SATLIST.ReportBySatellite, 0.0)),
         text(Key::MapTitle, "MapTitle", MAPATTRIB.MapTitle, kVersionText),
 
         real(Key::CatJD, "CatJD", &SETTINGS.CatJD, kJ2000, 14, 6),
@@ -112,6 +115,14 @@ const std::vector<ConfigKey>& table() {
         flag(Key::EqOfDate, "EqOfDate", &REDUCTIONS.EqOfDate, true),
         flag(Key::EpOfDate, "EpOfDate", &REDUCTIONS.EpOfDate, true),
         flag(Key::Greek, "Greek", &LABELOPTS.Greek, true),
+
+        // The element sources and the limits of their downloads; the URLs are written only when set.
+        own(Key::ElementURL, "ElementURL"),
+        omitted_at_default(text(Key::ElementCA, "ElementCA", UPDATE.ElementCA, "")),  // blank: the system's store
+        omitted_at_default(real(Key::UpdateAge, "UpdateAge", &UPDATE.UpdateAge, 0.0, 6, 1)),  // 0: never
+        omitted_at_default(real(Key::UpdateConnect, "UpdateConnect", &UPDATE.UpdateConnect, 20.0, 6, 1)),
+        omitted_at_default(real(Key::UpdateTimeout, "UpdateTimeout", &UPDATE.UpdateTimeout, 300.0, 6, 1)),
+        omitted_at_default(real(Key::UpdateMaxMB, "UpdateMaxMB", &UPDATE.UpdateMaxMB, 64.0, 10, 6)),
 
         // The satellite slots and the two search windows, written after every other key.
         own(Key::SatName, "SatName"),

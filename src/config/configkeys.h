@@ -20,7 +20,8 @@ enum class Key {
     PlotMode, Model, Projection, SunAtSite, TrackType, SunCode, MoonCode,
     LocalStart, LocalTag, LabelStar, LabelPlanet, Occult, AllSats, DrawLand, ProperMotion, Precess, Nut,
     NGC, HPGL, TrueSize, HDMS, DeepSky, EqOfDate, EpOfDate, Greek, Declutter,
-    SatName, SatJD, SatDur, NORAD, Threads, MagFile,
+    SatName, SatJD, SatDur, NORAD, Threads, MagFile, ReportOrder,
+    ElementURL, ElementCA, UpdateAge, UpdateConnect, UpdateTimeout, UpdateMaxMB,
     Count,  // the number of keys above: stays last
 };
 

@@ -35,10 +35,13 @@
 #include "state/sgp.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "state/update.h"
 
 namespace {
 
 constexpr std::size_t kLineLength = 120;
+// An ElementURL line may be longer: a catalogue query of many numbers is a long URL.
+constexpr std::size_t kUrlLineLength = 1024;
 constexpr std::size_t kKeyLength = 15;
 constexpr std::size_t kUpperValueLength = 30;
 struct Name {
@@ -52,7 +55,7 @@ constexpr Name kRule8[] = {
     {"SITENAME", Key::SiteName}, {"MAPTITLE", Key::MapTitle}, {"MAXRANGE", Key::MaxRange},
     {"HPGLFILE", Key::HPGLFile}, {"DRAWLAND", Key::DrawLand}, {"LANDFILE", Key::LandFiles},
     {"LOCALTAG", Key::LocalTag}, {"TRUESIZE", Key::TrueSize}, {"EQOFDATE", Key::EqOfDate},
-    {"DECLUTTE", Key::Declutter},
+    {"DECLUTTE", Key::Declutter}, {"REPORTOR", Key::ReportOrder},
     {"EPOFDATE", Key::EpOfDate}, {"TRACKRES", Key::TrackRes}, {"MOONCODE", Key::MoonCode},
     {"PLOTMODE", Key::PlotMode}, {"EPHEMFIL", Key::EphemFile}, {"EQUINOXJ", Key::EquinoxJD},
     {"SEARCHDU", Key::SearchDur}, {"LABELSTA", Key::LabelStar}, {"TRACKTYP", Key::TrackType},
@@ -77,7 +80,9 @@ constexpr Name kPrefixRest[] = {
     {"RA", Key::RA}, {"DEC", Key::Dec}, {"DELRA", Key::DelRA}, {"MODEL", Key::Model}, {"THREADS", Key::Threads},
     {"SUNCODE", Key::SunCode}, {"MAPDATE", Key::MapDate}, {"MAPTIME", Key::MapTime},
     {"SATNAME", Key::SatName}, {"SATJD", Key::SatJD}, {"SATDUR", Key::SatDur}, {"NORAD", Key::NORAD},
-    {"MAGFILE", Key::MagFile},
+    {"MAGFILE", Key::MagFile}, {"ELEMENTURL", Key::ElementURL}, {"ELEMENTCA", Key::ElementCA},
+    {"UPDATEAGE", Key::UpdateAge}, {"UPDATECONNECT", Key::UpdateConnect}, {"UPDATETIMEOUT", Key::UpdateTimeout},
+    {"UPDATEMAXMB", Key::UpdateMaxMB},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -307,7 +312,7 @@ void store_indexed(Reader& r, Key k) {
     std::size_t close = rest.find(')');
     if (close == std::string_view::npos) return r.missing("close parenthesis");
     int lo = (k == Key::SatName || k == Key::NORAD) ? 1 : 0;
-    int hi = lo == 1 ? 10 : 11;
+    int hi = k == Key::ElementURL ? 9 : lo == 1 ? 10 : 11;
     int16_t index;
     // An index that is no number is out of range like any other.
     if (!READINT(rest.substr(0, close), index) || index < lo || index > hi) {
@@ -320,6 +325,9 @@ void store_indexed(Reader& r, Key k) {
     switch (k) {
         case Key::SatName:
             SATLIST.SatName[index] = r.value;
+            break;
+        case Key::ElementURL:
+            UPDATE.ElementURL[index] = trim_blanks(r.value);
             break;
         case Key::NORAD: {
             // A free-format integer as ever, or the Alpha-5 form ("A0001"); kept as the element file
@@ -368,6 +376,10 @@ void store(Reader& r, Key k) {
         case Key::Zone: store_zone(r); break;
         case Key::MapDate: store_date(r); break;
         case Key::MapTime: store_time(r); break;
+        case Key::ReportOrder:
+            SATLIST.ReportBySatellite = contains(u, "SAT");
+            if (!SATLIST.ReportBySatellite && !contains(u, "TIME")) r.unrecognised("report order", "rise time order");
+            break;
         case Key::PlotMode:
             if (contains(u, "ROCK")) SETTINGS.PlotMode = 2;
             else if (contains(u, "SAT")) SETTINGS.PlotMode = 1;
@@ -412,7 +424,8 @@ void store(Reader& r, Key k) {
         case Key::SatName:
         case Key::SatJD:
         case Key::SatDur:
-        case Key::NORAD: store_indexed(r, k); break;
+        case Key::NORAD:
+        case Key::ElementURL: store_indexed(r, k); break;
         default: break;  // stored by field above
     }
 }
@@ -428,6 +441,7 @@ void set_defaults() {
     LIGHTING = LightingRec{};
     LANDOPTS = LandOptsRec{};
     SATRANGE = SatRangeRec{};
+    UPDATE = UpdateRec{};
     set_key_defaults();
 
     SATLIST.Autopoint = 0;
@@ -447,13 +461,13 @@ void set_defaults() {
     set_now();
 }
 
-// Reads one line, keeping its first 120 characters; false at the end of the file. A carriage return
+// Reads one line, keeping its first 120 characters (1024 of an ElementURL line); false at the end of the file. A carriage return
 // before the line end (a file from another system) is dropped. The rest of a longer line is skipped
 // in the stream's buffer, never held.
 bool read_line(std::istream& in, std::string& line) {
-    char buf[kLineLength + 2];
+    char buf[kUrlLineLength + 2];
     in.getline(buf, sizeof buf);
-    std::streamsize got = in.gcount();
+    const std::streamsize got = in.gcount();
     if (got == 0 && !in) return false;
     const bool ended = !in.fail() || in.eof();  // the line's end (or the file's) was read
     // The characters stored, NULs of the file among them: those read, less the line end when read.
@@ -465,7 +479,10 @@ bool read_line(std::istream& in, std::string& line) {
     line.assign(buf, std::min(n, sizeof buf - 1));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = text_line_to_pc(line);
-    if (line.size() > kLineLength) line.resize(kLineLength);
+    std::string start(std::min<std::size_t>(line.size(), 10), ' ');
+    UPPERCASE(std::string_view(line).substr(0, start.size()), start);
+    const std::size_t length = start == "ELEMENTURL" ? kUrlLineLength : kLineLength;
+    if (line.size() > length) line.resize(length);
     return true;
 }
 
@@ -500,7 +517,7 @@ FixedText<10> epoch_label(bool reduction, bool of_date, std::string_view of_date
     return FixedText<10>(format_date(month, day, year));
 }
 
-void check_and_derive(Reader& r) {
+void check_and_derive(Reader& r, bool wait) {
     if (std::fabs(SETTINGS.Long) > 180.0 || std::fabs(SETTINGS.Lat) > 90.0 || !std::isfinite(SETTINGS.Lat) ||
         !std::isfinite(SETTINGS.Long)) {
         if (r.state != -1)
@@ -546,7 +563,7 @@ void check_and_derive(Reader& r) {
 
     if (r.state != 0) {
         message(ANSICODES.Yellow, "Configuration information load complete.");
-        if (KEYSCRIPT.Script.blank()) {
+        if (KEYSCRIPT.Script.blank() && wait) {
             WRITECON(" ");
             std::string record = " " + std::string(29, ' ');
             record += ANSICODES.Cyan.view();
@@ -580,7 +597,7 @@ void GETDATE(int16_t& month, int16_t& day, int16_t& year) {
     day = static_cast<int16_t>(d);
 }
 
-void GETCONFIG() {
+void GETCONFIG(bool wait) {
     Reader r;
     set_defaults();
 
@@ -602,5 +619,5 @@ void GETCONFIG() {
             read_file(r, in);
         }
     }
-    check_and_derive(r);
+    check_and_derive(r, wait);
 }

@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Sets every setting to its default, reads SETTINGS.CfgFile, checks ranges, derives the dependent
-// values and sets up the map instant (SETINSTANT, DELTAT). Called once at start-up.
-void GETCONFIG();
+// values and sets up the map instant (SETINSTANT, DELTAT). Called once at start-up. After problems
+// it waits for a key unless the file has a keystroke script or wait is false (a run without menus).
+void GETCONFIG(bool wait = true);
 
 // Prints the one-time header of the configuration problems unless state is already 1, and sets it to 1.
 // state: 0 no problem so far, 1 problems reported, -1 file not found.

@@ -19,6 +19,7 @@
 #include "state/sgp.h"
 #include "state/sky.h"
 #include "state/tracks.h"
+#include "state/update.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void write_own(std::ostream& out, Key k) {
             break;
         }
         case Key::Model: text("Model", TRACKTIME.Model.view()); break;
+        case Key::ReportOrder: text("ReportOrder", SATLIST.ReportBySatellite ? "Satellite" : "Time"); break;
         case Key::Projection:
             switch (MAPATTRIB.Projection) {
                 case ProjectionKind::Rectangular: text("Projection", "Rectangular"); break;
@@ -126,6 +128,11 @@ void write_own(std::ostream& out, Key k) {
             window(11);
             break;
         }
+        case Key::ElementURL:
+            for (std::size_t k = 0; k < UPDATE.ElementURL.size(); ++k)
+                if (!trim_blanks(UPDATE.ElementURL[k]).empty())
+                    out << "ElementURL(" << k << ")=" << trim_blanks(UPDATE.ElementURL[k]) << '\n';
+            break;
         default: break;  // NORAD, SatJD and SatDur go with SatName
     }
 }

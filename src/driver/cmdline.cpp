@@ -6,12 +6,15 @@
 
 const char* const kUsage =
     "Usage: vespra [--headless] [--png DIR] [--threads N] [CONFIG]\n"
+    "       vespra --update [CONFIG]\n"
     "\n"
     "  CONFIG      configuration file (default VESPRA.CFG)\n"
     "  --headless  never open a window; keys come from the terminal\n"
     "  --png DIR   write every finished map as DIR/map-001.png, DIR/map-002.png, ...\n"
     "  --threads N search all satellites on N threads (default: Threads= of the configuration,\n"
     "              else one per core)\n"
+    "  --update    download the element sets of ElementURL(0..9) into EphemFile and exit\n"
+    "              (status 0 all sources read, 1 some failed, 2 none read or bad configuration)\n"
     "  --version   print the version\n"
     "  --help      show this text\n";
 
@@ -35,6 +38,8 @@ CommandResult parse_command_line(int argc, const char* const* argv, CommandLine&
                 return CommandResult::Version;
             } else if (arg == "--headless") {
                 line.Headless = true;
+            } else if (arg == "--update") {
+                line.Update = true;
             } else if (arg == "--threads" || arg.substr(0, 10) == "--threads=") {
                 std::string value;
                 if (arg == "--threads") {

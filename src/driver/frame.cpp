@@ -9,6 +9,7 @@
 #include "graphics/labels.h"
 #include "graphics/pagecoords.h"
 #include "graphics/pen.h"
+#include "driver/mapkeys.h"
 #include "menu/timemenu.h"
 #include "sgp/elementage.h"
 #include "state/astro.h"
@@ -116,10 +117,13 @@ void SCREENFRAME() {
     std::string title = "Cfg: " + SETTINGS.CfgFile.str() + date + TIMEMSG(t.Hours, t.Minutes, t.Seconds) +
                         MAPCAPTION.LocalMarker.str();
     MAPCAPTION.TitleLine = title;
+    // The screen's line names the zone and the live rate, so that a picture of it says when it is.
+    std::string screen = "Cfg: " + SETTINGS.CfgFile.str() + "  " + MAPINSTANTTEXT() + LIVELABEL();
     if (SETTINGS.PlotMode == 1) {
-        title = MAPCAPTION.TitleLine.str() + "  Ephem: " + SETTINGS.EphemFile.str() + " " +
-                std::string(TRACKTIME.Model.view());
+        const std::string ephem = "  Ephem: " + SETTINGS.EphemFile.str() + " " + std::string(TRACKTIME.Model.view());
+        title = MAPCAPTION.TitleLine.str() + ephem;
         MAPCAPTION.TitleLine = title;
+        screen += ephem;
     }
 
     // The captions stand below the frame's lower edge, as in the plot file, so they follow a map shortened
@@ -131,7 +135,7 @@ void SCREENFRAME() {
     const float epochX = right - kTextSize * w;
     SCREENLABEL(kTextSize, epochX, captionY, MAPCAPTION.EpochLabel.view());
     const float room = epochX - left - kTextSize * 8 * 0.161765f;
-    SCREENLABEL(kTextSize, left, captionY, FITLABEL(MAPCAPTION.TitleLine.view(), kTextSize, room));
+    SCREENLABEL(kTextSize, left, captionY, FITLABEL(screen, kTextSize, room));
 }
 
 void PLOTCAPTIONS() {

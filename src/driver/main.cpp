@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         case CommandResult::Run:
             break;
     }
+    if (line.Update) return UPDATERUN(line.Tail);
     platform::set_headless(line.Headless);
     platform::set_png_dir(line.PngDir);
     SEARCHRUN.ThreadsOption = static_cast<int16_t>(line.Threads);

@@ -8,6 +8,7 @@
 #include "driver/cmdline.h"
 #include "driver/frame.h"
 #include "driver/geometry.h"
+#include "driver/mapkeys.h"
 #include "menu/cursor.h"
 #include "graphics/declutter.h"
 #include "graphics/display.h"
@@ -17,6 +18,7 @@
 #include "land/land.h"
 #include "graphics/console.h"
 #include "menu/mainmenu.h"
+#include "menu/updatemenu.h"
 #include "platform/platform.h"
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
@@ -24,6 +26,7 @@
 #include "sky/stars.h"
 #include "tracks/alltracks.h"
 #include "tracks/modelwarning.h"
+#include "tracks/satnow.h"
 #include "tracks/tracks.h"
 #include "state/astro.h"
 #include "state/config.h"
@@ -33,6 +36,7 @@
 #include "state/land.h"
 #include "state/menu.h"
 #include "state/sgp.h"
+#include "state/update.h"
 
 namespace {
 
@@ -47,11 +51,13 @@ std::string trimmed(std::string_view text) {
     return std::string(trim_blanks(text));
 }
 
-// The window's title: the program, the configuration file and the map's title.
-void update_title() {
+// The window's title: the program, the configuration file and the map's title; over a map also the
+// map instant and the live rate.
+void update_title(bool map_shown = false) {
     std::string title = "Vespra - " + trimmed(SETTINGS.CfgFile.view());
     const std::string map = trimmed(MAPATTRIB.MapTitle.view());
     if (!map.empty()) title += " - " + map;
+    if (map_shown) title += " - " + MAPINSTANTTEXT() + LIVELABEL();
     platform::set_window_title(title);
 }
 
@@ -72,7 +78,7 @@ void close_question() {
 
 // One complete map from the current settings: geometry, plot file, screen, grid, sky, tracks, land.
 void DRAWMAP() {
-    update_title();
+    update_title(true);
     MAPGEOMETRY();
     const PageFrameRec& f = PAGEFRAME;
 
@@ -121,6 +127,7 @@ void DRAWMAP() {
                 if (SATLIST.SatStatus[slot] <= 1) continue;
                 SELECTELEMS(SATMODEL, slot);
                 TRACKS(slot, abort);  // an ESC ends only this track
+                SATNOW(slot);
                 WARNNEARMODEL(SATMODEL, SATLIST.SatName[slot].view(), SATLIST.NORAD[slot].view());
             }
             SCREENELEMENTAGES();
@@ -147,25 +154,36 @@ namespace {
 
 void draw_map() { DRAWMAP(); }
 
-// The wait after a map. True when re-centring moved the centre and the map is to be drawn again.
+// The wait after a map. True when the map is to be drawn again: the time keys, live mode and the
+// mouse changed it, or re-centring moved the centre.
 bool after_map() {
-    if (script_pending()) return false;
-    constexpr std::string_view prompt = "Use arrow keys to re-center or Return to goto Main Menu";
-    SCREENCOLOR(colour::LightGreen);
-    MAPMESSAGE(12, prompt);
-    LastKey = WAITKEY();
-    // A click or a wheel step on the map starts the cursor tool at the pointer.
-    const bool mouse = LastKey == platform::kMouseLeft || LastKey == platform::kWheelUp ||
-                       LastKey == platform::kWheelDown;
-    if (!RECENTERKEY(LastKey) && !mouse) return false;
-    MOUSE(RedrawPending, mouse ? LastKey : int16_t{0});
-    if (!RedrawPending) return false;
-    // Track plotting leaves the dynamical time at another instant.
-    if (SETTINGS.PlotMode != 0) JDTOTC(SITETIME.JD);
-    return true;
+    if (script_pending()) return SCRIPTMAPKEYS();
+    bool prompt = true;
+    for (;;) {
+        if (prompt) {
+            SCREENCOLOR(colour::LightGreen);
+            MAPMESSAGE(0, MAPPROMPT());
+        }
+        LastKey = WAITKEY();
+        switch (MAPKEY(LastKey)) {
+            case MapAction::Redraw: return true;
+            case MapAction::Prompt: prompt = true; continue;
+            case MapAction::Keep: prompt = false; continue;
+            case MapAction::Other: break;
+        }
+        if (!RECENTERKEY(LastKey)) return false;
+        MOUSE(RedrawPending);
+        return RedrawPending;
+    }
 }
 
 }  // namespace
+
+void DRAWMAP_AGAIN() {
+    platform::hold_presentation(true);
+    DRAWMAP();
+    platform::hold_presentation(false);
+}
 
 bool RECENTERKEY(int16_t key) {
     return (key >= KEYCODES.HomeKey && key <= KEYCODES.PgDnKey) || key == KEYCODES.PlusKey ||
@@ -189,6 +207,7 @@ void VESPRA(std::string_view tail) {
     platform::set_close_handler(close_question);
     if (platform::display_available()) platform::window_open();
     GETCONFIG();
+    if (update_due(update_settings(), UPDATE.UpdateAge)) UPDATEATSTART();
     update_title();
     SGPINIT();
     // The title screen is an animation for the window; with no window nobody would see it.
@@ -197,9 +216,13 @@ void VESPRA(std::string_view tail) {
     for (;;) {
         update_title();
         MAINMENU();
-        do {
-            draw_map();
-        } while (after_map());
+        draw_map();
+        while (after_map()) {
+            // Track plotting leaves the dynamical time at another instant.
+            if (SETTINGS.PlotMode != 0) JDTOTC(SITETIME.JD);
+            if (RedrawPending) draw_map();
+            else DRAWMAP_AGAIN();
+        }
         GRAPHOFF();
     }
 }

@@ -13,5 +13,15 @@ void VESPRA(std::string_view tail);
 // on, screen, grid, sky, tracks, land, captions.
 void DRAWMAP();
 
+// The same map drawn again over the one shown (a new instant, centre or field of view): the window
+// keeps showing the old picture until the new one is whole.
+void DRAWMAP_AGAIN();
+
 // True for the keys that start re-centring after a map: the cursor pad (1071..1081), "+" and "-".
 bool RECENTERKEY(int16_t key);
+
+// vespra --update: reads the configuration named by tail (without waiting for a key after its
+// problems), downloads and merges the element sources, prints one line per failed source and a
+// summary, and returns the exit status (0 every source read, 1 some failed, 2 none read or a bad
+// configuration).
+int UPDATERUN(std::string_view tail);

@@ -230,6 +230,13 @@ void ROOMFORLABEL(bool& fits, int32_t ix, int16_t dx, int32_t iy, int16_t dy, bo
 // just above and right of the anchor, cut at page x 10.95.
 void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
                 int16_t slot, bool& fits) {
+    const bool numbered = slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size());
+    LABELTRACK(ix1, iy1, ix2, iy2, which, text, numbered ? SATLIST.norad_text(static_cast<std::size_t>(slot)) : "",
+               fits);
+}
+
+void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
+                const std::string& norad, bool& fits) {
     const int32_t ax = which == 1 ? ix1 : ix2;
     const int32_t ay = which == 1 ? iy1 : iy2;
     const float px = XCRT(ax), py = YCRT(ay);
@@ -264,10 +271,9 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
     const long shown = std::max(0L, std::min(static_cast<long>(n), room));
     q.screen.push_back({SCREENCOLOUR(), 0.106f, px + 0.05f, py + 0.05f,
                         std::string(name.substr(0, static_cast<std::size_t>(shown)))});
-    if (slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size())) {
+    if (!norad.empty()) {
         // Under the middle of the name, but never so far right that the 10-character field cuts the
         // number; a number of more than five characters (OMM) widens the field instead of being cut.
-        const std::string norad = SATLIST.norad_text(static_cast<std::size_t>(slot));
         const int width = static_cast<int>(norad.size());
         const int p = std::max(1, std::min(n / 2 - 2, 10 - (width + 1) + 1));
         std::string field = std::string(p - 1, ' ') + "#" + norad;

@@ -38,6 +38,9 @@ void ROOMFORLABEL(bool& fits, int32_t ix, int16_t dx, int32_t iy, int16_t dy, bo
 // The plot-file pen must stand at the anchor. fits tells whether the label has room on the map.
 void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
                 int16_t slot, bool& fits);
+// The same with the catalogue number given (SatListRec::norad_text's form), empty for none.
+void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
+                const std::string& norad, bool& fits);
 
 // The text CENTERNUM writes for a value and code, without the degree sign; degree tells whether one
 // follows it.

@@ -172,46 +172,33 @@ void resize_box(bool grow, int16_t step) {
 // ra0, dec0: the centre when the tool started (a Polar map is read about its pole through it).
 void read_out(double ra0, double dec0) {
     const CursorViewRec& v = CURSORVIEW;
-    const int16_t ix = ix_of(v.CursorX), iy = iy_of(v.CursorY);
-    const double dx = ix - PAGEFRAME.CenterX;
-    switch (MAPATTRIB.Projection) {
-    case ProjectionKind::Stereographic:
-        COORDSTOALTAZ(ix, iy, ALTAZVIEW.Azim, ALTAZVIEW.Elev);
-        break;
-    case ProjectionKind::Rectangular: {
-        const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
-        MAPATTRIB.RA = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
-        MAPATTRIB.Dec = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
-        break;
-    }
-    case ProjectionKind::Polar: {
-        const int sign = POLARSIDE.Sign;
-        const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
-        const double a = static_cast<double>(iy - PAGEFRAME.CenterY) * sign;
-        const double y = a - k * (std::fabs(dec0) - 90.0);
-        MAPATTRIB.RA = hours_in_day(ra0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
-        // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
-        MAPATTRIB.Dec = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
-        break;
-    }
-    }
+    const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    SKYUNDER(ix_of(v.CursorX), iy_of(v.CursorY), ra0, dec0, horizon ? ALTAZVIEW.Azim : MAPATTRIB.RA,
+             horizon ? ALTAZVIEW.Elev : MAPATTRIB.Dec);
     std::string text;
     COORDSLABEL(text);
     if (text.size() > 40) text.resize(40);
     MAPMESSAGE(20, text);
 }
 
-// The cross to a pixel of the screen, kept inside the frame; the box follows.
+// A box narrower than the frame is centred on the cross; a box as wide as the frame or wider stays
+// where it is, since moved with the cross it would leave a lone corner mark in the middle of the map.
+void centre_box() {
+    CursorViewRec& v = CURSORVIEW;
+    const int w = v.BoxRight - v.BoxLeft, h = v.BoxBottom - v.BoxTop;
+    if (w >= v.FrameRight - v.FrameLeft) return;
+    v.BoxLeft = static_cast<int16_t>(v.CursorX - w / 2);
+    v.BoxRight = static_cast<int16_t>(v.BoxLeft + w);
+    v.BoxTop = static_cast<int16_t>(v.CursorY - h / 2);
+    v.BoxBottom = static_cast<int16_t>(v.BoxTop + h);
+}
+
+// The cross to a pixel of the screen, kept inside the frame.
 void place_cross(int column, int row) {
     CursorViewRec& v = CURSORVIEW;
-    const int x = std::clamp<int>(column, v.FrameLeft, v.FrameRight);
-    const int y = std::clamp<int>(row, v.FrameTop, v.FrameBottom);
-    v.BoxLeft = static_cast<int16_t>(v.BoxLeft + x - v.CursorX);
-    v.BoxRight = static_cast<int16_t>(v.BoxRight + x - v.CursorX);
-    v.BoxTop = static_cast<int16_t>(v.BoxTop + y - v.CursorY);
-    v.BoxBottom = static_cast<int16_t>(v.BoxBottom + y - v.CursorY);
-    v.CursorX = static_cast<int16_t>(x);
-    v.CursorY = static_cast<int16_t>(y);
+    v.CursorX = static_cast<int16_t>(std::clamp<int>(column, v.FrameLeft, v.FrameRight));
+    v.CursorY = static_cast<int16_t>(std::clamp<int>(row, v.FrameTop, v.FrameBottom));
+    centre_box();
 }
 
 // Return: the field of view shrinks or grows with the box.
@@ -233,6 +220,37 @@ void scale_field() {
 }
 
 }  // namespace
+
+int16_t PIXELCOLUMN(int32_t ix) { return column_of(ix); }
+int16_t PIXELROW(int32_t iy) { return row_of(iy); }
+int16_t PLOTX(int16_t column) { return ix_of(column); }
+int16_t PLOTY(int16_t row) { return iy_of(row); }
+
+void SKYUNDER(double ix, double iy, double lon0, double lat0, double& lon, double& lat) {
+    const double dx = ix - PAGEFRAME.CenterX;
+    switch (MAPATTRIB.Projection) {
+    case ProjectionKind::Stereographic:
+        COORDSTOALTAZ(static_cast<int16_t>(std::clamp(std::lround(ix), -32768L, 32767L)),
+                      static_cast<int16_t>(std::clamp(std::lround(iy), -32768L, 32767L)), lon, lat);
+        break;
+    case ProjectionKind::Rectangular: {
+        const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
+        lon = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
+        lat = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
+        break;
+    }
+    case ProjectionKind::Polar: {
+        const int sign = POLARSIDE.Sign;
+        const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
+        const double a = (iy - PAGEFRAME.CenterY) * sign;
+        const double y = a - k * (std::fabs(lat0) - 90.0);
+        lon = hours_in_day(lon0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
+        // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
+        lat = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
+        break;
+    }
+    }
+}
 
 void READCURSOR() {
     each_cross_pixel([](int x, int y, int arm, int slot) {
@@ -314,13 +332,14 @@ void MOUSE(bool& moved, int16_t first) {
                 continue;
             }
             if (key == kReturn) break;
-            if (key == platform::kMouseLeft || key == platform::kWheelUp || key == platform::kWheelDown) {
+            if (key == platform::kMouseLeft || key == platform::kMouseDouble || key == platform::kWheelUp ||
+                key == platform::kWheelDown) {
                 int column = 0, row = 0;
                 platform::mouse_position(column, row);
                 WRITECURSOR(0);
                 WRITEVIEWPORT(0);
                 place_cross(column, row);
-                if (key == platform::kMouseLeft) {
+                if (key == platform::kMouseLeft || key == platform::kMouseDouble) {
                     if (++clicks == 2) key = kReturn;
                 } else {
                     // The wheel zooms about the pointer: the box, centred on the cross, resizes as
@@ -328,6 +347,7 @@ void MOUSE(bool& moved, int16_t first) {
                     READVIEWPORT();
                     resize_box(key == platform::kWheelDown, step);
                     WRITEVIEWPORT(0);
+                    centre_box();
                 }
                 break;
             }

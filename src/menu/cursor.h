@@ -22,3 +22,14 @@ void READVIEWPORT();
 // Colour 0 writes the saved pixels back; any other colour draws the shape in that colour.
 void WRITECURSOR(int16_t colour);
 void WRITEVIEWPORT(int16_t colour);
+
+// Device pixels of the 640 x 480 screen and plot units, by the fixed formulas of the cursor tool.
+int16_t PIXELCOLUMN(int32_t ix);
+int16_t PIXELROW(int32_t iy);
+int16_t PLOTX(int16_t column);
+int16_t PLOTY(int16_t row);
+
+// The sky under plot point (ix, iy) of the map last laid out (MAPGEOMETRY): right ascension in hours
+// and declination in degrees, or azimuth and elevation in degrees on a horizon map. lon0, lat0: the
+// map's centre (a Polar map is read about its pole through it).
+void SKYUNDER(double ix, double iy, double lon0, double lat0, double& lon, double& lat);

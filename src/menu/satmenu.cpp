@@ -11,6 +11,7 @@
 #include "menu/menuio.h"
 #include "menu/satcommon.h"
 #include "menu/timemenu.h"
+#include "menu/updatemenu.h"
 #include "sgp/elementage.h"
 #include "menu/ephem.h"
 #include "sgp/selectelems.h"
@@ -165,6 +166,7 @@ void draw_info_screen(const SatMenuState& st) {
     line(8, 2, "F5  Tag times: " + cyan() + (SETTINGS.LocalTag ? "Local" : "UTC  ") + white());
     if (sats) {
         line(8, 49, "ENT Return to Main Menu");
+        line(9, 49, " U  Update elements");
         draw_slot_list(st, SATLIST.AllSats);
     } else {
         line(9, 2, "ENT Return to Main Menu");
@@ -288,6 +290,13 @@ bool info_key(int16_t key, SatMenuState& st) {
         ALLSATMENU(st.offset, st.label);
         CLEARSCREEN();
         draw_screen(st);
+        return true;
+    } else if ((key == 'U' || key == 'u') && sats) {
+        // The new epochs show in the slot list; the outcome stays on the message row.
+        const UpdateReport report = UPDATEONCONSOLE(23);
+        CLEARSCREEN();
+        draw_screen(st);
+        UPDATEMESSAGES(report, 23);
         return true;
     } else if (key == kReturn) {
         return false;

@@ -20,10 +20,6 @@ using namespace menuio;
 
 namespace {
 
-// Julian dates of 1 January 1 and 31 December 9999: the dates the menus can show in four digits.
-constexpr double kFirstJD = 1721425.5;
-constexpr double kLastJD = 5373484.5;
-
 // Days of the map clock east of UTC: the zone when the map time is zone time.
 double zone_offset() { return SETTINGS.LocalStart ? SETTINGS.Zone / 24.0 : 0.0; }
 
@@ -160,7 +156,7 @@ void TIMEMENU() {
         [&] {
             double jd;
             if (!ask_real(" " + blanks(19) + "Enter Julian date: ", jd, 17)) {
-            } else if (jd < kFirstJD || jd > kLastJD) {
+            } else if (jd < kFirstMapJD || jd > kLastMapJD) {
                 red_message(29, "Julian date out of range.", 17);
             } else {
                 SITETIME.JD = jd;

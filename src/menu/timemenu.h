@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// Julian dates of 1 January 1 and 31 December 9999: the map instants the menus can show in four digits.
+constexpr double kFirstMapJD = 1721425.5;
+constexpr double kLastMapJD = 5373484.5;
+
 // Edits the map date and time, its Julian date, the clock they are read on (zone time or UTC) and
 // delta T; SETINSTANT runs on Return.
 void TIMEMENU();

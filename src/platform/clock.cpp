@@ -51,4 +51,16 @@ void set_clock_source(std::function<int32_t()> source) { g_source = std::move(so
 
 int clock_utc_offset_minutes() { return static_cast<int>(local_now().tm.tm_gmtoff / 60); }
 
+double clock_unix_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+int64_t clock_monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 }  // namespace platform

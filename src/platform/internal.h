@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+struct stat;
 
 namespace platform {
 
@@ -27,6 +30,8 @@ bool close_requested();
 uint32_t standard_rgb(int colour);
 // True when keys wait in the queue.
 bool key_queued();
+// True when the newest key in the queue is code.
+bool last_key_is(int code);
 
 // Terminal input, one byte at a time through a pushback: -1 nothing within timeout_ms
 // (negative: wait without limit), -2 end of input.
@@ -35,6 +40,13 @@ void terminal_unread_byte(uint8_t byte);
 bool terminal_at_eof();
 // Forgets the pushback and the end of input (for a standard input that has been replaced).
 void terminal_reset_input();
+
+// Writes all of bytes to the file (an interrupted write is resumed); false when a write fails.
+bool write_all(int fd, std::string_view bytes);
+// Gives a new file the mode of the file it is to replace (old; nullptr when there is none: 0666 less
+// the umask) and, when that file belongs to another user or group, its owner and group. False when the
+// mode cannot be set; owner_kept false when the owner could not be given.
+bool take_mode_of(int fd, const struct stat* old, bool& owner_kept);
 
 // The PC character-set code of a Unicode code point (-1 when none).
 int unicode_to_cp437(uint32_t codepoint);

@@ -183,6 +183,8 @@ void push_key(int code) { g_keys.push_back(code); }
 
 bool key_queued() { return !g_keys.empty(); }
 
+bool last_key_is(int code) { return !g_keys.empty() && g_keys.back() == code; }
+
 void inject_keys(std::string_view keys) {
     for (char c : keys) g_keys.push_back(c == '\n' ? 13 : static_cast<uint8_t>(c));
 }
@@ -229,7 +231,7 @@ int key_wait() {
         if (!g_keys.empty()) {
             const int code = g_keys.front();
             g_keys.pop_front();
-            if (code >= kMouseLeft && code <= kWheelDown) mouse_taken();
+            if (code >= kMouseLeft && code <= kMouseUp) mouse_taken();
             g_close_key_promised = false;
             return code;
         }

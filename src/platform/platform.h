@@ -86,12 +86,19 @@ void set_close_handler(std::function<void()> handler);
 // Mouse on the graphics screen, delivered as key codes; mouse_position gives the framebuffer pixel
 // of the last of them that key_wait returned.
 constexpr int kMouseLeft = 1201, kMouseRight = 1202, kWheelUp = 1203, kWheelDown = 1204;
+// A second click of the left button in quick succession; the pointer moved with the left button held
+// (one key for a run of motion not yet taken, at its latest pixel); the left button let go.
+constexpr int kMouseDouble = 1205, kMouseDrag = 1206, kMouseUp = 1207;
 void mouse_position(int& column, int& row);
 // True when a window can be shown: not headless and a display server answers.
 bool display_available();
 void window_close();
 bool window_is_open();
 void window_present(bool force);    // throttled refresh unless force
+// While held, the window keeps showing the last whole picture (a redraw in progress is not shown);
+// letting go shows the new picture at once.
+void hold_presentation(bool hold);
+bool presentation_held();
 // Closes the window and releases the video system (tests call it before their display server
 // goes away; at exit the window simply goes with the process).
 void video_shutdown();
@@ -141,6 +148,10 @@ void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
 void set_clock_source(std::function<int32_t()> source);
 // The computer's own time zone now: minutes east of Greenwich.
 int clock_utc_offset_minutes();
+// Seconds since 1970-01-01 0 h UTC, with their fraction (the system's real-time clock, not the test clock).
+double clock_unix_seconds();
+// Milliseconds of a clock that never steps back, for pacing frames.
+int64_t clock_monotonic_ms();
 void bell();
 
 // --- files ---
@@ -191,5 +202,49 @@ SaveResult save_text_file(const std::string& path, std::string_view contents, st
 
 // A failed output in a run without a window: the message goes to standard error as well.
 void report_failure(const std::string& message);
+
+// A file replaced whole (the pass reports): open() makes a temporary file beside the file the name
+// leads to (through a symbolic link, which stays), write() adds to it, and commit() puts it on the
+// disk and renames it over the target. Until then, and after any failure, the earlier file is left
+// byte for byte and the temporary file is removed. A name that holds anything but a regular file (a
+// FIFO, a device, a folder, a link to one) is refused without being opened, so it never blocks.
+// Every false return leaves the system's reason (or what the name holds) in reason().
+class ReplacedFile {
+public:
+    ReplacedFile() = default;
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ~ReplacedFile();  // a file not committed is discarded
+    bool open(const std::string& path);
+    bool write(std::string_view bytes);
+    bool commit();
+    void discard();
+    bool is_open() const { return fd_ >= 0; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    bool fail(std::string reason);
+    int fd_ = -1;
+    std::string target_, temp_, reason_;
+};
+
+// While one of these lives, SIGINT, SIGTERM and SIGHUP are held off: caught() tells which arrived
+// (0: none), so that the holder can close what it writes first. When the last one goes, the handlers
+// before it are back and a signal held off is raised again.
+class StopSignalHold {
+public:
+    StopSignalHold();
+    StopSignalHold(const StopSignalHold&) = delete;
+    StopSignalHold& operator=(const StopSignalHold&) = delete;
+    ~StopSignalHold();
+    static int caught();
+};
+
+// "Terminated", "Interrupt", ...
+std::string signal_name(int sig);
+
+// A message of a failure, also for standard error: written there ("vespra: TEXT") unless standard error
+// and standard output are both a terminal, which shows the console already.
+void error_line(std::string_view text);
 
 }  // namespace platform

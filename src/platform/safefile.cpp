@@ -12,9 +12,33 @@
 #include <cstring>
 #include <string>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace platform {
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool take_mode_of(int fd, const struct stat* old, bool& owner_kept) {
+    owner_kept = true;
+    if (old == nullptr) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
+    }
+    if (fchmod(fd, old->st_mode & 07777) != 0) return false;
+    if (old->st_uid != geteuid() || old->st_gid != getegid()) owner_kept = fchown(fd, old->st_uid, old->st_gid) == 0;
+    return true;
+}
+
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;

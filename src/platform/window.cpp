@@ -31,6 +31,9 @@ SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 bool g_dirty = true;
+bool g_hold = false;  // hold_presentation
+bool g_full = false;  // toggle_full_screen
+SDL_Rect g_windowed{};  // the window's place and size before full screen
 bool g_text_dirty = true;
 bool g_text_mode = true;
 bool g_blink_shown = false;
@@ -181,12 +184,24 @@ bool window_to_pixel(int x, int y, int& column, int& row) {
 // Mouse keys count only on the graphics screen: the menus have no use for them.
 void mouse_event(const SDL_Event& e) {
     if (g_text_mode) return;
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         // Button positions arrive in the renderer's logical pixels already.
         const int column = e.button.x, row = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONUP) {
+            // A release counts wherever it happens, so that a drag off the picture still ends.
+            if (e.button.button == SDL_BUTTON_LEFT) push_mouse(kMouseUp, column, row);
+            return;
+        }
         if (column < 0 || row < 0 || column >= kWidth || row >= kHeight) return;
-        if (e.button.button == SDL_BUTTON_LEFT) push_mouse(kMouseLeft, column, row);
+        if (e.button.button == SDL_BUTTON_LEFT) push_mouse(e.button.clicks >= 2 ? kMouseDouble : kMouseLeft, column, row);
         else if (e.button.button == SDL_BUTTON_RIGHT) push_mouse(kMouseRight, column, row);
+        return;
+    }
+    if (e.type == SDL_MOUSEMOTION) {
+        if ((e.motion.state & SDL_BUTTON_LMASK) == 0) return;
+        // Motion not yet taken is one drag key at the latest pixel.
+        if (last_key_is(kMouseDrag) && !g_mouse_queue.empty()) g_mouse_queue.back() = {e.motion.x, e.motion.y};
+        else push_mouse(kMouseDrag, e.motion.x, e.motion.y);
         return;
     }
     int x = 0, y = 0, column = 0, row = 0;
@@ -230,6 +245,8 @@ void handle(const SDL_Event& e) {
             if (e.syswm.msg) raw_key_event(*e.syswm.msg);
             break;
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:
             mouse_event(e);
             break;
@@ -334,14 +351,31 @@ void set_window_title(const std::string& title) {
     if (g_window) SDL_SetWindowTitle(g_window, g_title.c_str());
 }
 
+// Full screen is a borderless window over the whole display, not the display server's own full-screen
+// state: without a window manager that state leaves SDL's idea of the window's size and place apart
+// from the real one, and the picture and the mouse no longer line up. Moving and sizing the window
+// ourselves keeps both in step, with or without a window manager.
 void toggle_full_screen() {
     if (!g_window) return;
-    const bool full = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!g_full) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(g_window), &bounds) != 0) return;
+        SDL_GetWindowPosition(g_window, &g_windowed.x, &g_windowed.y);
+        SDL_GetWindowSize(g_window, &g_windowed.w, &g_windowed.h);
+        SDL_SetWindowBordered(g_window, SDL_FALSE);
+        SDL_SetWindowPosition(g_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(g_window, bounds.w, bounds.h);
+        SDL_RaiseWindow(g_window);
+    } else {
+        SDL_SetWindowBordered(g_window, SDL_TRUE);
+        SDL_SetWindowSize(g_window, g_windowed.w, g_windowed.h);
+        SDL_SetWindowPosition(g_window, g_windowed.x, g_windowed.y);
+    }
+    g_full = !g_full;
     g_dirty = g_text_dirty = true;
 }
 
-bool full_screen() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool full_screen() { return g_window && g_full; }
 
 void set_close_handler(std::function<void()> handler) { g_close_handler = std::move(handler); }
 
@@ -428,10 +462,18 @@ void window_close() {
     g_texture = nullptr;
     g_renderer = nullptr;
     g_window = nullptr;
+    g_full = false;
     g_held_code = -1;
 }
 
 bool window_is_open() { return g_window != nullptr; }
+
+bool presentation_held() { return g_hold; }
+
+void hold_presentation(bool hold) {
+    g_hold = hold;
+    if (!hold) window_present(true);
+}
 
 void window_present(bool force) {
     if (!g_window) return;
@@ -439,6 +481,8 @@ void window_present(bool force) {
     if (!force && now - g_last_present < kRefreshMs) return;
     g_last_present = now;
     window_pump(0);
+    // Held: the events are read (the keys queue up) but the picture on the screen stays.
+    if (g_hold) return;
     if (g_window && (take_dirty() || force)) render();
 }
 

@@ -56,7 +56,7 @@ bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 ==
 
 const char* const kRequired[] = {"EPOCH",        "MEAN_MOTION", "ECCENTRICITY",   "INCLINATION",
                                  "RA_OF_ASC_NODE", "ARG_OF_PERICENTER", "MEAN_ANOMALY", "NORAD_CAT_ID",
-                                 "BSTAR",        "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT"};
+                                 "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT"};
 
 }  // namespace
 
@@ -128,6 +128,10 @@ ElementEntry omm_entry(const OmmObject& object, const std::string& where) {
     };
     for (const char* key : kRequired)
         if (!find(key)) fail(std::string("missing ") + key);
+    // BSTAR must be there, but a blank one (JSON null) is 0, as an all-blank field of a TLE.
+    bool bstarGiven = false;
+    for (const auto& entry : object) bstarGiven = bstarGiven || entry.first == "BSTAR";
+    if (!bstarGiven) fail("missing BSTAR");
     if (!e.Error.empty()) return e;
 
     auto value = [&](const char* key) -> std::string { return std::string(trimmed(*find(key))); };
@@ -155,7 +159,7 @@ ElementEntry omm_entry(const OmmObject& object, const std::string& where) {
     number("RA_OF_ASC_NODE", f.Node);
     number("ARG_OF_PERICENTER", f.ArgPerigee);
     number("MEAN_ANOMALY", f.MeanAnomaly);
-    number("BSTAR", f.BStar);
+    if (find("BSTAR")) number("BSTAR", f.BStar);
     number("MEAN_MOTION_DOT", f.NDot2);
     number("MEAN_MOTION_DDOT", f.NDDot6);
     if (const std::string* t = find("EPHEMERIS_TYPE")) {

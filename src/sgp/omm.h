@@ -19,7 +19,7 @@ using OmmObject = std::vector<std::pair<std::string, std::string>>;
 // INCLINATION, RA_OF_ASC_NODE, ARG_OF_PERICENTER, MEAN_ANOMALY, EPHEMERIS_TYPE, NORAD_CAT_ID, BSTAR,
 // MEAN_MOTION_DOT and MEAN_MOTION_DDOT; all but OBJECT_NAME and EPHEMERIS_TYPE (0 when absent) are
 // required. A keyword that is missing or empty, or a value that does not read, sets Error naming the
-// keyword. where: "line 3", "object 2".
+// keyword; only BSTAR may be empty (or JSON null), and then reads as 0. where: "line 3", "object 2".
 ElementEntry omm_entry(const OmmObject& object, const std::string& where);
 
 // An OMM epoch, "2018-01-05T12:34:56.789" or the day-of-year form "2018-005T12:34:56.789" (a "Z" at

@@ -1,5 +1,5 @@
 // OMM as JSON: an array of objects (or one object) whose keys are the OMM keywords. Values may be
-// strings or numbers; null counts as missing.
+// strings or numbers; null counts as blank.
 #include <iterator>
 #include <string>
 
@@ -38,7 +38,7 @@ class OmmHandler : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit OmmHandler(std::vector<ElementEntry>& sets) : sets_(sets) {}
 
-    bool null() override { return skip_or(nullptr); }
+    bool null() override { return skip_or(std::string()); }
     bool boolean(bool) override { return skip_or("true/false"); }
     bool number_integer(number_integer_t v) override { return skip_or(std::to_string(v)); }
     bool number_unsigned(number_unsigned_t v) override { return skip_or(std::to_string(v)); }

@@ -25,6 +25,7 @@ struct SatListRec {
     bool AllSats = false;                   // draw every pass of the element file instead of the slots
     FixedText<30> Report = "VSP48.REP";     // pass report file
     FixedText<40> MagFile;                  // standard magnitudes for the CSV and calendar reports, blank: none
+    bool ReportBySatellite = false;         // ReportOrder=Satellite: the text report by set, not by rise time
 
     // The catalogue number of slot k as the report, the labels and the messages show it: at least five
     // characters (blank ones while it is not known), longer for numbers beyond 339999.

@@ -1,51 +1,46 @@
-// An output file written one whole record at a time, with every write and the close checked: the
-// file under every pass report format.
+// An output file replaced whole and written in buffers of whole records, with every write and the
+// close checked: the file under every pass report format.
 #pragma once
 
-#include <cstdio>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 class CheckedFile {
 public:
-    // Creates path, or empties it when it exists. ok() tells whether that worked; error() says why not.
-    explicit CheckedFile(const std::string& path);
-    CheckedFile(CheckedFile&&) noexcept = default;
-    CheckedFile& operator=(CheckedFile&&) noexcept = default;
-    ~CheckedFile() = default;  // a file never closed is closed unchecked
+    // Bytes held before they go to the file, and the longest they are held.
+    static constexpr std::size_t kFlushBytes = 64 * 1024;
+    static constexpr std::chrono::milliseconds kFlushAge{100};
 
-    bool ok() const { return static_cast<bool>(file_) && error_.empty(); }
+    // Starts the replacement of path (a temporary file beside it). ok() tells whether that worked;
+    // error() says why not. The file at path is not touched before close().
+    explicit CheckedFile(const std::string& path);
+
+    bool ok() const { return file_ && error_.empty(); }
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
-    // Text that closes the file (a calendar's last line). Written after every record, and the next
-    // record takes its place, so that the file is whole after each record even if the run ends there.
-    void set_trailer(std::string trailer) { trailer_ = std::move(trailer); }
-
-    // Writes one record and, after it, the trailer, in a single write that reaches the file before
-    // the call returns: a run cut short by a signal leaves the file ending at a record boundary. False
-    // once any write has failed; the first failure removes the partial file (see fail()).
+    // Adds one whole record to the buffer. The buffer goes to the file once it holds kFlushBytes or
+    // kFlushAge after the last write (the clock read every 64 records), always as a whole number of
+    // records, so the file under way never ends inside a record. False once any write has failed.
     bool write(std::string_view record);
+    // Writes what the buffer holds.
+    bool flush();
 
-    // Writes the trailer if the file cannot be positioned (a pipe), then closes it. False when that or
-    // any earlier write failed.
+    // Writes the buffer, puts the file on the disk and renames it over path. False when that or any
+    // earlier write failed: the file at path is then as it was before, and error() says why.
     bool close();
 
 private:
-    // Records the reason and drops the partial file: a regular file is removed; where it cannot be (or
-    // the name is a link to it), "report incomplete" is written as its last line. A device or pipe is
-    // left as it is. What became of the file is added to the reason.
-    void fail(std::string reason);
+    bool fail();
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     std::string path_;
-    std::unique_ptr<std::FILE, Closer> file_;
+    std::unique_ptr<platform::ReplacedFile> file_;
     std::string error_;
-    std::string trailer_;
-    long end_ = 0;          // offset just past the last record, where the trailer starts
-    bool seekable_ = false;
-    bool regular_ = false;  // a regular file under its own name, which fail() may remove
+    std::string buffer_;
+    std::chrono::steady_clock::time_point flushed_;
+    unsigned sinceClock_ = 0;  // records since the clock was last read
 };

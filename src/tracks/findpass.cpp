@@ -81,7 +81,8 @@ void FINDPASS(int16_t slot, bool& found, bool& abort, PassRecord* record) {
                  ". Hit <ESC> to abort.");
         WRITECON("");
     }
-    const bool sun = slot == 0 || L.SunCode || L.SunAtSite;
+    // The Moon constraint needs the Sun too: a Moon in the Earth's umbra lights nothing.
+    const bool sun = slot == 0 || L.SunCode || L.SunAtSite || L.MoonCode;
     const SkyTables sky = make_sky_tables(startJD, (endJD - startJD) * 1440.0, sun, L.MoonCode);
     const PassSite site = capture_pass_site();
     PassSearch search(SATMODEL, site, sky);

@@ -4,23 +4,23 @@
 #include <string>
 #include <string_view>
 
-#include "tracks/checkedfile.h"
-#include "tracks/passrecord.h"
+#include "tracks/passreport.h"
 #include "tracks/stdmag.h"
 
-class CsvPassReport : public PassReport {
+class CsvPassReport final : public PassReport {
 public:
-    // file: created and empty; mags: the standard magnitudes (empty: the magnitude column stays blank).
+    // file: started; mags: the standard magnitudes (a set not in them has "unknown" as its magnitude).
     CsvPassReport(CheckedFile file, StdMagnitudes mags);
-    bool begin() override;
-    bool record(const PassRecord& pass) override;
-    bool finish(int staleSets) override;
-    std::string error() const override { return file_.error(); }
+    std::string format(const PassRecord& pass) const override;
 
-    // One field, in double quotes when it holds a comma, a quote, a line break or edge blanks.
+    // One field, in double quotes when it holds a comma, a quote, a line break or edge blanks. A text
+    // that a spreadsheet would take for a formula (it begins with =, +, - or @ and is not a number)
+    // gets a leading apostrophe, so that it is shown as written and never evaluated.
     static std::string field(std::string_view text);
 
 private:
-    CheckedFile file_;
+    std::string header() const override;
+    std::string cut_line(std::string_view why) const override;
+
     StdMagnitudes mags_;
 };

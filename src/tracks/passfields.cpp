@@ -52,12 +52,23 @@ CivilTime civil_time(double jd, int64_t offsetSeconds) { return from_seconds(uni
 
 std::string iso_utc(double jd) { return iso_fields(civil_time(jd), "-", ":") + "Z"; }
 
+namespace {
+
+// "-07:00", "+05:30"
+std::string offset_text(int64_t offsetSeconds) {
+    const int64_t minutes = std::llabs(offsetSeconds) / 60;
+    return std::string(offsetSeconds < 0 ? "-" : "+") + two(static_cast<int>(minutes / 60)) + ":" +
+           two(static_cast<int>(minutes % 60));
+}
+
+}  // namespace
+
 std::string iso_local(double jd, double zoneHours) {
     const int64_t offset = std::llround(zoneHours * 3600.0);
-    const int64_t minutes = std::llabs(offset) / 60;
-    return iso_fields(civil_time(jd, offset), "-", ":") + (offset < 0 ? "-" : "+") +
-           two(static_cast<int>(minutes / 60)) + ":" + two(static_cast<int>(minutes % 60));
+    return iso_fields(civil_time(jd, offset), "-", ":") + offset_text(offset);
 }
+
+std::string zone_label(double zoneHours) { return "UTC" + offset_text(std::llround(zoneHours * 3600.0)); }
 
 std::string ical_utc(double jd) { return iso_fields(civil_time(jd), "", "") + "Z"; }
 

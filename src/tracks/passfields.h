@@ -22,6 +22,8 @@ int64_t unix_seconds(double jd);
 std::string iso_utc(double jd);
 // ISO 8601 zone time with its offset: "2018-01-20T21:50:00-07:00" for zoneHours -7.
 std::string iso_local(double jd, double zoneHours);
+// The zone of zoneHours as an offset from UTC: "UTC-07:00", "UTC+05:30", "UTC+00:00".
+std::string zone_label(double zoneHours);
 // ISO 8601 UTC, basic form, as iCalendar writes it: "20180121T045000Z".
 std::string ical_utc(double jd);
 // The same from Unix seconds.

@@ -1,5 +1,7 @@
 #include "tracks/passics.h"
 
+#include <cmath>
+
 #include "state/numfmt.h"
 #include "tracks/passfields.h"
 
@@ -9,18 +11,25 @@ constexpr std::string_view kDegree = "\xC2\xB0";  // U+00B0 in UTF-8
 
 std::string whole_degrees(double deg) { return std::to_string(nint(deg)) + std::string(kDegree); }
 
-// "Rise 04:50:00 UTC: WSW, azimuth 245°, elevation 10°, sunlit"
-std::string point_line(const char* what, const PassPoint& p) {
-    const CivilTime t = civil_time(p.JD);
-    return std::string(what) + " " + format_z(t.Hour, 2) + ":" + format_z(t.Minute, 2) + ":" +
-           format_z(t.Second, 2) + " UTC: " + compass_point(p.Az) + ", azimuth " + whole_degrees(p.Az) +
+std::string clock_text(const CivilTime& t) {
+    return format_z(t.Hour, 2) + ":" + format_z(t.Minute, 2) + ":" + format_z(t.Second, 2);
+}
+
+// "Rise 21:50:00 UTC-07:00, 04:50:00 UTC: WSW, azimuth 245°, elevation 10°, sunlit": the site's zone
+// time first, then UTC.
+std::string point_line(const char* what, const PassPoint& p, double zoneHours) {
+    const CivilTime local = civil_time(p.JD, std::llround(zoneHours * 3600.0));
+    return std::string(what) + " " + clock_text(local) + " " + zone_label(zoneHours) + ", " +
+           clock_text(civil_time(p.JD)) + " UTC: " + compass_point(p.Az) + ", azimuth " + whole_degrees(p.Az) +
            ", elevation " + whole_degrees(p.El) + (p.Sunlit ? ", sunlit" : ", in shadow");
 }
+
+constexpr int64_t kUidRounding = 1800;  // seconds
 
 }  // namespace
 
 IcsPassReport::IcsPassReport(CheckedFile file, StdMagnitudes mags, std::string site, int64_t stampSeconds)
-    : file_(std::move(file)), mags_(std::move(mags)), site_(std::move(site)), stamp_(stampSeconds) {}
+    : PassReport(std::move(file)), mags_(std::move(mags)), site_(std::move(site)), stamp_(stampSeconds) {}
 
 std::string IcsPassReport::escape(std::string_view text) {
     std::string out;
@@ -59,24 +68,35 @@ std::string IcsPassReport::uid(const PassRecord& pass) {
     std::string number;
     for (char c : pass.Norad)
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) number += c;
-    return number + "-" + ical_utc(pass.Rise.JD) + "@vespra";
+    const int64_t peak = unix_seconds(pass.Peak.JD);
+    const int64_t shifted = peak + kUidRounding / 2;
+    const int64_t slot = shifted / kUidRounding - (shifted % kUidRounding < 0 ? 1 : 0);  // floor
+    const std::string minute = ical_utc_seconds(slot * kUidRounding);
+    return number + "-" + minute.substr(0, 13) + "Z@vespra";  // to the minute: "25544-20180121T0500Z@vespra"
 }
 
-bool IcsPassReport::begin() {
-    file_.set_trailer("END:VCALENDAR\r\n");
+std::string IcsPassReport::summary(const PassRecord& pass) const {
+    std::string name = name_text(pass.Name);
+    if (name.empty()) name = "#" + utf8_text(pass.Norad);
+    const std::string mag = magnitude_text(pass, mags_);
+    const bool known = !mag.empty() && mag != "unknown";
+    return name + (known ? " " + mag + " mag," : "") + " " + whole_degrees(pass.Peak.El) + " " +
+           compass_point(pass.Peak.Az);
+}
+
+std::string IcsPassReport::header() const {
     std::string head = fold("BEGIN:VCALENDAR") + fold("VERSION:2.0") + fold("PRODID:-//Vespra//Satellite passes//EN") +
                        fold("CALSCALE:GREGORIAN");
     if (!site_.empty()) head += fold("X-WR-CALNAME:" + escape("Satellite passes over " + utf8_text(site_)));
-    return file_.write(head);
+    return head;
 }
 
-bool IcsPassReport::record(const PassRecord& pass) {
-    std::string name = name_text(pass.Name);
-    if (name.empty()) name = "#" + utf8_text(pass.Norad);
-    std::string description = point_line("Rise", pass.Rise) + "\n" + point_line("Peak", pass.Peak) + "\n" +
-                              point_line("End", pass.End);
-    if (const auto mag = peak_magnitude(pass, &mags_))
-        description += "\nEstimated magnitude at peak: " + decimal(*mag, 1);
+std::string IcsPassReport::format(const PassRecord& pass) const {
+    std::string description = point_line("Rise", pass.Rise, pass.ZoneHours) + "\n" +
+                              point_line("Peak", pass.Peak, pass.ZoneHours) + "\n" +
+                              point_line("End", pass.End, pass.ZoneHours);
+    const std::string mag = magnitude_text(pass, mags_);
+    description += "\nEstimated magnitude at peak: " + (mag.empty() ? std::string("none, in shadow") : mag);
     description += "\nElement set age: " + decimal(pass.Peak.JD - pass.EpochJD, 2) + " days";
     description += "\nCatalogue number: " + utf8_text(pass.Norad);
 
@@ -84,12 +104,9 @@ bool IcsPassReport::record(const PassRecord& pass) {
                         fold("DTSTART:" + ical_utc(pass.Rise.JD));
     // An event ends after it starts; a pass shorter than a second has no end of its own.
     if (unix_seconds(pass.End.JD) > unix_seconds(pass.Rise.JD)) event += fold("DTEND:" + ical_utc(pass.End.JD));
-    event += fold("SUMMARY:" + escape(name + " " + whole_degrees(pass.Peak.El) + " pass"));
+    event += fold("SUMMARY:" + escape(summary(pass)));
     event += fold("DESCRIPTION:" + escape(description));
     if (!site_.empty()) event += fold("LOCATION:" + escape(utf8_text(site_)));
     event += fold("TRANSP:TRANSPARENT") + fold("END:VEVENT");
-    return file_.write(event);
+    return event;
 }
-
-// The stale-set count has no place among the events; the search reports it on the console.
-bool IcsPassReport::finish(int) { return file_.close(); }

@@ -1,5 +1,4 @@
-// One pass found by the all-satellite search, as the pass-report writers receive it, and the interface
-// every report format (text, CSV, iCalendar) implements.
+// One pass found by a pass search, as the pass-report writers receive it.
 #pragma once
 
 #include <cstdint>
@@ -33,18 +32,4 @@ struct PassRecord {
     double PeakRangeKm = 0.0;      // observer-satellite range at the peak
     double PeakPhaseDeg = 0.0;     // Sun-satellite-observer angle at the peak, degrees
     bool Decaying = false;         // n-dot/2 above 1e-4 rev/day^2
-};
-
-// A pass report being written. Records arrive in the element file's order. Every call returns false once
-// a write has failed; finish() flushes and closes, and reports whether the whole file was written.
-// open_pass_report (tracks/passreport.h) picks the format from the file name.
-class PassReport {
-public:
-    virtual ~PassReport() = default;
-    virtual bool begin() = 0;                           // header, before the first record
-    virtual bool record(const PassRecord& pass) = 0;    // one whole record, flushed to the file
-    // Trailer, flush, close. staleSets: sets older than the element-age limit at the search instant.
-    virtual bool finish(int staleSets) = 0;
-    // Why the last call returned false, in words to show after the file's name; empty while all is well.
-    virtual std::string error() const { return {}; }
 };

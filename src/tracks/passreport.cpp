@@ -46,6 +46,13 @@ StdMagnitudes magnitudes() {
 
 }  // namespace
 
+bool PassReport::finish(std::string_view cut) {
+    if (!cut.empty() && !file_.write(cut_line(std::string(kIncomplete) + std::string(cut)))) return false;
+    const std::string end = trailer();
+    if (!end.empty() && !file_.write(end)) return false;
+    return file_.close();
+}
+
 std::unique_ptr<PassReport> open_pass_report(const std::string& path, std::string& error) {
     CheckedFile file(path);
     if (!file.ok()) {

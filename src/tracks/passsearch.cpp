@@ -1,6 +1,9 @@
 #include "tracks/passsearch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <utility>
 #include <cmath>
 
 #include "astro/angles.h"
@@ -86,462 +89,851 @@ PassSite capture_pass_site() {
     return s;
 }
 
+
+namespace {
+
+// A propagator error met anywhere in a search: caught by run, which reports it.
+struct PropagationFailed {};
+
+// Earth's rotation seen in the sidereal time: degrees per second, and radians per minute.
+constexpr double kSiderealDegPerSec = 0.004178076;
+constexpr double kSiderealDegPerSecExact = (360.0 + 36000.77005 / 36525.0) / 86400.0;
+constexpr double kEarthTurnRadPerMin = kSiderealDegPerSec * 60.0 * 3.14159265358979323846 / 180.0;
+// A whole second nearer than kNearWhole to a crossing is decided by a propagated position rather than an
+// interpolated one; the culmination is located to kPeakTolerance seconds.
+constexpr double kPeakTolerance = 0.01;
+constexpr double kNearWhole = 0.05;
+constexpr double kHermiteToleranceKm = 0.010;
+// Beyond a minute the propagator's velocity, which is not exactly the rate of its position, makes the
+// interpolation drift by metres, whatever the orbit's curvature.
+constexpr double kMaxHermiteSpan = 60.0;
+constexpr double kEarthTurnRadPerSec = 7.2921159e-5;
+constexpr double kPlaneMargin = 0.005;  // radians
+constexpr double kGm = 398600.8;  // km^3/s^2
+constexpr double kGmEarthRadiiMin = 0.00553043822;  // Earth radii^3/min^2
+constexpr std::size_t kMaxKnots = 8;
+
+std::atomic<long> g_propagated{0}, g_interpolated{0};
+
+}  // namespace
+
+double hermite_span_seconds(double perigee_km, double ecc, double tolerance_km) {
+    if (!(perigee_km > 0)) return 0;
+    const double e = std::clamp(ecc, 0.0, 0.99);
+    const double fourth = 8 * kGm * kGm * (1 + e) * (1 + e) * (1 + e) / std::pow(perigee_km, 5);  // km/s^4
+    const double span = std::pow(384 * tolerance_km / fourth, 0.25);
+    return span < 2 ? 0 : std::min(span, kMaxHermiteSpan);
+}
+
+PassCounters pass_search_totals() {
+    PassCounters c;
+    c.Propagated = g_propagated.load(std::memory_order_relaxed);
+    c.Interpolated = g_interpolated.load(std::memory_order_relaxed);
+    return c;
+}
+
+void reset_pass_search_totals() {
+    g_propagated = 0;
+    g_interpolated = 0;
+}
+
 PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky)
     : sat_(sat), site_(site), sky_(sky) {}
 
-// The site at sidereal time lst: one sine and cosine of lst turn the line of sight into the horizon
-// frame (p towards the meridian's intersection with the equator, q westwards, dz north).
-PassSearch::Look PassSearch::look_at(double x, double y, double z, double lst) const {
+double PassSearch::jd_at(double clock_sec) const {
+    const double day = std::floor(clock_sec / 86400.0);
+    const double sec = clock_sec - day * 86400.0;
+    return (day0_ + day) + (sec / 240.0 - site_.ZoneDeg) / 360.0;
+}
+
+// The sidereal time of LOCALSIDEREAL, carried on from the clock's first midnight at its rate (its
+// quadratic term changes it by less than 1e-8 degrees over a year).
+double PassSearch::lst_at(double clock_sec, double) const {
+    const double x = lst0_ + clock_sec * kSiderealDegPerSecExact;
+    return x - 360.0 * std::floor(x / 360.0);
+}
+
+// Seconds into the day of the zone's clock.
+int32_t PassSearch::clock_second(int64_t clock_sec) const {
+    const int64_t z = (clock_sec + site_.ZoneSec) % 86400;
+    return static_cast<int32_t>(z < 0 ? z + 86400 : z);
+}
+
+void PassSearch::announce_days(int64_t clock_sec) {
+    const int64_t day = clock_sec >= 0 ? clock_sec / 86400 : -1;
+    while (announced_day_ < day) {
+        ++announced_day_;
+        int16_t y = year0_, m = month0_, d = day0_of_month_;
+        for (int64_t k = 0; k < announced_day_; ++k) step_date(y, m, d, 1);
+        observer_->new_day(y, m, d);
+    }
+}
+
+// The satellite at clock_sec: interpolated between the two propagated states around it when they are
+// close enough (and exact is not asked for), propagated otherwise.
+PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
+    Sample s;
+    s.clock_sec = clock_sec;
+    s.jd = jd_at(clock_sec);
+    s.lst = lst_at(clock_sec, s.jd);
+    const auto after = std::lower_bound(knots_.begin(), knots_.end(), clock_sec,
+                                        [](const Knot& k, double t) { return k.clock_sec < t; });
+    if (after != knots_.end() && after->clock_sec == clock_sec) {
+        s.sat = after->state;
+        s.exact = true;
+    } else if (!exact && after != knots_.end() && after != knots_.begin() &&
+               after->clock_sec - (after - 1)->clock_sec <= hermite_span_) {
+        const Knot& a = *(after - 1);
+        const double span = after->clock_sec - a.clock_sec;
+        s.sat = hermite(a.state, after->state, span / 60.0, (clock_sec - a.clock_sec) / span);
+        ++counters_.Interpolated;
+    } else {
+        PROPAGATE(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
+        if (error_code_ != 0) throw PropagationFailed{};
+        ++counters_.Propagated;
+        const auto& st = sat_.State;
+        s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
+        s.exact = true;
+        if (knots_.size() >= kMaxKnots) {
+            // Forget the state farthest from now.
+            const bool front = clock_sec - knots_.front().clock_sec > knots_.back().clock_sec - clock_sec;
+            knots_.erase(front ? knots_.begin() : knots_.end() - 1);
+        }
+        knots_.insert(std::lower_bound(knots_.begin(), knots_.end(), clock_sec,
+                                       [](const Knot& k, double t) { return k.clock_sec < t; }),
+                      Knot{clock_sec, s.sat});
+    }
+    look(s);
+    return s;
+}
+
+// The line of sight from the site: one sine and cosine of the sidereal time turn it into the horizon
+// frame (towards the meridian's intersection with the equator, westwards, north).
+void PassSearch::look(Sample& s) const {
+    const double th = s.lst * ANGLECONST.DegToRad;
+    s.sin_lst = std::sin(th), s.cos_lst = std::cos(th);
+    const double st = s.sin_lst, ct = s.cos_lst;
+    const double rc = site_.SiteRadius * site_.CosGeoc;
+    const double dx = s.sat.x - rc * ct, dy = s.sat.y - rc * st;
+    const double dz = s.sat.z - site_.SiteRadius * site_.SinGeoc;
+    s.range = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double p = dx * ct + dy * st;
+    s.east = dx * st - dy * ct;
+    s.north = p * site_.SinLat - dz * site_.CosLat;
+    s.sin_el = (p * site_.CosLat + dz * site_.SinLat) / s.range;
+    s.margin = s.sin_el - sin_min_elev_;
+    if (site_.AllSats) s.margin = std::min(s.margin, (site_.RangeLimit - s.range) / site_.RangeLimit);
+}
+
+double PassSearch::azimuth(const Sample& s) const {
+    return std::atan2(s.east, s.north) * ANGLECONST.RadToDeg + 180.0;
+}
+
+double PassSearch::elevation(const Sample& s) const {
+    return std::asin(std::clamp(s.sin_el, -1.0, 1.0)) * ANGLECONST.RadToDeg;
+}
+
+// d(sin elevation)/dt per minute, from the satellite's velocity and the site's turn with the Earth.
+double PassSearch::sin_el_rate(const Sample& s) const {
+    const double st = s.sin_lst, ct = s.cos_lst, w = kEarthTurnRadPerMin;
+    const double rc = site_.SiteRadius * site_.CosGeoc;
+    const double ox = rc * ct, oy = rc * st, oz = site_.SiteRadius * site_.SinGeoc;
+    const double dx = s.sat.x - ox, dy = s.sat.y - oy, dz = s.sat.z - oz;
+    const double vx = s.sat.vx + w * oy, vy = s.sat.vy - w * ox, vz = s.sat.vz;
+    const double zx = site_.CosLat * ct, zy = site_.CosLat * st, zz = site_.SinLat;
+    const double r = s.range;
+    const double along = dx * zx + dy * zy + dz * zz;
+    const double turn = dx * -w * zy + dy * w * zx;
+    return (vx * zx + vy * zy + vz * zz + turn) / r - along * (dx * vx + dy * vy + dz * vz) / (r * r * r);
+}
+
+// The Sine of the Sun's altitude above the site's horizon, the zenith taken along the geodetic vertical.
+double PassSearch::sun_altitude(double jd, double lst) const {
+    if (sky_.Sun.empty()) return 0;
+    double x, y, z;
+    sky_.Sun.at(jd, x, y, z);
     const double th = lst * ANGLECONST.DegToRad;
     const double st = std::sin(th), ct = std::cos(th);
     const double rc = site_.SiteRadius * site_.CosGeoc;
-    const double dx = x - rc * ct, dy = y - rc * st;
-    Look l;
-    l.dz = z - site_.SiteRadius * site_.SinGeoc;
-    l.r = std::sqrt(dx * dx + dy * dy + l.dz * l.dz);
-    l.p = dx * ct + dy * st;
-    l.q = dx * st - dy * ct;
-    l.el = std::asin((l.p * site_.CosLat + l.dz * site_.SinLat) / l.r) * ANGLECONST.RadToDeg;
-    return l;
+    const double dx = x - rc * ct, dy = y - rc * st, dz = z - site_.SiteRadius * site_.SinGeoc;
+    const double up = (dx * ct + dy * st) * site_.CosLat + dz * site_.SinLat;
+    return up / std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-double PassSearch::azimuth(const Look& l) const {
-    return std::atan2(l.q, l.p * site_.SinLat - l.dz * site_.CosLat) * ANGLECONST.RadToDeg + 180.0;
-}
-
-void PassSearch::set_clock(double jd) {
-    double hours = 0;
-    FINDDATE(jd + site_.ZoneDeg / 360.0, year_, month_, day_, hours);
-    secs_ = static_cast<int32_t>(nint(hours * 3600.0));
-    day0_ = JULIAN(year_, month_, day_);
-}
-
-void PassSearch::day_roll() {
-    while (secs_ < 0) {
-        secs_ += 86400;
-        day0_ -= 1;
-        step_date(year_, month_, day_, -1);
-    }
-    while (secs_ >= 86400) {
-        secs_ -= 86400;
-        day0_ += 1;
-        step_date(year_, month_, day_, 1);
-        observer_->new_day(year_, month_, day_);
-    }
-}
-
-bool PassSearch::sunlit_here() const {
+bool PassSearch::sunlit(const Sample& s) const {
     if (sky_.Sun.empty()) return false;
     double x, y, z;
-    sky_.Sun.at(JD_, x, y, z);
-    const auto& st = sat_.State;
-    return ECLIPSE(x, y, z, st.X, st.Y, st.Z, 1) != 0;
+    sky_.Sun.at(s.jd, x, y, z);
+    return ECLIPSE(x, y, z, s.sat.x, s.sat.y, s.sat.z, 1) != 0;
 }
 
-// The satellite-Sun and satellite-Moon constraints at the current instant; with the Sun constraint
-// off, sunlit keeps the value it had.
-bool PassSearch::lighting_ok() {
+// The step below the horizon: the least time the orbit needs to reach the visibility circle, a linear
+// extrapolation close to it, 1800 s after a falling sample and 4500 s after a culmination below it.
+// el may be set to -90 (after such a culmination), as the bookkeeping then records it.
+int32_t PassSearch::step_below(const Sample& s, double& el) {
+    const double min_elev = site_.MinElev;
+    if (el < min_elev) {
+        int32_t heuristic = step_toward(s, el);
+        // Deep-space orbits break the perigee-based skip of step_toward: its step is held to the time
+        // the satellite needs, at its fastest, to close its angle from the site to the apogee's
+        // visibility angle.
+        if (period_min_ >= 225) heuristic = std::min(heuristic, along_wait(s));
+        // The orbit's geometry may show that nothing can be seen for longer.
+        const int32_t bound = std::max(plane_wait(s), orbit_wait(s));
+        if (bound <= heuristic) return heuristic;
+        // A wait that long says nothing of whether the next sample rises or falls.
+        el = -100;
+        return bound;
+    }
+    // Above MinElev but out of range: when the range shrinks, the time it needs to reach the limit.
+    Sample later = s;
+    later.sat.x += s.sat.vx / 60.0, later.sat.y += s.sat.vy / 60.0, later.sat.z += s.sat.vz / 60.0;
+    later.lst += kSiderealDegPerSec;
+    look(later);
+    if (later.range >= s.range) return 1800;
+    return static_cast<int32_t>(std::clamp((s.range - site_.RangeLimit) / (s.range - later.range), 30.0, 1800.0));
+}
+
+int32_t PassSearch::step_toward(const Sample& s, double& el) const {
+    const double R = site_.EarthRadius, min_elev = site_.MinElev;
+    if (el < prev_el_ && prev_el_ > prev_prev_el_) {
+        el = -90;
+        return std::max<int32_t>(4500 - step_, 30);  // never back in time
+    }
+    if (el < prev_el_) return 1800;
+    if (min_elev - el < 20) {
+        if (min_elev - prev_el_ < 20 && step_ > 0 && el != prev_el_)
+            return static_cast<int32_t>(
+                std::clamp<long long>(nint((min_elev - el) * step_ / (el - prev_el_)), 10, 1800));
+        return 30;
+    }
+    const double X = R * s.sin_el;
+    const double rho = std::sqrt(std::max(0.0, X * X + perigee_sq_diff_)) - X;
+    const double lam = acos_clamped((perigee_sq_sum_ - rho * rho) * law_of_cosines_k_);
+    return std::max<int32_t>(1, clamp_seconds((lam - min_elev_lambda_) / max_rate_));
+}
+
+// The least time before the site can come near enough to the orbit's plane to see the satellite. The
+// site's sine of its angle from the plane is A cos x + C, with x its sidereal angle from the node of
+// the plane's normal: the first x ahead at which it is small enough, reached at the Earth's turn (plus
+// the fastest turn of the plane itself, and a margin for its wobble).
+int32_t PassSearch::plane_wait(const Sample& s) const {
+    if (!(plane_rate_ > 0)) return 0;
+    const auto& p = s.sat;
+    const double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
+    const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(n > 0)) return 0;
+    const double A = site_.CosGeoc * std::hypot(nx, ny) / n, C = site_.SinGeoc * nz / n;
+    const double L = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
+    const double two_pi = ANGLECONST.TwoPi;
+    double x0 = std::fmod(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx), two_pi);
+    if (x0 < 0) x0 += two_pi;
+    if (std::abs(A * std::cos(x0) + C) <= L) return 0;
+    if (!(A > 1e-9)) return clamp_seconds(1e8);  // the site keeps its distance from the plane
+    const double u1 = (-L - C) / A, u2 = (L - C) / A;
+    if (u1 > 1 || u2 < -1) return clamp_seconds(1e8);
+    const double a1 = std::acos(std::clamp(u2, -1.0, 1.0)), a2 = std::acos(std::clamp(u1, -1.0, 1.0));
+    double ahead = two_pi;
+    for (const double start : {a1, two_pi - a2}) {
+        double d = std::fmod(start - x0, two_pi);
+        if (d < 0) d += two_pi;
+        ahead = std::min(ahead, d);
+    }
+    return clamp_seconds(ahead / (kEarthTurnRadPerSec + 2e-6) - 1);
+}
+
+int32_t PassSearch::along_wait(const Sample& s) const {
+    const auto& p = s.sat;
+    const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (!(r > 0)) return 60;
+    const double c = (site_.CosGeoc * (s.cos_lst * p.x + s.sin_lst * p.y) + site_.SinGeoc * p.z) / r;
+    const double gap = acos_clamped(c) - apogee_lambda_ - kPlaneMargin;
+    return std::max<int32_t>(60, clamp_seconds(gap / (orbit_rate_ + 1.05 * kEarthTurnRadPerSec)));
+}
+
+// The least time before the satellite, moving on in its orbit, can come round to the site: the site's
+// direction projected on the orbit's plane is psi ahead of the satellite, and the satellite must close
+// to within the apogee's visibility angle of it. Their angle closes no faster than the satellite's
+// fastest motion (at perigee) plus the site's, taken while the site stays within 60 degrees of the
+// plane (the wait is cut where the site could leave that band).
+int32_t PassSearch::orbit_wait(const Sample& s) const {
+    if (!(plane_rate_ > 0) || !(orbit_rate_ > 0)) return 0;
+    const auto& p = s.sat;
+    const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
+    const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(n > 0) || !(r > 0)) return 0;
+    nx /= n, ny /= n, nz /= n;
+    const double px = p.x / r, py = p.y / r, pz = p.z / r;
+    const double qx = ny * pz - nz * py, qy = nz * px - nx * pz, qz = nx * py - ny * px;
+    const double sx = site_.CosGeoc * s.cos_lst, sy = site_.CosGeoc * s.sin_lst, sz = site_.SinGeoc;
+    const double sin_beta = std::abs(sx * nx + sy * ny + sz * nz);
+    constexpr double kSin60 = 0.86602540378443865;
+    if (sin_beta >= kSin60) return 0;
+    const double psi = std::atan2(sx * qx + sy * qy + sz * qz, sx * px + sy * py + sz * pz);
+    const double w = apogee_lambda_ + kPlaneMargin;
+    if (w >= ANGLECONST.Pi || std::abs(psi) <= w) return 0;
+    const double ahead = psi > w ? psi - w : psi - w + ANGLECONST.TwoPi;
+    const double wait = ahead / (orbit_rate_ + 2 * kEarthTurnRadPerSec * site_.CosGeoc);
+    const double cap = (kSin60 - sin_beta) / plane_rate_;
+    return clamp_seconds(std::min(wait, cap));
+}
+
+// Scans forward from t for a visible instant, skipping the hours the site or the time of day rule
+// out without propagating. Visible: found holds it; otherwise the interval ended or ESC was pressed.
+PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
     const auto& L = site_.Lighting;
-    const auto& st = sat_.State;
-    if (L.SunCode) sunlit_ = ECLIPSE(sx_, sy_, sz_, st.X, st.Y, st.Z, 1) != 0;
-    if (!sun_ok(L, sunlit_)) return false;
-    if (!L.MoonCode) return true;
-    double mx = 0, my = 0, mz = 0;
-    sky_.Moon.at(JD_, mx, my, mz);
-    return moon_ok(L, ECLIPSE(mx, my, mz, st.X, st.Y, st.Z, 2) != 0);
-}
-
-PassSearch::Next PassSearch::bookkeeping() {
-    prevprevEl_ = prevEl_ == -100 ? 100 : prevEl_;
-    prevEl_ = el_;
-    return Next::Bottom;
-}
-
-PassSearch::Next PassSearch::forward_to_end() {
-    if (JD_ + std::abs(step_) / 86400.0 > endJD_) step_ = clamp_seconds(nint((endJD_ - JD_) * 86400.0));
-    secs_ += std::abs(step_);
-    return bookkeeping();
-}
-
-PassSearch::Next PassSearch::midpoint() {
-    JD_ = (loJD_ + hiJD_) / 2;
-    u_ = (JD_ - day0_) * 360.0;
-    return Next::Evaluate;
-}
-
-PassSearch::Next PassSearch::accept() {
-    setJD_ = JD_;
-    state_ = PassState::Culmination;
-    az_ = azimuth(look_);
-    pass_.End = {setJD_, az_, el_, sunlit_here()};
-    pass_.EndLocal = local_stamp(setJD_, site_.ZoneDeg);
-    hiJD_ = setJD_;
-    loJD_ = riseJD_;
-    return midpoint();
-}
-
-PassSearch::Next PassSearch::lighting_start() {
-    const bool ok = lighting_ok();
-    if (ok && std::abs(step_) < 2) {
-        riseJD_ = JD_;
-        az_ = azimuth(look_);
-        // A jump to the opening of the time window may have left secs at 86400 or beyond before the next
-        // day roll: the record shows that instant on its own day.
-        int16_t ry = year_, rm = month_, rd = day_;
-        int32_t rs = secs_;
-        for (; rs >= 86400; rs -= 86400) step_date(ry, rm, rd, 1);
-        for (; rs < 0; rs += 86400) step_date(ry, rm, rd, -1);
-        pass_.Rise = {JD_, az_, el_, sunlit_here()};
-        pass_.RiseLocal = {ry, rm, rd, static_cast<int16_t>(rs / 3600), static_cast<int16_t>(rs % 3600 / 60),
-                           static_cast<int16_t>(rs % 60)};
-        state_ = PassState::Following;
-        if (JD_ + 10 * kSecond > endJD_) {
-            step_ = clamp_seconds(nint((endJD_ - JD_) * 86400.0));
+    for (;;) {
+        if (t > end_sec_) {
+            // A step past the end looks at the end itself first.
+            if (!have_prev_sample_ || prev_sample_.clock_sec >= static_cast<double>(end_sec_)) return ScanEnd::Ended;
+            t = end_sec_;
+        }
+        announce_days(t);
+        const int32_t z = clock_second(t);
+        // A step that left the time of day or the site's darkness allowed is first taken back to the
+        // last second allowed, so that a satellite already up there is not skipped.
+        const int64_t prev = have_prev_sample_ ? static_cast<int64_t>(prev_sample_.clock_sec) : std::numeric_limits<int64_t>::max();
+        bool skipped = true;
+        if (L.PMOnly && z < 43200) {
+            if (t - z > prev) t -= z, skipped = false;
+            else t += 43200 - z;
+            site_failed_at_ = -1;
+        } else if (L.AMOnly && z > 43200) {
+            if (t - (z - 43200) > prev) t -= z - 43200, skipped = false;
+            else t += 86400 - z;
+            site_failed_at_ = -1;
+        } else if (L.SunAtSite) {
+            const double jd = jd_at(static_cast<double>(t));
+            const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t), jd));
+            if (site_ok(L, sin_alt < sin_dark_)) {
+                skipped = false;
+                if (site_failed_at_ >= 0 && t - site_failed_at_ > 1) {
+                    // The skip over the hours ruled out went past their end: back to its first second.
+                    int64_t lo = site_failed_at_, hi = t;
+                    while (hi - lo > 1) {
+                        const int64_t mid = lo + (hi - lo) / 2;
+                        (light_test(0, mid) ? hi : lo) = mid;
+                    }
+                    t = hi;
+                }
+                site_failed_at_ = -1;
+            } else if (t - 1 > prev) {
+                int64_t lo = prev, hi = t;
+                while (hi - lo > 1) {
+                    const int64_t mid = lo + (hi - lo) / 2;
+                    (light_test(0, mid) ? lo : hi) = mid;
+                }
+                t = lo;
+                skipped = lo == prev;
+                if (skipped) t = hi;  // the site changed right after the last sample: on from there
+            } else {
+                // The Sun's altitude changes by at most a degree in 240 s.
+                const double a = std::abs(std::asin(sin_alt) * ANGLECONST.RadToDeg - kSiteDarkSunAltitude);
+                site_failed_at_ = t;
+                t += a > 1 ? static_cast<int32_t>(a * 240) : 30;
+            }
         } else {
-            step_ = 30;
-            az0_ = az_;
+            skipped = false;
         }
-        secs_ += step_;
-    } else if (ok) {
-        step_ = -static_cast<int32_t>(std::abs(nint(step_ / 2.0)));
-        secs_ += step_;
-    } else {
-        if (step_ > 1) step_ = std::min(2 * step_, cap_);
-        else if (step_ < 0) step_ = static_cast<int32_t>(nint(step_ / 2.0));
-        else step_ = 10;
-        secs_ += std::abs(step_);
-    }
-    return bookkeeping();
-}
-
-PassSearch::Next PassSearch::rise() {
-    state_ = PassState::LightingStart;
-    step_ = 0;
-    return lighting_start();
-}
-
-PassSearch::Next PassSearch::set_found() {
-    if (lighting_ok()) return accept();
-    state_ = PassState::LightingEnd;
-    hiJD_ = JD_;
-    loJD_ = riseJD_;
-    return midpoint();
-}
-
-PassSearch::Next PassSearch::following() {
-    if (std::abs(step_) <= 1) return set_found();
-    if (step_ < 0) {
-        step_ = static_cast<int32_t>(nint(step_ / 2.0));
-    } else if (az0_ == -500) {
-        step_ = step_ == predStep_ ? 60 : std::min(2 * step_, clamp_seconds(nint(6 * period_)));
-    } else {
-        // Time to the set from the arc still to run inside the visibility circle.
-        const double degToRad = ANGLECONST.DegToRad;
-        const auto& st = sat_.State;
-        const double r = std::sqrt(st.X * st.X + st.Y * st.Y + st.Z * st.Z);
-        const double e = el_ * degToRad, e0 = prevEl_ * degToRad, m = site_.MinElev * degToRad;
-        const double lam = acos_clamped(std::cos(e) / r) - e;
-        const double lamM = acos_clamped(std::cos(m) / r) - m;
-        az_ = azimuth(look_);
-        const double sigma = acos_clamped(std::sin(e) * std::sin(e0) +
-                                          std::cos(e0) * std::cos(e) * std::cos((az_ - az0_) * degToRad));
-        int32_t t = 0;
-        if (sigma > 0) {  // a satellite that has not moved on the sky gives no prediction
-            const double x = (e - e0) * lam / sigma;
-            const double d = x + std::sqrt(std::max(0.0, x * x - lam * lam + lamM * lamM));
-            t = clamp_seconds(d / ANGLECONST.TwoPi * period_ * 60.0);
+        if (skipped) {
+            prev_el_ = -100;
+            have_prev_sample_ = have_prev_prev_sample_ = false;
+        } else {
+            const Sample s = sample(static_cast<double>(t), true);
+            if (s.visible()) {
+                found = s;
+                return ScanEnd::Visible;
+            }
+            double el = elevation(s);
+            if (el < prev_el_ && prev_el_ > prev_prev_el_ && have_prev_prev_sample_ && have_prev_sample_) {
+                // The last three samples passed a culmination: it may lie above MinElev between them.
+                const bool rising = sin_el_rate(prev_sample_) > 0;
+                const Sample& lo = rising ? prev_sample_ : prev_prev_sample_;
+                const Sample& hi = rising ? s : prev_sample_;
+                if (sin_el_rate(lo) > 0 && sin_el_rate(hi) < 0) {
+                    const Sample peak = rate_root(lo, hi);
+                    if (peak.visible()) {
+                        const Sample k = sample(std::round(peak.clock_sec), true);
+                        if (k.visible()) {
+                            prev_sample_ = lo;
+                            found = k;
+                            return ScanEnd::Visible;
+                        }
+                    }
+                }
+            }
+            step_ = step_below(s, el);
+            t += step_;
+            prev_prev_el_ = prev_el_ == -100 ? 100 : prev_el_;
+            prev_el_ = el;
+            if (el == -100) prev_prev_el_ = -100;
+            prev_prev_sample_ = prev_sample_;
+            have_prev_prev_sample_ = have_prev_sample_ && el != -100;
+            prev_sample_ = s;
+            have_prev_sample_ = true;
         }
-        step_ = std::max<int32_t>(30, std::min<int32_t>(t, 1800));
-        predStep_ = step_;
-        az0_ = -500;
+        if (observer_->abort_requested()) return ScanEnd::Aborted;
     }
-    return forward_to_end();
+}
+
+// The first whole second after lo, up to hi, on hi's side of the visibility limit (lo and hi on either
+// side, whole seconds). A false-position search over whole seconds: each step tries the two seconds
+// around the crossing the bracket's ends point to, halving the bracket instead when that did not at
+// least halve it. A second decided by an interpolated position within kNearWhole of the crossing (by
+// the elevation's rate) is decided again by a propagated one.
+int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
+    const bool hi_side = hi.visible();
+    Sample a = lo, b = hi;
+    auto settle = [&](Sample& s) {
+        if (!s.exact && std::abs(s.margin) < kNearWhole * std::abs(sin_el_rate(s)) / 60.0)
+            s = sample(s.clock_sec, true);
+    };
+    auto take = [&](const Sample& s) { (s.visible() == hi_side ? b : a) = s; };
+    for (;;) {
+        const auto a_sec = static_cast<int64_t>(a.clock_sec), b_sec = static_cast<int64_t>(b.clock_sec);
+        if (b_sec - a_sec <= 1) {
+            const Sample old_a = a, old_b = b;
+            settle(a);
+            settle(b);
+            if (a.visible() == old_a.visible() && b.visible() == old_b.visible()) return b_sec;
+            // The propagated position moved the crossing: search on from the side that changed.
+            if (a.visible() == hi_side) return first_like_hi(lo, a);
+            return first_like_hi(b, hi);
+        }
+        const int64_t width = b_sec - a_sec;
+        const double est = a.clock_sec + (b.clock_sec - a.clock_sec) * a.margin / (a.margin - b.margin);
+        auto k = static_cast<int64_t>(std::floor(est));
+        k = std::clamp<int64_t>(k, a_sec + 1, b_sec - 1);
+        take(sample(static_cast<double>(k)));
+        const int64_t k2 = k + 1;
+        if (k2 > static_cast<int64_t>(a.clock_sec) && k2 < static_cast<int64_t>(b.clock_sec))
+            take(sample(static_cast<double>(k2)));
+        if (2 * (static_cast<int64_t>(b.clock_sec) - static_cast<int64_t>(a.clock_sec)) > width) {
+            const int64_t mid = (static_cast<int64_t>(a.clock_sec) + static_cast<int64_t>(b.clock_sec)) / 2;
+            if (mid > static_cast<int64_t>(a.clock_sec) && mid < static_cast<int64_t>(b.clock_sec))
+                take(sample(static_cast<double>(mid)));
+        }
+    }
+}
+
+// The rise before the visible instant v: from the last sample of the scan, or by steps back from v
+// that double up to a third of the period, never before the start.
+int64_t PassSearch::rise_of(const Sample& v) {
+    const auto v_sec = static_cast<int64_t>(v.clock_sec);
+    if (v_sec <= start_sec_) return start_sec_;
+    if (have_prev_sample_ && prev_sample_.clock_sec >= static_cast<double>(start_sec_))
+        return first_like_hi(prev_sample_, v);
+    int64_t step = std::min<int64_t>(30, v_sec - start_sec_), t = v_sec - step;
+    for (;;) {
+        const Sample s = sample(static_cast<double>(t), true);
+        if (!s.visible()) return first_like_hi(s, v);
+        if (t <= start_sec_) return start_sec_;
+        step = std::min<int64_t>({2 * step, back_step_cap_, t - start_sec_});
+        t -= std::max<int64_t>(1, step);
+    }
+}
+
+// The set of a pass risen at r: a step predicted from where the satellite is 30 s after the rise, then
+// minute or doubling steps until the satellite is below, never past the end.
+int64_t PassSearch::set_of(const Sample& r) {
+    auto r_sec = static_cast<int64_t>(r.clock_sec);
+    if (r_sec >= end_sec_) return end_sec_;
+    Sample prev = r;
+    pass_samples_.assign(1, r);
+    int32_t step = 30, predicted_step = 0;
+    if (r_sec + 30 <= end_sec_) {
+        // The satellite 30 s on, carried along its two-body arc (near enough for the prediction).
+        Sample on = r;
+        auto& p = on.sat;
+        const double dt = 0.5, rr = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        const double k = -kGmEarthRadiiMin / (rr * rr * rr) * 0.5 * dt * dt;
+        p.x += p.vx * dt + k * p.x, p.y += p.vy * dt + k * p.y, p.z += p.vz * dt + k * p.z;
+        on.lst += 30 * kSiderealDegPerSecExact;
+        look(on);
+        step = predicted_step = predicted_set_step(r, on);
+        step += 30;
+    }
+    int64_t t = std::min<int64_t>(r_sec + step, end_sec_);
+    step = predicted_step;
+    for (;;) {
+        announce_days(t);
+        const Sample s = sample(static_cast<double>(t), true);
+        pass_samples_.push_back(s);
+        if (!s.visible()) return first_like_hi(prev, s) - 1;
+        if (sin_el_rate(prev) < 0 && sin_el_rate(s) > 0) {
+            // A lowest point between two samples in view: the pass may have set and risen again there.
+            const Sample low = rate_root(prev, s);
+            if (!low.visible()) {
+                const Sample whole = sample(std::floor(low.clock_sec), true);
+                if (!whole.visible()) return first_like_hi(prev, whole) - 1;
+            }
+        }
+        if (t >= end_sec_) return end_sec_;
+        step = step == predicted_step ? 60 : std::min(2 * step, clamp_seconds(nint(6 * period_min_)));
+        prev = s;
+        t = std::min<int64_t>(t + step, end_sec_);
+    }
+}
+
+// The step to the set predicted from the rise r and the satellite a little later, s: from the arc
+// still to run inside the visibility circle, 30 s to 30 minutes.
+int32_t PassSearch::predicted_set_step(const Sample& r, const Sample& s) const {
+    const double deg = ANGLECONST.DegToRad;
+    const double el0 = elevation(r) * deg, az0 = azimuth(r);
+    const double e = elevation(s) * deg, m = site_.MinElev * deg;
+    const double r_sat = std::sqrt(s.sat.x * s.sat.x + s.sat.y * s.sat.y + s.sat.z * s.sat.z);
+    const double lam = acos_clamped(std::cos(e) / r_sat) - e;
+    const double lam_min = acos_clamped(std::cos(m) / r_sat) - m;
+    const double sigma = acos_clamped(std::sin(e) * std::sin(el0) +
+                                      std::cos(el0) * std::cos(e) * std::cos((azimuth(s) - az0) * deg));
+    int32_t to_set = 0;
+    if (sigma > 0) {  // a satellite that has not moved on the sky gives no prediction
+        const double x = (e - el0) * lam / sigma;
+        const double d = x + std::sqrt(std::max(0.0, x * x - lam * lam + lam_min * lam_min));
+        to_set = clamp_seconds(d / ANGLECONST.TwoPi * period_min_ * 60.0);
+    }
+    return std::max<int32_t>(30, std::min<int32_t>(to_set, 1800));
+}
+
+// One of the lighting and time-of-day tests at a whole second: 0 the site, 1 the half of the day,
+// 2 the Sun on the satellite, 3 the Moon on the satellite. A test that is off keeps the value the
+// switches give it alone.
+bool PassSearch::light_test(int which, int64_t clock_sec) {
+    const auto& L = site_.Lighting;
+    const auto t = static_cast<double>(clock_sec);
+    switch (which) {
+        case 0: {
+            if (!L.SunAtSite) return site_ok(L, false);
+            const double jd = jd_at(t);
+            return site_ok(L, sun_altitude(jd, lst_at(t, jd)) < sin_dark_);
+        }
+        case 1: {
+            // The afternoon runs from noon to midnight, both included; the morning from midnight to noon.
+            const int32_t z = clock_second(clock_sec);
+            if (L.PMOnly) return z >= 43200 || z == 0;
+            if (L.AMOnly) return z <= 43200;
+            return true;
+        }
+        case 2: {
+            if (!L.SunCode) return sun_ok(L, false);
+            return sun_ok(L, sunlit(sample(t)));
+        }
+        default: {
+            if (!L.MoonCode) return true;
+            const Sample s = sample(t);
+            double mx = 0, my = 0, mz = 0;
+            sky_.Moon.at(s.jd, mx, my, mz);
+            bool moonlit = ECLIPSE(mx, my, mz, s.sat.x, s.sat.y, s.sat.z, 2) != 0;
+            if (moonlit && !sky_.Sun.empty()) {
+                // The Moon itself in the Earth's umbra (a total lunar eclipse) lights nothing.
+                double sx, sy, sz;
+                sky_.Sun.at(s.jd, sx, sy, sz);
+                moonlit = ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
+            }
+            return moon_ok(L, moonlit);
+        }
+    }
+}
+
+PassSearch::Lights PassSearch::lights_at(int64_t clock_sec) {
+    return {light_test(0, clock_sec), light_test(1, clock_sec), light_test(2, clock_sec), light_test(3, clock_sec)};
+}
+
+// How far the tests that are on can be trusted not to change more than once: the Sun's altitude at the
+// site moves at most a degree in 240 s, the half of the day changes at noon and midnight, and the
+// satellite's lighting is tested every light_step_ seconds.
+int32_t PassSearch::lights_step(int64_t clock_sec) {
+    const auto& L = site_.Lighting;
+    int32_t step = 86400;
+    if (L.SunAtSite) {
+        const auto t = static_cast<double>(clock_sec);
+        const double jd = jd_at(t);
+        const double a = std::abs(std::asin(sun_altitude(jd, lst_at(t, jd))) * ANGLECONST.RadToDeg -
+                                  kSiteDarkSunAltitude);
+        step = std::min(step, std::max<int32_t>(10, static_cast<int32_t>(a * 239)));
+    }
+    const int32_t z = clock_second(clock_sec);
+    if (L.PMOnly) step = std::min(step, z == 0 ? 1 : z < 43200 ? 43200 - z : 86401 - z);
+    else if (L.AMOnly) step = std::min(step, z <= 43200 ? 43201 - z : 86400 - z);
+    if (L.SunCode || L.MoonCode) step = std::min(step, static_cast<int32_t>(light_step_));
+    return std::max<int32_t>(1, step);
+}
+
+// The first stretch of whole seconds from rise to set in which every test passes. The tests are
+// sampled forward; each one that changed between two samples is bisected to its second, and the
+// stretches are read off the changes in time order.
+PassSearch::Stretch PassSearch::lit_stretch(int64_t rise, int64_t set) {
+    Lights now = lights_at(rise);
+    Stretch st;
+    if (now.all()) st.first = rise, st.found = true;
+    const auto& L = site_.Lighting;
+    if (!(L.SunAtSite || L.PMOnly || L.AMOnly || L.SunCode || L.MoonCode)) {
+        st.last = set;
+        return st;
+    }
+    struct Change {
+        int64_t at;
+        int which;
+        bool value;
+    };
+    for (int64_t t = rise; t < set;) {
+        const int64_t next = std::min<int64_t>(set, t + lights_step(t));
+        Lights then = lights_at(next);
+        Change changes[4];
+        int n = 0;
+        for (int which = 0; which < 4; ++which) {
+            const bool value = light_of(then, which);
+            if (light_of(now, which) == value) continue;
+            int64_t lo = t, hi = next;
+            while (hi - lo > 1) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                (light_test(which, mid) == value ? hi : lo) = mid;
+            }
+            changes[n++] = {hi, which, value};
+        }
+        for (int i = 1; i < n; ++i)  // at most four: in time order by insertion
+            for (int j = i; j > 0 && changes[j].at < changes[j - 1].at; --j) std::swap(changes[j], changes[j - 1]);
+        Lights cur = now;
+        for (int i = 0; i < n; ++i) {
+            light_of(cur, changes[i].which) = changes[i].value;
+            if (i + 1 < n && changes[i + 1].at == changes[i].at) continue;
+            if (!st.found && cur.all()) {
+                st.first = changes[i].at;
+                st.found = true;
+            } else if (st.found && !cur.all()) {
+                st.last = changes[i].at - 1;
+                return st;
+            }
+        }
+        now = then;
+        t = next;
+    }
+    st.last = set;
+    return st;
+}
+
+bool& PassSearch::light_of(Lights& l, int which) {
+    switch (which) {
+        case 0: return l.site;
+        case 1: return l.half_day;
+        case 2: return l.sun;
+        default: return l.moon;
+    }
+}
+
+// The highest point between lo (elevation rising) and hi (falling), or the lowest between lo (falling)
+// and hi (rising): the zero of the elevation's rate,
+// by secant steps through the last two estimates, kept inside the bracket (a step that would leave it
+// halves it instead), ended when a step is shorter than kPeakTolerance.
+PassSearch::Sample PassSearch::rate_root(const Sample& lo, const Sample& hi) {
+    // The rate's sign at lo marks the lower side: a culmination (rising at lo) or a lowest point.
+    const double sign = sin_el_rate(lo) > 0 ? 1.0 : -1.0;
+    double a = lo.clock_sec, b = hi.clock_sec;
+    double x0 = a, f0 = sign * sin_el_rate(lo), x1 = b, f1 = sign * sin_el_rate(hi);
+    Sample best = lo;
+    for (int iter = 0; iter < 40; ++iter) {
+        double x = f1 != f0 ? x1 - f1 * (x1 - x0) / (f1 - f0) : 0.5 * (a + b);
+        if (!(x > a && x < b)) x = 0.5 * (a + b);
+        best = sample(x);
+        const double fx = sign * sin_el_rate(best);
+        if (fx > 0) a = x;
+        else b = x;
+        if (std::abs(x - x1) < kPeakTolerance || b - a < kPeakTolerance || fx == 0) break;
+        x0 = x1, f0 = f1;
+        x1 = x, f1 = fx;
+    }
+    return best;
 }
 
 // After the culmination of a long pass: a scan over the pass at a minute or finer for an elevation
-// above the one found (a second maximum, as HEO and GTO passes can have). When there is one, the
-// culmination is bisected again around it.
-bool PassSearch::higher_peak() {
-    if (peakChecked_ || setJD_ - riseJD_ < kLongPassDays) return false;
-    peakChecked_ = true;
-    const SatStateRec saved = sat_.State;
-    const double savedTs = ts_, savedPrevTs = prevTs_, savedFullTs = lastFullTs_;
-    const double stepDays = std::max(60.0 * kSecond, (setJD_ - riseJD_) / 240.0);
-    double bestEl = el_ + 1e-3, bestJD = 0;
-    for (double jd = riseJD_ + stepDays; jd < setJD_; jd += stepDays) {
-        const double lst = LOCALSIDEREAL(jd, (jd - day0_) * 360.0, site_.SiteLong);
-        PROPAGATE(sat_, iflag_, (jd - epochJD_) * 1440.0, ierr_);
-        if (ierr_ != 0) break;
-        const auto& st = sat_.State;
-        const double e = look_at(st.X, st.Y, st.Z, lst).el;
-        if (e > bestEl) bestEl = e, bestJD = jd;
+// above the one found (a second maximum, as HEO and GTO passes can have); around one, the culmination
+// is found again.
+PassSearch::Sample PassSearch::higher_peak(const Sample& peak, int64_t first, int64_t last) {
+    const double step = std::max(60.0, static_cast<double>(last - first) / 240.0);
+    double best_el = elevation(peak) + 1e-3, best_t = -1;
+    for (double t = static_cast<double>(first) + step; t < static_cast<double>(last); t += step) {
+        const double e = elevation(sample(t));
+        if (e > best_el) best_el = e, best_t = t;
     }
-    if (bestJD == 0 || ierr_ != 0) {
-        // The culmination found is the highest: back to its state.
-        ierr_ = 0;
-        sat_.State = saved;
-        ts_ = savedTs, prevTs_ = savedPrevTs, lastFullTs_ = savedFullTs;
-        return false;
-    }
-    lastFullTs_ = -1e10;  // the state is the scan's: propagate afresh at the next instant
-    loJD_ = std::max(riseJD_, bestJD - stepDays);
-    hiJD_ = std::min(setJD_, bestJD + stepDays);
-    return true;
+    if (best_t < 0) return peak;
+    const Sample lo = sample(std::max(static_cast<double>(first), best_t - step));
+    const Sample hi = sample(std::min(static_cast<double>(last), best_t + step));
+    if (sin_el_rate(lo) > 0 && sin_el_rate(hi) < 0) return rate_root(lo, hi);
+    return sample(best_t);
 }
 
-void PassSearch::fill_peak() {
-    az_ = azimuth(look_);
-    const auto& st = sat_.State;
-    int16_t y, mo, d, h, m, s;
+PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
+    const Sample a = sample(static_cast<double>(first));
+    if (last <= first) return a;
+    const Sample b = sample(static_cast<double>(last));
+    const double ra = sin_el_rate(a), rb = sin_el_rate(b);
+    Sample best = a;
+    if (ra > 0 && rb < 0) {
+        // The samples that followed the pass narrow the bracket of the culmination.
+        Sample lo = a, hi = b;
+        for (const Sample& s : pass_samples_) {
+            if (s.clock_sec <= lo.clock_sec || s.clock_sec >= hi.clock_sec) continue;
+            (sin_el_rate(s) > 0 ? lo : hi) = s;
+            if (sin_el_rate(s) <= 0) break;
+        }
+        best = rate_root(lo, hi);
+    }
+    else if (ra <= 0 && rb >= 0) best = a.sin_el >= b.sin_el ? a : b;  // lowest inside: the higher end
+    else if (ra > 0) best = b;
+    if (jd_at(static_cast<double>(last)) - jd_at(static_cast<double>(first)) >= kLongPassDays)
+        best = higher_peak(best, first, last);
+    return best;
+}
+
+PassPoint PassSearch::point(const Sample& s) const { return {s.jd, azimuth(s), elevation(s), sunlit(s)}; }
+
+void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sample& end) {
+    pass_ = PassRecord{};
+    pass_.Rise = point(rise);
+    // The start on the search's own clock.
+    const auto rise_sec = static_cast<int64_t>(rise.clock_sec);
+    const int64_t day = rise_sec >= 0 ? rise_sec / 86400 : (rise_sec - 86399) / 86400;
+    const auto sec = static_cast<int32_t>(rise_sec - day * 86400);
+    int16_t y = year0_, m = month0_, d = day0_of_month_;
+    for (int64_t k = 0; k < day; ++k) step_date(y, m, d, 1);
+    for (int64_t k = 0; k > day; --k) step_date(y, m, d, -1);
+    pass_.RiseLocal = {y, m, d, static_cast<int16_t>(sec / 3600), static_cast<int16_t>(sec % 3600 / 60),
+                       static_cast<int16_t>(sec % 60)};
+    pass_.End = point(end);
+    pass_.EndLocal = local_stamp(end.jd, site_.ZoneDeg);
+
+    pass_.Peak = point(peak);
+    int16_t h, mi, se;
     double hrs;
-    FINDDATE(JD_ + site_.ZoneDeg / 360.0, y, mo, d, hrs);
-    HRSTOHMS(hrs, h, m, s);
+    FINDDATE(peak.jd + site_.ZoneDeg / 360.0, y, m, d, hrs);
+    HRSTOHMS(hrs, h, mi, se);
     if (h == 24) h = 0;
-    pass_.Peak = {JD_, az_, el_, sunlit_here()};
-    pass_.PeakLocal = {y, mo, d, h, m, s};
+    pass_.PeakLocal = {y, m, d, h, mi, se};
     if (h == 0 && hrs > 12.0) step_date(pass_.PeakLocal.Year, pass_.PeakLocal.Month, pass_.PeakLocal.Day, 1);
-    pass_.PeakRangeKm = range_ * site_.EarthRadius;
-    pass_.PeakPhaseDeg = 0.0;
+    pass_.PeakRangeKm = peak.range * site_.EarthRadius;
     if (!sky_.Sun.empty()) {
         // The Sun-satellite-observer angle.
         double sx, sy, sz;
-        sky_.Sun.at(JD_, sx, sy, sz);
-        const double th = lst_ * ANGLECONST.DegToRad;
+        sky_.Sun.at(peak.jd, sx, sy, sz);
+        const double th = peak.lst * ANGLECONST.DegToRad;
         const double rc = site_.SiteRadius * site_.CosGeoc;
         const double ox = rc * std::cos(th), oy = rc * std::sin(th), oz = site_.SiteRadius * site_.SinGeoc;
-        const double ax = sx - st.X, ay = sy - st.Y, az = sz - st.Z, bx = ox - st.X, by = oy - st.Y, bz = oz - st.Z;
+        const auto& p = peak.sat;
+        const double ax = sx - p.x, ay = sy - p.y, az = sz - p.z, bx = ox - p.x, by = oy - p.y, bz = oz - p.z;
         const double c = (ax * bx + ay * by + az * bz) / (std::hypot(ax, ay, az) * std::hypot(bx, by, bz));
         pass_.PeakPhaseDeg = std::acos(std::clamp(c, -1.0, 1.0)) * ANGLECONST.RadToDeg;
     }
     pass_.ZoneHours = site_.Zone;
     pass_.ClockHours = site_.ZoneDeg / 15.0;
-    pass_.EpochJD = epochJD_;
+    pass_.EpochJD = epoch_jd_;
     pass_.Decaying = sat_.Elems.NDot2 * 1440.0 * 1440.0 / ANGLECONST.TwoPi > 1e-4;
 }
 
-PassSearch::Next PassSearch::culmination() {
-    if (hiJD_ - loJD_ > kSecond) {
-        const auto& st = sat_.State;
-        const double e1 =
-            look_at(st.X + st.XDot / 120.0, st.Y + st.YDot / 120.0, st.Z + st.ZDot / 120.0, lst_ + 0.002089038).el;
-        if (e1 > el_) loJD_ = JD_;
-        else hiJD_ = JD_;
-        return midpoint();
-    }
-    if (higher_peak()) return midpoint();
-    found_ = true;
-    fill_peak();
-    if (observer_->offer(pass_) == PassAnswer::Accept) return Next::Return;
-    set_clock(setJD_ + 4500 * kSecond);
-    state_ = PassState::Scanning;
-    peakChecked_ = false;
-    el_ = -90;
-    return bookkeeping();
+PassOutcome PassSearch::finish(PassOutcome outcome) {
+    g_propagated.fetch_add(counters_.Propagated, std::memory_order_relaxed);
+    g_interpolated.fetch_add(counters_.Interpolated, std::memory_order_relaxed);
+    return outcome;
 }
 
-PassSearch::Next PassSearch::stepping_below() {
-    const double degToRad = ANGLECONST.DegToRad, R = site_.EarthRadius, minElev = site_.MinElev;
-    if (el_ < minElev) {
-        if (el_ < prevEl_ && prevEl_ > prevprevEl_) {
-            step_ = std::max<int32_t>(4500 - step_, 30);  // never back in time
-            el_ = -90;
-        } else if (el_ < prevEl_) {
-            step_ = 1800;
-            state_ = PassState::Scanning;
-        } else if (minElev - el_ < 20) {
-            if (minElev - prevEl_ < 20 && step_ > 0 && el_ != prevEl_)
-                step_ = static_cast<int32_t>(
-                    std::clamp<long long>(nint((minElev - el_) * step_ / (el_ - prevEl_)), 10, 1800));
-            else
-                step_ = 30;
-        } else {
-            const double X = R * std::sin(el_ * degToRad);
-            const double rho = std::sqrt(std::max(0.0, X * X + diff2_)) - X;
-            const double lam = acos_clamped((sum2_ - rho * rho) * k_);
-            step_ = std::max<int32_t>(1, clamp_seconds((lam - lamMin_) / maxRate_));
-        }
-    } else {
-        const auto& st = sat_.State;
-        const double r1 =
-            look_at(st.X + st.XDot / 60.0, st.Y + st.YDot / 60.0, st.Z + st.ZDot / 60.0, lst_ + 0.004178076).r;
-        if (r1 >= range_) step_ = 1800;
-        else step_ = static_cast<int32_t>(std::clamp((range_ - site_.RangeLimit) / (range_ - r1), 30.0, 1800.0));
-    }
-    secs_ += step_;
-    return bookkeeping();
-}
-
-PassSearch::Next PassSearch::site_failure() {
-    if (state_ == PassState::RiseBisection) {
-        // The site turned acceptable (dark, or light) between here and the visible instant: the rise is
-        // bisected on to the first acceptable second, as for an instant below the horizon.
-        step_ = std::max<int32_t>(1, static_cast<int32_t>(nint(std::abs(step_) / 2.0)));
-        secs_ += step_;
-    } else if (state_ == PassState::Following) {
-        step_ = -std::max<int32_t>(1, static_cast<int32_t>(nint(std::abs(step_) / 2.0)));
-        secs_ += step_;
-    } else {
-        prevEl_ = -100;
-        state_ = PassState::Scanning;
-        secs_ += std::abs(sunAlt_) > 1 ? static_cast<int32_t>(std::abs(sunAlt_) * 240) : 30;
-    }
-    return Next::Bottom;
-}
-
-// One instant: the site, the satellite's direction, and the state's response.
-PassSearch::Next PassSearch::evaluate() {
-    const auto& L = site_.Lighting;
-    lst_ = LOCALSIDEREAL(JD_, u_, site_.SiteLong);
-    if (state_ != PassState::Culmination) {
-        if (sunNeeded_) sky_.Sun.at(JD_, sx_, sy_, sz_);
-        if ((state_ == PassState::Scanning || state_ == PassState::RiseBisection ||
-             state_ == PassState::LightingStart || state_ == PassState::Following) &&
-            L.SunAtSite) {
-            sunAlt_ = SOLARALT(sx_, sy_, sz_, site_.GeocLat, lst_);
-            dark_ = site_dark(sunAlt_);
-        }
-    }
-    const bool siteOK = site_ok(L, dark_) || state_ == PassState::WindowOpening ||
-                        state_ == PassState::WindowClosed || state_ == PassState::LightingEnd ||
-                        state_ == PassState::Culmination;
-    if (!siteOK) return site_failure();
-
-    prevTs_ = ts_;
-    ts_ = (JD_ - epochJD_) * 1440.0;
-    if (std::abs(ts_ - lastFullTs_) < 0.75) {
-        KEPLERVECTOR(sat_.State, ts_ - prevTs_);
-    } else {
-        lastFullTs_ = ts_;
-        PROPAGATE(sat_, iflag_, ts_, ierr_);
-        if (ierr_ != 0) return Next::Return;
-    }
-    const auto& st = sat_.State;
-    look_ = look_at(st.X, st.Y, st.Z, lst_);
-    range_ = look_.r;
-    el_ = look_.el;
-    if (site_.AllSats) inRange_ = range_ < site_.RangeLimit;
-    const bool visible = el_ >= site_.MinElev && inRange_;
-
-    if (!visible) {
-        if (state_ == PassState::RiseBisection) {
-            step_ = std::max<int32_t>(1, static_cast<int32_t>(nint(std::abs(step_) / 2.0)));
-            secs_ += step_;
-            return Next::Bottom;
-        }
-        // Inside a bisection of the culmination or of the lighting end the pass is above the horizon; an
-        // instant that is not (an erratic orbit) counts as past the point sought, so that the result
-        // stays inside the pass.
-        if (state_ == PassState::Culmination || state_ == PassState::LightingEnd) {
-            if (hiJD_ - loJD_ <= kSecond) return state_ == PassState::Culmination ? culmination() : accept();
-            hiJD_ = JD_;
-            return midpoint();
-        }
-        // Window closed: the satellite had already gone below at the window boundary; its set is
-        // bisected back from there as while following.
-        if (state_ == PassState::Following || state_ == PassState::WindowClosed) {
-            state_ = PassState::Following;
-            step_ = -std::max<int32_t>(1, static_cast<int32_t>(nint(std::abs(step_) / 2.0)));
-            secs_ += step_;
-            return Next::Bottom;
-        }
-        return stepping_below();
-    }
-    if (state_ == PassState::Scanning || state_ == PassState::RiseBisection) {
-        elapsed_ = clamp_seconds((JD_ - startJD_) * 86400.0);
-        if (elapsed_ == 0) return rise();
-    }
-    switch (state_) {
-        case PassState::RiseBisection:
-            if (std::abs(step_) <= 1) return rise();
-            if (step_ < -1) step_ = std::max({2 * step_, -cap_, -elapsed_});
-            else step_ = static_cast<int32_t>(nint(step_ / 2.0));
-            secs_ -= std::abs(step_);
-            return Next::Bottom;
-        case PassState::LightingStart: return lighting_start();
-        case PassState::WindowOpening: return rise();
-        case PassState::Following: return following();
-        case PassState::WindowClosed: return set_found();
-        case PassState::LightingEnd:
-            if (hiJD_ - loJD_ <= kSecond) return accept();
-            if (lighting_ok()) loJD_ = JD_;
-            else hiJD_ = JD_;
-            return midpoint();
-        case PassState::Culmination: return culmination();
-        case PassState::Scanning: break;
-    }
-    state_ = PassState::RiseBisection;
-    step_ = -std::min(elapsed_, 30);
-    secs_ += step_;
-    return Next::Bottom;
-}
-
-PassOutcome PassSearch::run(double startJD, double endJD, PassObserver& observer) {
+PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observer) {
     observer_ = &observer;
-    const auto& L = site_.Lighting;
-    startJD_ = startJD;
-    endJD_ = endJD;
-    sunNeeded_ = L.SunCode || L.SunAtSite;
-    period_ = sat_.State.Period;
-    ierr_ = 0;
+    offered_ = false;
+    error_code_ = 0;
+    iflag_ = 1;
+    counters_ = {};
+    pass_ = PassRecord{};
+    knots_.clear();
+    step_ = 0;
+    prev_el_ = prev_prev_el_ = -100;
+    have_prev_sample_ = have_prev_prev_sample_ = false;
+    site_failed_at_ = -1;
+    period_min_ = sat_.State.Period;
     // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
-    if (!(period_ > 0) || !std::isfinite(period_)) {
-        ierr_ = 1;
+    if (!(period_min_ > 0) || !std::isfinite(period_min_)) {
+        error_code_ = 1;
         return PassOutcome::Failed;
     }
-    cap_ = clamp_seconds(period_ / 3);
-    set_clock(startJD);
+    back_step_cap_ = clamp_seconds(period_min_ / 3);
 
-    const double R = site_.EarthRadius;
-    rp_ = sat_.PerigeeRadius;
-    const double rp2 = rp_ * rp_;
-    sum2_ = rp2 + R * R;
-    diff2_ = rp2 - R * R;
-    k_ = 0.5 / (R * rp_);
-    lamMin_ = 0;
+    const double R = site_.EarthRadius, rp = sat_.PerigeeRadius;
+    perigee_sq_sum_ = rp * rp + R * R;
+    perigee_sq_diff_ = rp * rp - R * R;
+    law_of_cosines_k_ = 0.5 / (R * rp);
+    min_elev_lambda_ = 0;
     if (site_.MinElev != 0) {
         const double X = site_.MinElevTerm;
-        const double rho = std::sqrt(std::max(0.0, X * X + diff2_)) - X;
-        lamMin_ = acos_clamped((sum2_ - rho * rho) * k_);
+        const double rho = std::sqrt(std::max(0.0, X * X + perigee_sq_diff_)) - X;
+        min_elev_lambda_ = acos_clamped((perigee_sq_sum_ - rho * rho) * law_of_cosines_k_);
     }
-    maxRate_ = sat_.MaxRate > 0 ? sat_.MaxRate : 1e-3;
-    epochJD_ = JULIAN(sat_.State.EpochYear, 1, 0) + sat_.State.EpochDay;
-    pass_ = PassRecord{};
+    max_rate_ = sat_.MaxRate > 0 ? sat_.MaxRate : 1e-3;
+    sin_min_elev_ = std::sin(site_.MinElev * ANGLECONST.DegToRad);
+    sin_dark_ = std::sin(kSiteDarkSunAltitude * ANGLECONST.DegToRad);
+    epoch_jd_ = JULIAN(sat_.State.EpochYear, 1, 0) + sat_.State.EpochDay;
+    const double apogee = sat_.State.ApogeeHeight + R, perigee = sat_.State.PerigeeHeight + R;
+    // Deep-space positions are not smooth enough to interpolate (their lunar-solar terms jump).
+    hermite_span_ = period_min_ >= 225 ? 0 : hermite_span_seconds(rp, apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0,
+                                         kHermiteToleranceKm);
+    light_step_ = std::clamp(period_min_ * 60.0 / 90.0, 60.0, 300.0);
+    // The earth-central angle at which the satellite at its apogee is seen at MinElev (or the horizon),
+    // and the fastest the site can move across the orbit's plane.
+    const double m = std::max(0.0, site_.MinElev) * ANGLECONST.DegToRad;
+    apogee_lambda_ = apogee > R ? acos_clamped(R * std::cos(m) / apogee) - m : ANGLECONST.Pi;
+    // The fastest the site crosses the orbit's plane (for the cut of orbit_wait), 0: no waits.
+    plane_rate_ = site_.MinElev < 0 ? 0 : kEarthTurnRadPerSec * site_.CosGeoc * 1.05 + 2e-6;
+    {
+        // The fastest the satellite moves round its orbit, at perigee, with a margin.
+        const double e = std::clamp(apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0.0, 0.0, 0.99);
+        orbit_rate_ = ANGLECONST.TwoPi / (period_min_ * 60.0) * (1 + e) * (1 + e) / std::pow(1 - e * e, 1.5) * 1.02;
+    }
 
-    for (;;) {
-        // Loop top: day roll, the instant, the time-of-day window.
-        day_roll();
-        JD_ = day0_ + (secs_ / 240.0 - site_.ZoneDeg) / 360.0;
-        u_ = secs_ / 240.0 - site_.ZoneDeg;
-        bool evaluateNow = true;
-        if (state_ != PassState::LightingEnd) {
-            const int32_t z = ((secs_ + site_.ZoneSec) % 86400 + 86400) % 86400;
-            bool jump = false;
-            if (L.PMOnly && z < 43200) {
-                if (state_ == PassState::Following) state_ = PassState::WindowClosed, step_ = -z, jump = true;
-                else if (state_ == PassState::RiseBisection)
-                    state_ = PassState::WindowOpening, step_ = 43200 - z, jump = true;
-                else secs_ = secs_ - z + 43200, prevEl_ = -100, evaluateNow = false;
-            } else if (L.AMOnly && z > 43200) {
-                if (state_ == PassState::RiseBisection)
-                    state_ = PassState::WindowOpening, step_ = 86400 - z, jump = true;
-                else if (state_ == PassState::Following)
-                    state_ = PassState::WindowClosed, step_ = 43200 - z, jump = true;
-                else secs_ = secs_ - z + 86400, prevEl_ = -100, evaluateNow = false;
-            }
-            if (jump) {
-                secs_ += step_;
-                JD_ += step_ / 86400.0;
-                u_ += step_ / 240.0;
-            }
-        }
-        if (evaluateNow) {
-            Next next = Next::Evaluate;
-            while (next == Next::Evaluate) next = evaluate();
-            if (next == Next::Return) return ierr_ != 0 ? PassOutcome::Failed : PassOutcome::Found;
-        }
+    // The clock: the local date of the start and the seconds of that day.
+    double hours = 0;
+    FINDDATE(start_jd + site_.ZoneDeg / 360.0, year0_, month0_, day0_of_month_, hours);
+    day0_ = JULIAN(year0_, month0_, day0_of_month_);
+    announced_day_ = 0;
+    lst0_ = LOCALSIDEREAL(day0_ - site_.ZoneDeg / 360.0, -site_.ZoneDeg, site_.SiteLong);
+    start_sec_ = nint(hours * 3600.0);
+    // The last second of the clock less than half a second past the end.
+    const double end_limit = end_jd + 0.5 * kSecond;
+    end_sec_ = static_cast<int64_t>(std::floor((end_limit - jd_at(0)) * 86400.0));
+    while (jd_at(static_cast<double>(end_sec_ + 1)) < end_limit) ++end_sec_;
+    while (end_sec_ > start_sec_ - 1 && jd_at(static_cast<double>(end_sec_)) >= end_limit) --end_sec_;
 
-        // Loop bottom: ESC, the end of the interval.
-        if (observer_->abort_requested()) return PassOutcome::Aborted;
-        if (JD_ >= endJD_ + 0.5 * kSecond) return PassOutcome::Ended;
+    try {
+        int64_t t = start_sec_;
+        for (;;) {
+            Sample visible;
+            const ScanEnd e = scan(t, visible);
+            if (e == ScanEnd::Ended) return finish(PassOutcome::Ended);
+            if (e == ScanEnd::Aborted) return finish(PassOutcome::Aborted);
+            const int64_t rise = rise_of(visible);
+            const int64_t set = set_of(sample(static_cast<double>(rise), true));
+            const Stretch lit = lit_stretch(rise, set);
+            if (!lit.found) {
+                // Nothing of this pass qualifies: the scan goes on from the second after its set.
+                if (set >= end_sec_) return finish(PassOutcome::Ended);
+                prev_el_ = elevation(sample(static_cast<double>(set)));
+                prev_prev_el_ = 100;
+                have_prev_sample_ = have_prev_prev_sample_ = false;
+                step_ = 1;
+                t = set + 1;
+            } else {
+                const Sample first = sample(static_cast<double>(lit.first));
+                const Sample last = sample(static_cast<double>(lit.last));
+                const Sample peak = peak_of(lit.first, lit.last);
+                fill_record(first, peak, last);
+                offered_ = true;
+                if (observer_->offer(pass_) == PassAnswer::Accept) return finish(PassOutcome::Found);
+                // Rejected: the search goes on 4500 s after the end.
+                t = lit.last + 4500;
+                prev_prev_el_ = elevation(peak);
+                prev_el_ = -90;
+                have_prev_sample_ = have_prev_prev_sample_ = false;
+            }
+            if (observer_->abort_requested()) return finish(PassOutcome::Aborted);
+        }
+    } catch (const PropagationFailed&) {
+        return finish(PassOutcome::Failed);
     }
 }

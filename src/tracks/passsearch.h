@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sgp/satmodel.h"
 #include "state/astro.h"
 #include "state/tracks.h"
+#include "tracks/hermite.h"
 #include "tracks/passrecord.h"
 #include "tracks/skytable.h"
 
@@ -32,18 +34,6 @@ struct PassSite {
 // The site and settings as the shared records hold them now.
 PassSite capture_pass_site();
 
-// The states of the pass-search table.
-enum class PassState : int8_t {
-    Scanning,       // 0: looking for a visible instant
-    RiseBisection,  // 1: bisecting back to the rise
-    LightingStart,  // 2: first instant at which the lighting constraints hold
-    WindowOpening,  // 3: the time window or the site check opened inside the rise bisection
-    Following,      // 4: following the pass to its end
-    WindowClosed,   // 5: the time window closed during the pass
-    LightingEnd,    // 6: last instant at which the lighting constraints hold
-    Culmination,    // 7: bisecting for the highest point
-};
-
 enum class PassOutcome { Found, Ended, Aborted, Failed };
 
 // What the caller does with a pass found (interactive searches ask the user).
@@ -58,79 +48,131 @@ public:
     virtual PassAnswer offer(const PassRecord& pass) = 0;
 };
 
+// Satellite positions a search worked out: from the propagator, and interpolated between two of its
+// states.
+struct PassCounters {
+    long Propagated = 0;
+    long Interpolated = 0;
+    long positions() const { return Propagated + Interpolated; }
+};
+
+// The counters of every search of the process added up (each search adds its own when it ends), for the
+// benchmarks; reset_pass_search_totals starts again from zero.
+PassCounters pass_search_totals();
+void reset_pass_search_totals();
+
 class PassSearch {
 public:
     // sat: the satellite, loaded (its propagator is initialised by the first propagation); sky: the Sun
     // (needed by the lighting constraints and the record) and Moon over the search interval.
     PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky);
 
-    // Searches from startJD to endJD (UT) for the first pass the observer accepts. Found: the pass is
+    // Searches from start_jd to end_jd (UT) for the first pass the observer accepts. Found: the pass is
     // in pass(); Failed: the propagator's error code is in error().
-    PassOutcome run(double startJD, double endJD, PassObserver& observer);
+    PassOutcome run(double start_jd, double end_jd, PassObserver& observer);
 
     const PassRecord& pass() const { return pass_; }
-    int16_t error() const { return ierr_; }
-    bool offered() const { return found_; }  // a pass was offered (and, when the search went on, rejected)
+    int16_t error() const { return error_code_; }
+    bool offered() const { return offered_; }  // a pass was offered (and, when the search went on, rejected)
+    const PassCounters& counters() const { return counters_; }
+
 
 private:
-    enum class Next { Bottom, Evaluate, Return };
-
-    // The direction of a geocentric position at sidereal time lst (degrees): elevation and range at once,
-    // azimuth on request.
-    struct Look {
-        double p = 0, q = 0, dz = 0, r = 0, el = 0;
+    struct Knot {
+        double clock_sec;
+        SatPosition state;
     };
-    Look look_at(double x, double y, double z, double lst) const;
-    double azimuth(const Look& l) const;
+    // One instant of the search: where it is, where the satellite is, and how the site sees it.
+    struct Sample {
+        double clock_sec = 0, jd = 0, lst = 0;
+        SatPosition sat;
+        double sin_el = 0, range = 0;  // range in Earth radii
+        double margin = 0;             // >= 0: above MinElev (and inside the range limit)
+        double east = 0, north = 0;    // horizontal components of the line of sight, for the azimuth
+        double sin_lst = 0, cos_lst = 1;
+        bool exact = false;            // the satellite's position came from the propagator
+        bool visible() const { return margin >= 0; }
+    };
+    // The lighting and time-of-day tests, each true where it lets a pass through.
+    struct Lights {
+        bool site = true, half_day = true, sun = true, moon = true;
+        bool all() const { return site && half_day && sun && moon; }
+    };
+    struct Stretch {
+        int64_t first = 0, last = 0;
+        bool found = false;
+    };
 
-    void set_clock(double jd);
-    void day_roll();
-    Next evaluate();
-    Next site_failure();
-    Next stepping_below();
-    Next rise();
-    Next lighting_start();
-    Next following();
-    Next set_found();
-    Next accept();
-    Next culmination();
-    Next midpoint();
-    Next bookkeeping();
-    Next forward_to_end();
-    bool lighting_ok();
-    bool sunlit_here() const;
-    bool higher_peak();
-    void fill_peak();
+    double jd_at(double clock_sec) const;
+    double lst_at(double clock_sec, double jd) const;
+    Sample sample(double clock_sec, bool exact = false);
+    void look(Sample& s) const;
+    double azimuth(const Sample& s) const;
+    double elevation(const Sample& s) const;
+    double sin_el_rate(const Sample& s) const;
+    double sun_altitude(double jd, double lst) const;
+    int32_t clock_second(int64_t clock_sec) const;
+    void announce_days(int64_t clock_sec);
+
+    enum class ScanEnd { Visible, Ended, Aborted };
+    ScanEnd scan(int64_t& t, Sample& found);
+    int32_t step_below(const Sample& s, double& el);
+    int32_t step_toward(const Sample& s, double& el) const;
+    int32_t plane_wait(const Sample& s) const;
+    int32_t orbit_wait(const Sample& s) const;
+    int32_t along_wait(const Sample& s) const;
+    int64_t rise_of(const Sample& v);
+    int64_t set_of(const Sample& risen);
+    int32_t predicted_set_step(const Sample& r, const Sample& s) const;
+    int64_t first_like_hi(const Sample& lo, const Sample& hi);
+    Lights lights_at(int64_t clock_sec);
+    static bool& light_of(Lights& l, int which);
+    bool light_test(int which, int64_t clock_sec);
+    int32_t lights_step(int64_t clock_sec);
+    Stretch lit_stretch(int64_t rise, int64_t set);
+    Sample peak_of(int64_t first, int64_t last);
+    Sample rate_root(const Sample& lo, const Sample& hi);
+    Sample higher_peak(const Sample& peak, int64_t first, int64_t last);
+    void fill_record(const Sample& rise, const Sample& peak, const Sample& end);
+    PassPoint point(const Sample& s) const;
+    bool sunlit(const Sample& s) const;
+    PassOutcome finish(PassOutcome outcome);
 
     SatModel& sat_;
     const PassSite& site_;
     const SkyTables& sky_;
     PassObserver* observer_ = nullptr;
 
-    // Constants of the satellite and the interval.
-    double period_ = 0, epochJD_ = 0, startJD_ = 0, endJD_ = 0;
-    int32_t cap_ = 0;
-    double rp_ = 0, sum2_ = 0, diff2_ = 0, k_ = 0, lamMin_ = 0, maxRate_ = 0;
-    bool sunNeeded_ = false;
+    // The satellite and the interval.
+    double period_min_ = 0, epoch_jd_ = 0;
+    int64_t start_sec_ = 0, end_sec_ = 0;       // the interval on the search's clock
+    int32_t back_step_cap_ = 0;                 // longest step back to a rise, a third of the period (s)
+    double perigee_sq_sum_ = 0, perigee_sq_diff_ = 0, law_of_cosines_k_ = 0;  // rp^2 + R^2, rp^2 - R^2, 1/(2 R rp)
+    double min_elev_lambda_ = 0;                // earth-central angle at which the perigee is seen at MinElev
+    double max_rate_ = 0;                       // bound on the angular rate seen from the site, rad/s
+    double sin_min_elev_ = 0, sin_dark_ = 0;
+    double hermite_span_ = 0;                   // seconds
+    double light_step_ = 60;                    // seconds between tests of the satellite's lighting
+    double apogee_lambda_ = 0;                  // earth-central angle at which the apogee is seen at MinElev
+    double plane_rate_ = 0;                     // fastest the site crosses the orbit's plane, rad/s (0: not used)
+    double orbit_rate_ = 0;                     // fastest the satellite moves round its orbit, rad/s
 
-    // The clock: local date, its 0 h Julian date and the seconds of that day.
-    int16_t year_ = 0, month_ = 0, day_ = 0;
-    double day0_ = 0;
-    int32_t secs_ = 0;
+    // The clock: its first midnight (Julian date of the local date at the start) and that date.
+    double day0_ = 0, lst0_ = 0;  // and the sidereal time there, degrees
+    int16_t year0_ = 0, month0_ = 0, day0_of_month_ = 0;
+    int64_t announced_day_ = 0;
 
-    // The search state of the table.
-    PassState state_ = PassState::Scanning;
-    int32_t step_ = 0, elapsed_ = 0, predStep_ = 0;
-    double prevEl_ = -100, prevprevEl_ = -100;
-    double riseJD_ = 0, setJD_ = 0, loJD_ = 0, hiJD_ = 0, az0_ = -500;
-    int16_t iflag_ = 1, ierr_ = 0;
-    double lastFullTs_ = -1e10, ts_ = 0, prevTs_ = 0;
-    bool inRange_ = true, dark_ = false, sunlit_ = false, found_ = false, peakChecked_ = false;
+    // The scan below the horizon.
+    int32_t step_ = 0;
+    double prev_el_ = -100, prev_prev_el_ = -100;
+    bool have_prev_sample_ = false, have_prev_prev_sample_ = false;
+    Sample prev_sample_, prev_prev_sample_;  // the last two samples of the scan
+    int64_t site_failed_at_ = -1;            // the last instant the scan skipped for the site, or -1
 
-    // The instant being evaluated.
-    double JD_ = 0, u_ = 0, lst_ = 0, el_ = 0, range_ = 0, az_ = 0;
-    Look look_;
-    double sx_ = 0, sy_ = 0, sz_ = 0, sunAlt_ = 0;
-
+    std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
+    std::vector<Knot> knots_;  // propagated states near the current instant, by time
+    int16_t iflag_ = 1, error_code_ = 0;
+    bool offered_ = false;
+    PassCounters counters_;
     PassRecord pass_;
 };

@@ -6,6 +6,7 @@
 #include "state/charset.h"
 #include "state/menu.h"
 #include "state/numfmt.h"
+#include "tracks/passfields.h"
 
 namespace {
 
@@ -92,28 +93,31 @@ std::string pass_line(const PassRecord& pass, std::string_view degree) {
 
 class TextReport final : public PassReport {
 public:
-    explicit TextReport(CheckedFile file) : file_(std::move(file)), degree_(pc_to_utf8(ANSICODES.Degree.view())) {}
+    explicit TextReport(CheckedFile file)
+        : PassReport(std::move(file)), degree_(pc_to_utf8(ANSICODES.Degree.view())) {}
 
-    bool begin() override {
+    // The file is UTF-8: the line is ASCII but for its degree signs and the set's name after it.
+    std::string format(const PassRecord& pass) const override {
+        std::string line = pass_line(pass, degree_);
+        const std::string name = name_text(pass.Name);
+        if (!name.empty()) line += " " + name;
+        return line + "\n";
+    }
+
+    bool may_list_by_set() const override { return true; }
+
+private:
+    std::string header() const override {
         std::string head =
             std::string(12, ' ') + "Start of Track     Peak of Track" + std::string(7, ' ') + "End of Track\n";
         head += "  Date  ";
         for (int k = 0; k < 3; ++k) head += "   Time   Azim Elev";
-        head += "  NORAD\n";
-        return file_.write(head);
+        head += "  NORAD Name\n";
+        return head;
     }
 
-    bool record(const PassRecord& pass) override {
-        // The file is UTF-8: the line is ASCII but for its degree signs.
-        return file_.write(pass_line(pass, degree_) + "\n");
-    }
+    std::string cut_line(std::string_view why) const override { return std::string(why) + "\n"; }
 
-    bool finish(int) override { return file_.close(); }
-
-    std::string error() const override { return file_.error(); }
-
-private:
-    CheckedFile file_;
     std::string degree_;
 };
 

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tracks/checkedfile.h"
-#include "tracks/passrecord.h"
+#include "tracks/passreport.h"
 
 // The line of one pass without its line end, in the PC character set (the file gets it in UTF-8): start
 // date, time, azimuth and elevation in columns 1-26, culmination time, azimuth and elevation in 29-45,
@@ -15,5 +14,6 @@
 // elevation are whole degrees and the console's degree character.
 std::string text_pass_line(const PassRecord& pass);
 
-// The text report written to file, which the writer owns from here on.
+// The text report written to file, which the writer owns from here on: each line is text_pass_line's
+// (in UTF-8), then one blank and the set's name.
 std::unique_ptr<PassReport> make_text_report(CheckedFile file);

@@ -8,6 +8,7 @@
 #include "platform/datapath.h"
 #include "sgp/catalogue.h"
 #include "state/sgp.h"
+#include "tracks/passfields.h"
 #include "tracks/passrecord.h"
 
 namespace {
@@ -76,4 +77,10 @@ std::optional<double> peak_magnitude(const PassRecord& pass, const StdMagnitudes
     const auto stdMag = mags->find(pass.Norad);
     if (!stdMag) return std::nullopt;
     return sphere_magnitude(*stdMag, pass.PeakRangeKm, pass.PeakPhaseDeg);
+}
+
+std::string magnitude_text(const PassRecord& pass, const StdMagnitudes& mags) {
+    if (!mags.find(pass.Norad)) return "unknown";
+    const auto mag = peak_magnitude(pass, &mags);
+    return mag ? decimal(*mag, 1) : std::string();
 }

@@ -44,3 +44,7 @@ std::optional<double> sphere_magnitude(double stdMag, double rangeKm, double pha
 // The estimated magnitude at the peak of a pass: empty when the list has no magnitude for the
 // satellite or the satellite is in the earth's shadow at the peak.
 std::optional<double> peak_magnitude(const PassRecord& pass, const StdMagnitudes* mags);
+
+// The magnitude as the reports give it: the estimate at the peak with one decimal ("-3.1"), "unknown"
+// when the list has no standard magnitude for the satellite, empty when it is in shadow at the peak.
+std::string magnitude_text(const PassRecord& pass, const StdMagnitudes& mags);

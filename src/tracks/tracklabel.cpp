@@ -37,8 +37,12 @@ void MAKELABEL(int16_t& month, int16_t& day, double hours, FixedText<14>& label)
 void ERRORMSG(int16_t code, int16_t slot) {
     const bool inList = slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size());
     const std::string norad = inList ? SATLIST.norad_text(static_cast<std::size_t>(slot)) : std::string(5, ' ');
+    propagation_error_message(code, norad, slot == 0);
+}
+
+void propagation_error_message(int16_t code, const std::string& norad, bool onGraphics) {
     const std::string text = std::string(PROPERRTEXT(code)) + " - Norad #" + norad;
-    if (slot == 0) {
+    if (onGraphics) {
         SCREENCOLOR(colour::LightRed);
         OUTPUT1(1, PROPERRCOLUMN(code), text);
     } else {

@@ -27,6 +27,7 @@
 #include "graphics/output1.h"
 #include "graphics/pen.h"
 #include "graphics/console.h"
+#include "platform/platform.h"
 #include "sgp/propagate.h"
 #include "sky/transform.h"
 #include "state/astro.h"
@@ -42,6 +43,24 @@
 #include "tracks/cubics.h"
 #include "tracks/lighting.h"
 #include "tracks/skytable.h"
+
+namespace {
+
+// The track being drawn by draw_track, which names its own model, window and texts; nullptr while
+// TRACKS draws a slot from the shared records.
+const TrackSubject* g_subject = nullptr;
+
+SatModel& track_model() { return g_subject ? g_subject->Model : SATMODEL; }
+
+// The catalogue number the labels of slot show, empty for none.
+std::string track_norad(int16_t slot) {
+    if (g_subject) return slot < 0 ? std::string() : g_subject->Norad;
+    return slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size())
+               ? SATLIST.norad_text(static_cast<std::size_t>(slot))
+               : std::string();
+}
+
+}  // namespace
 
 namespace {
 
@@ -174,11 +193,12 @@ Trajectory read_trajectory(double& D) {
 // Satellite samples from the model of TRACKTIME.Model at the coarse step, from one step before the
 // start to two after the end. False after a propagator error (shown by ERRORMSG) and after ESC (abort).
 bool propagate_samples(int16_t slot, double D, bool& abort) {
-    const double epoch = JULIAN(SATMODEL.State.EpochYear, 1, 0) + SATMODEL.State.EpochDay;
+    SatModel& model = track_model();
+    const double epoch = JULIAN(model.State.EpochYear, 1, 0) + model.State.EpochDay;
     const double ts0 = (g.JD0 - epoch) * 1440.0;
     // About 1/45 of the period of a circular orbit at the perigee radius; at least a minute, so that
     // a nonsensical set with a perigee near the centre cannot stall the sampling.
-    const double rp = SATMODEL.State.PerigeeHeight + EARTHSCALE.EarthRadius;
+    const double rp = model.State.PerigeeHeight + EARTHSCALE.EarthRadius;
     const long long step = rp > 0 ? nint(std::pow(rp, 1.5) / 272402.0) : 1;
     const double c = static_cast<double>(std::max(step, 1LL));
     const long K = static_cast<long>(D / c);
@@ -188,12 +208,13 @@ bool propagate_samples(int16_t slot, double D, bool& abort) {
             return false;
         }
         const double t = (k - 1) * c;
-        PROPAGATE(SATMODEL, g.iflag, ts0 + t, g.ierr);
+        PROPAGATE(model, g.iflag, ts0 + t, g.ierr);
         if (g.ierr != 0) {
-            ERRORMSG(g.ierr, slot);
+            if (g_subject) propagation_error_message(g.ierr, g_subject->Norad, true);
+            else ERRORMSG(g.ierr, slot);
             return false;
         }
-        if (!write_sample({t, SATMODEL.State.X, SATMODEL.State.Y, SATMODEL.State.Z})) {
+        if (!write_sample({t, model.State.X, model.State.Y, model.State.Z})) {
             track_error("Cannot write scratch file TRACK.SCR");
             return false;
         }
@@ -227,7 +248,7 @@ bool time_label(double jd, double zt, int16_t slot) {
     }
     bool placed = false;
     const auto& pb = POINTBUF;
-    LABELTRACK(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], 2, text, labelSlot, placed);
+    LABELTRACK(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], 2, text, track_norad(labelSlot), placed);
     return placed;
 }
 
@@ -258,7 +279,7 @@ void start_stretch(double jd, double zt, int16_t slot) {
         FINDDATE(jd + zt, year, month, day, hours);
         MAKELABEL(month, day, hours, g.label);
         bool placed = false;
-        LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), slot, placed);
+        LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), track_norad(slot), placed);
         g.fullLabel = placed;
         if (PLOTFILEOPEN()) PENDOWN();
     } else {
@@ -331,8 +352,10 @@ void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t s
     }
 }
 
+// Not while a map is drawn again over the one shown: no one would see it (the window keeps the old
+// picture), and writing the message row would take longer than the tracks themselves.
 void show_progress(int16_t slot, long done, double P) {
-    if (slot == 0) return;
+    if (slot == 0 || platform::presentation_held()) return;
     const int p = P == 0 ? 100 : std::min(static_cast<int>(done / P * 20) * 5, 100);
     if (p == g.lastProgress) return;
     g.lastProgress = p;
@@ -343,10 +366,9 @@ void show_progress(int16_t slot, long done, double P) {
         OUTPUT1(0, 0, "Satellite #" + format_i(slot, 2) + " propagation completed: " + format_i(p, 3) + "%");
 }
 
-// The duration of a satellite slot's track, hours: SatDur as stored, from 0 to 999 hours. A longer one
-// is clipped to 999 hours (clipped is set), one that is not a number or negative draws nothing.
-double track_hours(int16_t slot, bool& clipped) {
-    const double hours = SATTIMES.SatDur[slot];
+// The duration of a track, hours: the stored one, from 0 to 999 hours. A longer one is clipped to
+// 999 hours (clipped is set), one that is not a number or negative draws nothing.
+double track_hours(double hours, bool& clipped) {
     clipped = hours > kMaxTrackHours;
     if (clipped) return kMaxTrackHours;
     return hours > 0.0 ? hours : 0.0;
@@ -359,8 +381,9 @@ void clipped_message(int16_t slot) {
 }
 
 void title_line(int16_t slot) {
-    const std::string name(SATLIST.SatName[slot].view().substr(0, 33));
-    const auto& s = SATMODEL.State;
+    const std::string name(
+        (g_subject ? std::string_view(g_subject->Name) : SATLIST.SatName[slot].view()).substr(0, 33));
+    const auto& s = track_model().State;
     std::string line;
     if (s.Period < 1000 && s.PerigeeHeight < 1000 && s.ApogeeHeight < 1000)
         line = "  " + name + "  Period: " + format_f(s.Period, 6, 2) + " min  " + format_f(s.PerigeeHeight, 5, 1) +
@@ -374,6 +397,31 @@ void title_line(int16_t slot) {
 }
 
 }  // namespace
+
+void draw_track(const TrackSubject& subject, bool& abort) {
+    g_subject = &subject;
+    struct Clear {
+        ~Clear() { g_subject = nullptr; }
+    } clear;
+    TRACKS(0, abort);
+}
+
+void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range) {
+    const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    double ra = 0, dec = 0;
+    TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
+    if (!stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate)) PRECESS(ra, dec, jd, ra, dec);
+    lon = ra * ANGLECONST.RadToDeg / 15.0;
+    lat = dec * ANGLECONST.RadToDeg;
+    if (stereo) {
+        double az = 0, el = 0;
+        GETALTAZ(lon, lat, SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
+        lon = az;
+        lat = el;
+    }
+}
+
+void TRACKPROJECT(int16_t j) { project(j); }
 
 bool TRACKCOEFF() {
     auto& w = WINDOWINDEX;
@@ -404,6 +452,7 @@ void TRACKS(int16_t slot, bool& abort) {
     const double zs = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;  // degrees
     const int32_t zsec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;
     const double zt = SETTINGS.LocalTag ? SETTINGS.Zone / 24.0 : 0.0;  // days
+    const double geodetic_lat = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
     // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
     const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
 
@@ -417,7 +466,8 @@ void TRACKS(int16_t slot, bool& abort) {
         s = static_cast<int32_t>(nint(m.Hours * 3600.0 + m.Minutes * 60.0 + m.Seconds));
     } else {
         // A slot without a track window of its own starts at the map instant.
-        const double satJD = SATTIMES.SatJD[slot] != 0.0 ? SATTIMES.SatJD[slot] : SITETIME.JD;
+        const double start = g_subject ? g_subject->StartJD : SATTIMES.SatJD[slot];
+        const double satJD = start != 0.0 ? start : SITETIME.JD;
         int16_t year = 0, month = 0, day = 0;
         double hours = 0;
         FINDDATE(satJD + zs / 360.0, year, month, day, hours);
@@ -432,7 +482,6 @@ void TRACKS(int16_t slot, bool& abort) {
 
     const bool wrapok = MAPATTRIB.Projection == ProjectionKind::Rectangular && MAPATTRIB.RFOV == 24.0;
     const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
-    const bool precess = !stereo && (!REDUCTIONS.Precess || !REDUCTIONS.EqOfDate);
 
     ScratchFile scratch(std::tmpfile());
     if (!scratch) {
@@ -462,7 +511,8 @@ void TRACKS(int16_t slot, bool& abort) {
             OUTPUT1(1, 0, "Trajectory longer than 999 hours: the track ends at 999 hours.");
         }
     } else {
-        D = track_hours(slot, clipped) * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
+        const double hours = g_subject ? g_subject->Hours : SATTIMES.SatDur[slot];
+        D = track_hours(hours, clipped) * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
         if (!propagate_samples(slot, D, abort)) return;
     }
 
@@ -488,7 +538,6 @@ void TRACKS(int16_t slot, bool& abort) {
     int32_t tod = s % 86400;
     const auto& tw = TRACKWINDOW;
     auto& pb = POINTBUF;
-    const double radToDeg = ANGLECONST.RadToDeg;
 
     for (long n = 0; n < N; ++n) {
         if (n % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
@@ -514,20 +563,13 @@ void TRACKS(int16_t slot, bool& abort) {
         double sx = 0, sy = 0, sz = 0;
         sun.at(jd, sx, sy, sz);
 
-        double ra = 0, dec = 0, range = 0;
-        TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
-        if (precess) PRECESS(ra, dec, jd, ra, dec);
+        double range = 0;
         const int16_t j = g.prevVisible ? 2 : 1;
-        pb.PtLon[j] = ra * radToDeg / 15.0;
-        pb.PtLat[j] = dec * radToDeg;
+        TRACKPLACE(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
 
         bool visible = true;
         if (stereo) {
-            double az = 0, el = 0;
-            GETALTAZ(pb.PtLon[j], pb.PtLat[j], SATTIMES.TrackType ? -1.0 : FMOD360(lst), az, el);
-            pb.PtLon[j] = az;
-            pb.PtLat[j] = el;
-            const bool below = el < HORIZON.HorizonElev;
+            const bool below = pb.PtLat[j] < HORIZON.HorizonElev;
             if (rocket)
                 visible = !(below && range > HORIZON.HorizonDist);
             else
@@ -540,14 +582,16 @@ void TRACKS(int16_t slot, bool& abort) {
             const int16_t state = ECLIPSE(sx, sy, sz, x, y, z, 1);
             if (L.SunCode) g.sunlit = state != 0;
             g.shadow = state == 2 ? 0 : state == 1 ? 1 : (L.SunlitOK ? 1 : 0);
-            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, SITETIME.GeocLat, lst));
+            // The site's own horizon, square to its geodetic vertical, as in the pass search.
+            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, geodetic_lat, lst));
             if (L.MoonCode) {
                 JDTOTC(jd);
                 double mlon = 0, mlat = 0, mr = 0, mra = 0, mdec = 0, mx = 0, my = 0, mz = 0;
                 MOON(mlon, mlat, mr);
                 ECLTOEQ(mlon, mlat, mra, mdec);
                 RADECTOXYZ(mra, mdec, mr, mx, my, mz);
-                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0;
+                // A Moon in the Earth's umbra (a total lunar eclipse) lights nothing.
+                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0 && ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
             }
             const int32_t zone = ((tod + zsec) % 86400 + 86400) % 86400;
             visible = lighting_allows(L, {g.sunlit, g.moonlit, g.dark, zone});

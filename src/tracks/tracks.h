@@ -6,12 +6,33 @@
 #include <cstdint>
 #include <string>
 
+#include "sgp/satmodel.h"
 #include "state/fixedtext.h"
 
 // Draws the track of satellite slot 1..10 (after SELECTELEMS), of the all-satellite search slot 0, or
 // of the rocket trajectory in SETTINGS.EphemFile (slot -1) over the map just drawn, with the pen layer
 // open. abort: set when ESC was pressed during the track.
 void TRACKS(int16_t slot, bool& abort);
+
+// One satellite track of the all-satellite search, with everything TRACKS reads of a slot: the model
+// (propagated as the track is drawn), the window, the name of the title line and the catalogue number
+// of the labels (as SatListRec::norad_text gives it).
+struct TrackSubject {
+    SatModel& Model;
+    double StartJD = 0.0, Hours = 0.0;
+    std::string Name, Norad;
+};
+
+// Draws the subject's track as TRACKS draws slot 0, without touching the slot's records.
+void draw_track(const TrackSubject& subject, bool& abort);
+// Where a satellite at geocentric x, y, z (Earth radii, frame of date) stands on the map at jd (UT)
+// with local sidereal time lst (degrees): lon, lat as the projection takes them (right ascension in
+// hours and declination in degrees, precessed when the map equinox is not the date's; on a horizon
+// map azimuth and elevation in degrees); range in Earth radii. The track and the satellite marks
+// share it.
+void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range);
+// Projects POINTBUF entry j (lon, lat as TRACKPLACE gives them) into its plot units.
+void TRACKPROJECT(int16_t j);
 
 // Advances the sample window by one record of the scratch file (the oldest slot takes it) and
 // recomputes the three cubics of TRACKWINDOW. False when the scratch file has no further record;
@@ -36,3 +57,5 @@ void MAKELABEL(int16_t& month, int16_t& day, double hours, FixedText<14>& label)
 // for slot 0, on the console otherwise; then pauses 1.5 seconds when a window shows it and no keystroke
 // script runs.
 void ERRORMSG(int16_t code, int16_t slot);
+// The same for the catalogue number norad, on message row 1 (onGraphics) or the console.
+void propagation_error_message(int16_t code, const std::string& norad, bool onGraphics);

@@ -60,7 +60,7 @@ struct Snapshot {
     std::array<FixedText<50>, 11> names;
     std::array<FixedText<9>, 11> norad;
     float maxalt, maxrange;
-    bool allsats;
+    bool allsats, reportBySat;
     bool tracktype;
     float searchdur;
     double minelev;
@@ -88,6 +88,7 @@ struct Snapshot {
         s.names = SATLIST.SatName;
         s.norad = SATLIST.NORAD;
         s.maxalt = SATLIST.MaxAlt, s.maxrange = SATLIST.MaxRange, s.allsats = SATLIST.AllSats;
+        s.reportBySat = SATLIST.ReportBySatellite;
         s.tracktype = SATTIMES.TrackType, s.searchdur = SATTIMES.SearchDur, s.minelev = SATTIMES.MinElev;
         for (int k = 0; k < 12; ++k) s.satjd[k] = SATTIMES.SatJD[k], s.satdur[k] = SATTIMES.SatDur[k];
         return s;
@@ -107,6 +108,7 @@ void expect_same(const Snapshot& a, const Snapshot& b, int round) {
     EXPECT_EQ(a.settings.CityFile, b.settings.CityFile);
     EXPECT_EQ(a.settings.SiteName, b.settings.SiteName);
     EXPECT_EQ(a.hpglfile, b.hpglfile);
+    EXPECT_EQ(a.reportBySat, b.reportBySat);
     EXPECT_EQ(a.land.LandFiles, b.land.LandFiles);
     EXPECT_EQ(a.report, b.report);
     EXPECT_EQ(a.magfile, b.magfile);
@@ -200,6 +202,7 @@ void randomise(std::mt19937& g) {
     LANDOPTS.LandFiles = random_text(g, 70);
     SATLIST.Report = random_text(g, 30);
     SATLIST.MagFile = random_text(g, 40);  // blank now and then: then no line at all
+    SATLIST.ReportBySatellite = flag();  // the default (by time) writes no line
     MAPATTRIB.MapTitle = random_text(g, 70);
     SETTINGS.CatJD = real(2400000, 2500000);
     SETTINGS.Lat = real(-90, 90);

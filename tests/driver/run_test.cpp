@@ -355,11 +355,15 @@ TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     EXPECT_NE(o.output.find("ALL SATELLITE SEARCH MENU", began), std::string::npos);
     std::ifstream rep(dir / "esc.rep");
     int records = 0, highest = 0;
-    for (std::string l; std::getline(rep, l);)
-        if (l.size() > 72 && std::isdigit(static_cast<unsigned char>(l.back()))) {  // UTF-8 degree signs
+    for (std::string l; std::getline(rep, l);) {
+        // The catalogue number ends in column 72 once the degree signs count one character each.
+        for (std::size_t p; (p = l.find("\xC2\xB0")) != std::string::npos;) l.replace(p, 2, "o");
+        if (l.size() >= 72 && l[14] == ':' && std::isdigit(static_cast<unsigned char>(l[71]))) {
             ++records;
-            highest = std::max(highest, std::stoi(l.substr(l.rfind(' ') + 1)));
+            const std::string columns = l.substr(0, 72);
+            highest = std::max(highest, std::stoi(columns.substr(columns.rfind(' ') + 1)));
         }
+    }
     EXPECT_GT(records, 0);
     EXPECT_LT(highest, 34000) << "the search ran on to the last sets of the file";
 }

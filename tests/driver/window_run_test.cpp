@@ -3,7 +3,6 @@
 // against the text screen its console output describes and against the map it saved.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,6 +27,7 @@
 #include "state/config.h"
 #include "state/driver.h"
 #include "close_button.h"
+#include "../common/png_pixels.h"
 #include "../common/run_program.h"
 #include "../common/xvfb.h"
 
@@ -48,19 +48,6 @@ std::string tool_output(const std::vector<std::string>& args, int* status = null
     ss << in.rdbuf();
     fs::remove(log);
     return ss.str();
-}
-
-// The 640 x 480 RGB pixels of a saved map.
-std::vector<uint32_t> read_png_rgb(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<uint32_t> out(rgb.size() / 3);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = uint32_t{rgb[3 * i]} << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
-    return out;
 }
 
 // The message row (text row 0) of a graphics screen showing text at column in colour, over black,
@@ -159,6 +146,30 @@ public:
         vsptest::run_program({"xdotool", "mousemove", "--window", window_, std::to_string(column * scale + scale / 2),
                               std::to_string(row * scale + scale / 2)});
         vsptest::run_program({"xdotool", "click", std::to_string(button)});
+        drain(300ms);
+    }
+
+    // A left-button drag from one pixel to another, through a point halfway.
+    void drag(int c0, int r0, int c1, int r1, int scale) {
+        auto at = [&](int c, int r) {
+            vsptest::run_program({"xdotool", "mousemove", "--window", window_, std::to_string(c * scale + scale / 2),
+                                  std::to_string(r * scale + scale / 2)});
+        };
+        at(c0, r0);
+        vsptest::run_program({"xdotool", "mousedown", "1"});
+        drain(100ms);
+        at((c0 + c1) / 2, (r0 + r1) / 2);
+        drain(100ms);
+        at(c1, r1);
+        drain(100ms);
+        vsptest::run_program({"xdotool", "mouseup", "1"});
+        drain(300ms);
+    }
+
+    void double_click(int column, int row, int scale) {
+        vsptest::run_program({"xdotool", "mousemove", "--window", window_, std::to_string(column * scale + scale / 2),
+                              std::to_string(row * scale + scale / 2)});
+        vsptest::run_program({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
         drain(300ms);
     }
 
@@ -315,7 +326,8 @@ protected:
     }
 };
 
-constexpr const char* kPrompt = "Use arrow keys to re-center or Return to goto Main Menu";
+// The message row of a drawn map: the time step, then the prompt.
+constexpr const char* kPrompt = "Step 1 min  Use arrow keys to re-center or Return to goto Main Menu";
 
 TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
@@ -352,15 +364,15 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     const fs::path png = dir / "png" / "map-001.png";
     for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
     run.drain(300ms);
-    const std::vector<uint32_t> map = read_png_rgb(png);
+    const std::vector<uint32_t> map = vsptest::read_png_rgb(png);
     ASSERT_EQ(map.size(), static_cast<size_t>(platform::kWidth * platform::kHeight));
     EXPECT_TRUE(message_row_blank(map));
-    const auto shown = with_message(map, 12, kPrompt);
+    const auto shown = with_message(map, 0, kPrompt);
     EXPECT_EQ(run.settle([&] { return shown; }, [](int, int) { return false; }, scale), 0)
         << "the window does not show the map with its prompt";
 
-    // Any other key: the main menu again.
-    run.keys({"space"});
+    // Return: the main menu again.
+    run.keys({"Return"});
     EXPECT_EQ(run.settle_text(scale), 0) << "the main menu after the map";
 
     // A reply typed into the window, corrected with Backspace: the settings saved under that name.
@@ -389,53 +401,201 @@ TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
     for (int i = 0; i < 1200 && !fs::exists(png); ++i) run.drain(50ms);
     ASSERT_TRUE(fs::exists(png)) << "no map: " << row_text(20);
     run.drain(300ms);
-    run.keys({"space"});
+    run.keys({"Return"});
     ASSERT_EQ(run.settle_text(scale), 0) << "the main menu after the map";
     save_and_exit(run);
     EXPECT_EQ(saved()["MapTime"], " 6:30: 0");
 }
 
-// A click on the map shows the read-out of the clicked pixel; a wheel step zooms in about it and a
-// second click re-centres the map there.
-TEST_F(WindowRun, AClickAndAWheelStepRecentreAndZoomTheMap) {
+// The sky under pixel (column, row) of a Rectangular map about ra, dec (hours, degrees) rfov hours
+// wide, by the cursor tool's pixel formulas.
+void sky_under(int column, int row, double ra, double dec, double rfov, double& ra_out, double& dec_out) {
+    const double ix = 10500 - std::lround(17.214397 * column), iy = std::lround(17.745302 * row) - 600;
+    ra_out = (ix - 5010) * rfov / 9120 + ra;
+    dec_out = (3762 - iy) * 15 * rfov / 9120 + dec;
+}
+
+// A click shows the read-out of the clicked pixel; a drag pans the map by the drag; a wheel notch
+// zooms about the pointer, keeping the sky under it; a double click re-centres there.
+TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
     ASSERT_TRUE(run.find_window()) << "no window";
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
-    run.keys({"F10"});
-    for (int i = 0; i < 600 && !fs::exists(dir / "png" / "map-001.png"); ++i) run.drain(50ms);
-    run.drain(500ms);
+    int maps = 0;
+    auto draw = [&] {
+        run.keys({"F10"});
+        const fs::path png = dir / "png" / ("map-" + std::string(maps < 9 ? "00" : "0") + std::to_string(maps + 1) + ".png");
+        for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
+        ASSERT_TRUE(fs::exists(png)) << png;
+        run.drain(300ms);
+    };
+    // Each change is read back from the settings saved from the main menu.
+    auto save_and_stay = [&] {
+        const auto before = fs::last_write_time(dir / "run.cfg");
+        run.keys({"Return", "Escape", "Return", "Return", "Return"});
+        for (int i = 0; i < 100 && fs::last_write_time(dir / "run.cfg") == before; ++i) run.drain(50ms);
+        return saved();
+    };
+    auto count_maps = [&] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "png")) ++n;
+        return n;
+    };
 
+    draw();
+    maps = count_maps();
     // The read-out of the tool for pixel (200, 150) of this map (RA 5.5 h, Dec 0, RFOV 4.4 h).
-    const int column = 200, row = 150;
-    const double ix = 10500 - std::lround(17.214397 * column), iy = std::lround(17.745302 * row) - 600;
-    const double ra = (ix - 5010) * 4.4 / 9120 + 5.5, dec = (3762 - iy) * 15 * 4.4 / 9120 + 0.0;
+    double ra = 0, dec = 0;
+    sky_under(200, 150, 5.5, 0.0, 4.4, ra, dec);
     MAPATTRIB.Projection = ProjectionKind::Rectangular;
     MAPFLAGS.HDMS = true;
     MAPATTRIB.RA = ra;
     MAPATTRIB.Dec = dec;
     std::string label;
     COORDSLABEL(label);
-
-    run.mouse(1, column, row, scale);
+    run.mouse(1, 200, 150, scale);
     const auto readout = with_message(std::vector<uint32_t>(platform::kWidth * platform::kHeight, 0), 20, label);
     const auto message_row_only = [](int, int r) { return r >= platform::kCellHeight; };
     EXPECT_EQ(run.settle([&] { return readout; }, message_row_only, scale), 0) << "the read-out of " << label;
+    EXPECT_EQ(count_maps(), maps) << "a click alone draws nothing";
 
-    run.mouse(4, column, row, scale);  // one wheel step up: the box one pixel narrower a side
-    run.mouse(1, column, row, scale);  // the second click re-centres
-    const fs::path second = dir / "png" / "map-002.png";
-    for (int i = 0; i < 600 && !fs::exists(second); ++i) run.drain(50ms);
-    ASSERT_TRUE(fs::exists(second)) << "the map was not drawn again";
-    run.drain(300ms);
-    run.keys({"space"});
+    // A drag of 60 columns right and 30 rows down: the sky moves with it.
+    run.drag(300, 250, 360, 280, scale);
+    for (int i = 0; i < 100 && count_maps() == maps; ++i) run.drain(50ms);
+    EXPECT_GT(count_maps(), maps) << "the drag drew the map again";
+    auto values = save_and_stay();
+    const double hours_per_column = 17.214397 * 4.4 / 9120, degrees_per_row = 17.745302 * 15 * 4.4 / 9120;
+    EXPECT_NEAR(std::stod(values.at("RA")), 5.5 + 60 * hours_per_column, 1e-6);
+    EXPECT_NEAR(std::stod(values.at("Dec")), 30 * degrees_per_row, 1e-5);
+
+    // One wheel notch up at pixel (200, 150): a quarter narrower, the sky under the pixel kept.
+    draw();
+    maps = count_maps();
+    const double ra0 = std::stod(values.at("RA")), dec0 = std::stod(values.at("Dec"));
+    double before_ra = 0, before_dec = 0;
+    sky_under(200, 150, ra0, dec0, 4.4, before_ra, before_dec);
+    run.mouse(4, 200, 150, scale);
+    for (int i = 0; i < 100 && count_maps() == maps; ++i) run.drain(50ms);
+    EXPECT_GT(count_maps(), maps) << "the wheel drew the map again at once";
+    values = save_and_stay();
+    const double rfov = std::stod(values.at("RFOV"));
+    EXPECT_NEAR(rfov, 4.4 / 1.25, 1e-6);
+    double after_ra = 0, after_dec = 0;
+    sky_under(200, 150, std::stod(values.at("RA")), std::stod(values.at("Dec")), rfov, after_ra, after_dec);
+    EXPECT_NEAR(after_ra, before_ra, 17.214397 * rfov / 9120) << "within one pixel";
+    EXPECT_NEAR(after_dec, before_dec, 17.745302 * 15 * rfov / 9120) << "within one pixel";
+
+    // A double click at pixel (400, 300) re-centres there.
+    draw();
+    double ra2 = 0, dec2 = 0;
+    sky_under(400, 300, std::stod(values.at("RA")), std::stod(values.at("Dec")), rfov, ra2, dec2);
+    run.double_click(400, 300, scale);
+    run.keys({"Return"});
     save_and_exit(run);
+    values = saved();
+    EXPECT_NEAR(std::stod(values.at("RA")), ra2, 1e-6);
+    EXPECT_NEAR(std::stod(values.at("Dec")), dec2, 1e-5);
+    EXPECT_NEAR(std::stod(values.at("RFOV")), rfov, 1e-6);
+}
 
+// Full screen (F11, Alt+Return) without a window manager: the whole picture fills the display, from
+// its top row, and a double click re-centres on the pixel under the pointer, in full screen and
+// back in the window alike.
+TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    ASSERT_TRUE(run.find_window()) << "no window";
+    run.keys({"Return"});
+    int scale = 0;
+    ASSERT_EQ(run.settle_text(scale), 0);
+    run.keys({"F10"});
+    const fs::path first = dir / "png" / "map-001.png";
+    for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
+    run.drain(300ms);
+    const auto shown = with_message(vsptest::read_png_rgb(first), 0, kPrompt);
+
+    run.keys({"F11"});
+    // The display is 1600 x 1200: the picture 2.5 times, each of its pixels sampled at its middle.
+    int bad = -1;
+    for (int attempt = 0; attempt < 50 && bad != 0; ++attempt) {
+        run.drain(200ms);
+        vsptest::Screenshot shot;
+        if (!run.screenshot(shot) || shot.width != 1600 || shot.height != 1200) continue;
+        bad = 0;
+        for (int r = 0; r < platform::kHeight; ++r)
+            for (int c = 0; c < platform::kWidth; ++c)
+                bad += shot.at(c * 5 / 2 + 1, r * 5 / 2 + 1) != shown[static_cast<size_t>(r) * platform::kWidth + c];
+    }
+    EXPECT_EQ(bad, 0) << "the full screen does not show the whole picture";
+
+    // A double click at pixel (400, 300), 2.5 screen pixels to a picture pixel.
+    double ra = 0, dec = 0;
+    sky_under(400, 300, 5.5, 0.0, 4.4, ra, dec);
+    vsptest::run_program({"xdotool", "mousemove", "--window", run.window(), "1001", "751"});
+    vsptest::run_program({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    run.drain(300ms);
+    // Back in the window (Alt+Return), a double click at pixel (100, 100) of the new map.
+    run.keys({"alt+Return"});
+    run.drain(500ms);
+    double ra2 = 0, dec2 = 0;
+    sky_under(100, 100, ra, dec, 4.4, ra2, dec2);
+    run.double_click(100, 100, 2);
+    run.keys({"Return"});
+    save_and_exit(run);
     const auto values = saved();
-    EXPECT_NEAR(std::stod(values.at("RA")), ra, 2e-7);
-    EXPECT_NEAR(std::stod(values.at("Dec")), dec, 2e-7);
-    EXPECT_NEAR(std::stod(values.at("RFOV")), 4.4 * 528 / 530, 2e-7);
+    EXPECT_NEAR(std::stod(values.at("RA")), ra2, 1e-6);
+    EXPECT_NEAR(std::stod(values.at("Dec")), dec2, 1e-5);
+}
+
+// The map instant as the window's title shows it, in seconds since the start of 1993 (12/21/1993
+// 21:30:00 UTC-8); -1 when the title holds none.
+double title_seconds(const std::string& title) {
+    int month = 0, day = 0, year = 0, h = 0, m = 0, s = 0;
+    const size_t at = title.find("/1993 ");
+    if (at == std::string::npos || at < 5) return -1;
+    if (std::sscanf(title.c_str() + at - 5, "%d/%d/%d %d:%d:%d", &month, &day, &year, &h, &m, &s) != 6) return -1;
+    return ((day * 24.0 + h) * 60 + m) * 60 + s + (month == 12 ? 334 * 86400.0 : 0);
+}
+
+// Live mode at 60x for 3 s moves the map instant on by about 3 min; the title says so.
+TEST_F(WindowRun, LiveModeFollowsTheClockAtItsRate) {
+    WindowedRun run(dir, {"run.cfg"});
+    ASSERT_TRUE(run.find_window()) << "no window";
+    run.keys({"Return"});
+    int scale = 0;
+    ASSERT_EQ(run.settle_text(scale), 0);
+    run.keys({"F10"});
+    auto title = [&] { return tool_output({"xdotool", "getwindowname", run.window()}); };
+    std::string name;
+    for (int i = 0; i < 200 && name.find("UTC-8") == std::string::npos; ++i) {
+        run.drain(50ms);
+        name = title();
+    }
+    EXPECT_NE(name.find("Window test - 12/21/1993 21:30:00 UTC-8"), std::string::npos) << name;
+    run.keys({"space", "braceright", "braceright"});
+    for (int i = 0; i < 100 && name.find("live 60x") == std::string::npos; ++i) {
+        run.drain(20ms);
+        name = title();
+    }
+    ASSERT_NE(name.find("live 60x"), std::string::npos) << name;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double first = title_seconds(name);
+    run.drain(3000ms);
+    const std::string later = title();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_NE(later.find("live 60x"), std::string::npos) << later;
+    // A frame every 100 ms at most, and the title read up to a frame late at either end.
+    EXPECT_NEAR(title_seconds(later) - first, 60 * wall, 60 * 0.5) << name << " -> " << later;
+    EXPECT_NEAR(60 * wall, 180, 60) << "the wait itself";
+    run.keys({"space"});
+    for (int i = 0; i < 100 && name.find("live") != std::string::npos; ++i) {
+        run.drain(20ms);
+        name = title();
+    }
+    EXPECT_EQ(name.find("live"), std::string::npos) << "Space stops live mode: " << name;
+    run.keys({"Return"});
+    save_and_exit(run);
 }
 
 // The close button asks the exit question over the screen of the moment; staying puts the screen
@@ -463,7 +623,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
-    const auto shown = with_message(read_png_rgb(dir / "png" / "map-001.png"), 12, kPrompt);
+    const auto shown = with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 0, kPrompt);
     EXPECT_EQ(run.settle([&] { return shown; }, [](int, int) { return false; }, scale), 0) << "the map did not come back";
 
     ASSERT_TRUE(press_close_button(run.window()));

@@ -234,7 +234,8 @@ TEST(CursorBox, ZoomingOutStopsAtTheWidestFieldOfTheProjection) {
 
 // The mouse: a click puts the cross at the pointer (kept in the frame) and a second click
 // re-centres there; the wheel puts the cross at the pointer and steps the box as "+" and "-"; a
-// right click leaves like ESC. The new centre is the read-out of the clicked pixel.
+// right click leaves like ESC. The new centre is the read-out of the clicked pixel. A box narrower
+// than the frame is centred on the cross; a wider one stays put (no lone corner mark mid-map).
 TEST(CursorMouse, ClicksAndTheWheelActAtThePointer) {
     // The Rectangular read-out of a pixel at RA 6 h, Dec 20, RFOV 4 h.
     auto ra_of = [](int column) { return (10500 - std::lround(17.214397 * column) - 5010) * 4.0 / 9120 + 6; };
@@ -245,25 +246,25 @@ TEST(CursorMouse, ClicksAndTheWheelActAtThePointer) {
         bool moved;
         int x, y;  // the cross at the end
         double rfov;
+        int box_middle;  // (BoxLeft + BoxRight) / 2 at the end
     };
     using platform::kWheelDown;
     using platform::kWheelUp;
     const std::vector<Case> cases = {
-        {"click, then Return", {click(200, 150), slow(kReturn)}, true, 200, 150, 4},
-        {"two clicks", {click(200, 150), click(400, 300)}, true, 400, 300, 4},
-        {"keys, then two clicks", {slow(kLeft), click(500, 100), click(500, 100)}, true, 500, 100, 4},
-        {"a click off the frame stops at its edge", {click(10, 470), slow(kReturn)}, true, 54, 447, 4},
-        {"wheel up zooms in at the pointer", {wheel(kWheelUp, 250, 200), slow(kReturn)}, true, 250, 200, 4.0 * 528 / 530},
-        {"wheel down zooms out past the map", {wheel(kWheelDown, 250, 200), slow(kReturn)}, true, 250, 200, 4.0 * 532 / 530},
-        {"right click leaves", {click(200, 150), right_click()}, false, 200, 150, 4},
+        {"click, then Return", {click(200, 150), slow(kReturn)}, true, 200, 150, 4, 319},
+        {"two clicks", {click(200, 150), click(400, 300)}, true, 400, 300, 4, 319},
+        {"keys, then two clicks", {slow(kLeft), click(500, 100), click(500, 100)}, true, 500, 100, 4, 318},
+        {"a click off the frame stops at its edge", {click(10, 470), slow(kReturn)}, true, 54, 447, 4, 319},
+        {"wheel up zooms in at the pointer", {wheel(kWheelUp, 250, 200), slow(kReturn)}, true, 250, 200, 4.0 * 528 / 530, 250},
+        {"wheel down zooms out past the map", {wheel(kWheelDown, 250, 200), slow(kReturn)}, true, 250, 200, 4.0 * 532 / 530, 319},
+        {"right click leaves", {click(200, 150), right_click()}, false, 200, 150, 4, 319},
     };
     for (const Case& c : cases) {
         set_map(ProjectionKind::Rectangular, 6, 20, 4);
         EXPECT_EQ(run(c.keys), c.moved) << c.name;
         EXPECT_EQ(CURSORVIEW.CursorX, c.x) << c.name;
         EXPECT_EQ(CURSORVIEW.CursorY, c.y) << c.name;
-        // The box stays centred on the cross.
-        EXPECT_EQ(CURSORVIEW.BoxLeft + CURSORVIEW.BoxRight, 2 * c.x) << c.name;
+        EXPECT_EQ((CURSORVIEW.BoxLeft + CURSORVIEW.BoxRight) / 2, c.box_middle) << c.name;
         EXPECT_NEAR(MAPATTRIB.RA, c.moved ? ra_of(c.x) : 6.0, 1e-12) << c.name;
         EXPECT_NEAR(MAPATTRIB.Dec, c.moved ? dec_of(c.y) : 20.0, 1e-12) << c.name;
         EXPECT_DOUBLE_EQ(MAPATTRIB.RFOV, c.rfov) << c.name;

@@ -157,6 +157,81 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     EXPECT_EQ(bad, 0) << "pixels of the window differ from the framebuffer";
     EXPECT_EQ(scale, 2);
 
+    // Held, the window keeps showing the whole picture while a new one is drawn half way; let go, it
+    // shows the new one at once.
+    const std::vector<uint8_t> whole(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
+    platform::hold_presentation(true);
+    for (int r = 0; r < platform::kHeight / 2; ++r) platform::fill_span(r, 0, platform::kWidth - 1, 9);
+    platform::set_pixel(0, 0, 12);  // the corner marks by which compare finds the picture
+    platform::set_pixel(1, 0, 10);
+    const std::vector<uint8_t> half(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
+    auto shown_is = [&](const std::vector<uint8_t>& picture) {
+        int mismatching = -1;
+        for (int attempt = 0; attempt < 10 && mismatching != 0; ++attempt) {
+            platform::window_present(true);
+            std::this_thread::sleep_for(50ms);
+            platform::window_pump(0);
+            Screenshot shot;
+            if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) != 0 ||
+                !read_xwd(dump, shot))
+                continue;
+            // compare reads the framebuffer: give it the picture to look for, then put the real one back.
+            const std::vector<uint8_t> now(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
+            for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
+                platform::set_pixel(i % platform::kWidth, i / platform::kWidth, picture[i]);
+            int sc = 0, px = 0, py = 0;
+            mismatching = compare(shot, sc, px, py);
+            for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
+                platform::set_pixel(i % platform::kWidth, i / platform::kWidth, now[i]);
+        }
+        return mismatching == 0;
+    };
+    EXPECT_TRUE(shown_is(whole)) << "a held window shows the half-drawn picture";
+    platform::hold_presentation(false);
+    EXPECT_TRUE(shown_is(half)) << "the new picture is not shown once let go";
+    fs::remove(dump);
+    for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
+        platform::set_pixel(i % platform::kWidth, i / platform::kWidth, whole[i]);
+
+    // The mouse on the picture (scaled 2): a press, motion with the button held taken as one drag at
+    // its latest pixel, the release, then a second click in quick succession.
+    queued_keys();
+    auto push_mouse_event = [](uint32_t type, int x, int y, uint8_t clicks, uint32_t state) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = state;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.clicks = clicks;
+        }
+        SDL_PushEvent(&e);
+    };
+    push_mouse_event(SDL_MOUSEBUTTONDOWN, 100, 80, 1, 0);
+    push_mouse_event(SDL_MOUSEMOTION, 110, 90, 0, SDL_BUTTON_LMASK);
+    push_mouse_event(SDL_MOUSEMOTION, 130, 95, 0, SDL_BUTTON_LMASK);
+    push_mouse_event(SDL_MOUSEBUTTONUP, 130, 95, 1, 0);
+    push_mouse_event(SDL_MOUSEMOTION, 140, 99, 0, 0);  // no button held: nothing
+    push_mouse_event(SDL_MOUSEBUTTONDOWN, 130, 95, 2, 0);
+    platform::window_pump(0);
+    struct Want {
+        int code, column, row;
+    } const wanted[] = {{platform::kMouseLeft, 100, 80}, {platform::kMouseDrag, 130, 95},
+                        {platform::kMouseUp, 130, 95}, {platform::kMouseDouble, 130, 95}};
+    for (const Want& w : wanted) {
+        ASSERT_TRUE(platform::key_ready());
+        EXPECT_EQ(platform::key_wait(), w.code);
+        int column = 0, row = 0;
+        platform::mouse_position(column, row);
+        EXPECT_EQ(column, w.column) << w.code;
+        EXPECT_EQ(row, w.row) << w.code;
+    }
+    EXPECT_TRUE(queued_keys().empty());
+
     // Window keys: special keys by key code, characters by text input, close as ESC.
     queued_keys();
     push_key(SDL_KEYDOWN, SDLK_LEFT);

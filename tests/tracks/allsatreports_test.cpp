@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,28 +142,42 @@ TEST_F(AllSatReports, CsvAndCalendarListTheTextReportsPasses) {
     EXPECT_EQ(console.find("Magnitude file"), std::string::npos) << console;
 }
 
-// A full file system part way through: the partial report is removed, the search stops, and the
-// message names the file. Where no file system can be mounted, /dev/full stands in for it.
-TEST_F(AllSatReports, FullDiskIsReportedAndThePartialFileRemoved) {
-    report("/dev/full");
-    EXPECT_NE(console.find("Report file /dev/full not written: No space left on device."), std::string::npos)
-        << console;
+// A full file system part way through: the earlier report stays byte for byte, and the message names
+// the file and the system's reason. A device or a FIFO as the report is refused at once.
+TEST_F(AllSatReports, FullDiskKeepsTheEarlierReport) {
+    const std::string fifo = scratch("fifo", ".rep");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(vsptest::run_program({"mkfifo", fifo}), 0);
+    for (const std::string& special : {std::string("/dev/full"), fifo}) {
+        console.clear();
+        report(special);  // a FIFO without a reader would block here if it were opened
+        EXPECT_NE(console.find("Cannot create report file " + special + ": the name is a "), std::string::npos)
+            << console;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
     const std::string mnt = scratch("tmpfs", "");
     std::filesystem::create_directories(mnt);
     if (vsptest::run_program({"mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", mnt}) != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here: only /dev/full was tested";
+        GTEST_SKIP() << "no tmpfs can be mounted here: the full file system is not tested";
+    const std::string path = mnt + "/r";  // within the 30 characters of the name
+    SATTIMES.SatDur[0] = 6.0;
+    report(path);  // a few passes: they fit
+    const std::string earlier = file_text(path);
+    ASSERT_GT(earlier.size(), 200u);
     SETTINGS.EphemFile = iris_copies(12);  // some 7 kB of report, more than the 4 kB that fit
     SATTIMES.SatDur[0] = 48.0;
     console.clear();
-    const std::string path = mnt + "/r";  // within the 30 characters of the name
     report(path);
+    const std::string after = file_text(path);
+    const auto left = std::distance(std::filesystem::directory_iterator(mnt), {});
     vsptest::run_program({"umount", mnt});
     EXPECT_NE(console.find(ANSICODES.Red.str() + "Report file " + path +
-                           " not written: No space left on device; the partial file is removed."),
+                           " not written: No space left on device; an earlier file of that name is left as it was."),
               std::string::npos)
         << console;
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(after, earlier);
+    EXPECT_EQ(left, 1);  // no partial file beside it
 }
 
 // A report in a folder that does not exist: alone, the message; under a map, the tracks are drawn
@@ -191,52 +206,97 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
     EXPECT_TRUE(row_shows(1, 0, 12, said));
 }
 
-// SIGINT, SIGTERM or SIGHUP in the middle of a long search: the report ends with a whole record.
-TEST_F(AllSatReports, SignalLeavesWholeRecords) {
-    SETTINGS.EphemFile = iris_copies(3000);  // some 9 MB of report: seconds of searching
+// SIGINT, SIGTERM or SIGHUP in the middle of a long search: the report is closed with the passes found
+// so far, whole, and a last line that says it is incomplete (the calendar stays valid); then the
+// signal takes its course. The child says through a pipe when it is under way.
+TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
+    SETTINGS.EphemFile = iris_copies(3000);
     SATTIMES.SatDur[0] = 24.0 * 10;
     struct Case {
         int signal;
         const char* ext;
-    } cases[] = {{SIGINT, ".rep"}, {SIGTERM, ".csv"}, {SIGHUP, ".ics"}};
+        const char* said;
+    } cases[] = {{SIGINT, ".rep", "Interrupt"}, {SIGTERM, ".csv", "Terminated"}, {SIGHUP, ".ics", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ext);
         const std::string path = scratch("signal", c.ext);
         std::filesystem::remove(path);
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         const pid_t child = fork();
         if (child == 0) {
+            close(progress[0]);
+            set_console_sink([&](std::string_view s) {
+                if (s.find('%') != std::string_view::npos) [[maybe_unused]] auto n = write(progress[1], "%", 1);
+            });
+            SEARCHRUN.ThreadsOption = 1;  // some seconds of searching
             report(path);
             _exit(0);
         }
-        // Wait for some records, then a little more so that the signal falls at a random point.
-        const auto start = std::chrono::steady_clock::now();
-        std::error_code ec;
-        while ((!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) < 1500) &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 * c.signal));
+        close(progress[1]);
+        // A few progress lines (one each 0.1 s) and the search is well under way.
+        char got = 0;
+        for (int lines = 0; lines < 3 && read(progress[0], &got, 1) == 1;) ++lines;
         kill(child, c.signal);
         int status = 0;
         waitpid(child, &status, 0);
+        close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "the search ended before the signal";
 
         const std::string text = file_text(path);
-        ASSERT_GE(text.size(), 1500u);
-        if (std::string(c.ext) == ".rep") {
-            std::istringstream lines(text);
-            std::string l;
-            for (int n = 0; std::getline(lines, l); ++n)
-                if (n >= 2) {  // 72 characters, the degree signs in UTF-8
-                    const auto chars = std::count_if(l.begin(), l.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
-                    EXPECT_EQ(chars, 72) << "line " << n + 1 << ": " << l;
-                }
-            EXPECT_EQ(text.back(), '\n');
-        } else if (std::string(c.ext) == ".csv") {
-            EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-            const std::size_t lastRow = text.rfind("\r\n", text.size() - 3) + 2;
-            EXPECT_EQ(std::count(text.begin() + lastRow, text.end(), ','), 18);  // all 19 fields
-        } else {
-            EXPECT_EQ(text.substr(text.size() - 27), "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        if (std::string(c.ext) == ".ics") {
+            EXPECT_TRUE(text.ends_with("END:VEVENT\r\nEND:VCALENDAR\r\n")) << text.substr(0, 200);
+            continue;
+        }
+        const std::string eol = std::string(c.ext) == ".csv" ? "\r\n" : "\n";
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = text.find(eol, at)) != std::string::npos; at = end + eol.size())
+            lines.push_back(text.substr(at, end - at));
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_TRUE(text.ends_with(eol));
+        EXPECT_TRUE(lines.back().starts_with(std::string("Report incomplete: stopped by ") + c.said + " after "))
+            << lines.back();
+        EXPECT_TRUE(lines.back().ends_with(" of 3000 sets.")) << lines.back();
+        for (std::size_t n = c.ext == std::string(".csv") ? 1 : 2; n + 1 < lines.size(); ++n) {
+            const std::string& l = lines[n];
+            if (c.ext == std::string(".csv")) {
+                EXPECT_EQ(std::count(l.begin(), l.end(), ','), 18) << "row " << n << ": " << l;  // all 19 fields
+            } else {
+                const auto chars = std::count_if(l.begin(), l.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+                EXPECT_TRUE(chars >= 72 + 12 && chars <= 72 + 15) << "line " << n << ": " << l;  // " IRIS COPY n"
+            }
         }
     }
+}
+
+// ESC ends the search: the report says so and is closed all the same.
+TEST_F(AllSatReports, EscapeEndsTheReportSayingItIsIncomplete) {
+    SETTINGS.EphemFile = iris_copies(20);
+    SEARCHRUN.ThreadsOption = 1;
+    platform::inject_key(27);
+    const std::string path = scratch("escape", ".rep");
+    report(path);
+    SEARCHRUN.ThreadsOption = 0;
+    const std::string text = file_text(path);
+    EXPECT_TRUE(text.ends_with("\nReport incomplete: stopped by ESC after 0 of 20 sets.\n")) << text;
+}
+
+// The independent check of a report (tools/allsat_skyfield.py compare, skyfield's pass finder) reads
+// today's UTF-8 report, names and all, and agrees with it.
+TEST_F(AllSatReports, SkyfieldComparisonReadsTheReport) {
+    if (vsptest::run_program({"/usr/bin/python3", "-c", "import skyfield"}) != 0)
+        GTEST_SKIP() << "python3-skyfield is not installed";
+    SETTINGS.LocalStart = true;
+    const std::string rep = scratch("skyfield", ".rep"), log = rep + ".log";
+    report(rep);
+    const int status = vsptest::run_program(
+        {"/usr/bin/python3", VESPRA_SOURCE_DIR "/tools/allsat_skyfield.py", "compare", "fixtures/allsats.txt",
+         "2018-01-21T00:00:00", "24", "10", "40.015", "-105.27", "1655", "-7", rep},
+        log);
+    const std::string out = file_text(log);
+    ASSERT_EQ(status, 0) << out;
+    int matched = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "passes matched %d", &matched), 1) << out;
+    EXPECT_GE(matched, 3) << out;
+    EXPECT_NE(out.find("passes with a rise or set more than 2 s off: 0"), std::string::npos) << out;
 }

@@ -31,22 +31,24 @@ def read_csv(path):
 
 
 def read_text(path):
-    """The pass records of the text report: date, then time, azimuth, elevation three times, catalogue number."""
+    """The pass records of the text report: date, then time, azimuth, elevation three times, catalogue number,
+    then the set's name. The report is UTF-8; its columns count characters."""
     with open(path, "rb") as f:
-        lines = f.read().split(b"\n")
+        lines = f.read().decode("utf-8").split("\n")
     records = []
     for line in lines[2:]:
-        if not line.strip():
+        if not line.strip() or line.startswith("Report incomplete: "):
             continue
-        text = line.replace(b"\xc2\xb0", b" ").replace(b"\xf8", b" ").decode("ascii")
-        text = re.sub(r"/\s+", "/", text)
+        number_end = line.index(" ", 67) if " " in line[67:] else len(line)
+        text, name = line[:number_end], line[number_end + 1:]
+        text = re.sub(r"/\s+", "/", text.replace("\u00b0", " "))
         tokens = text.split()
         if len(tokens) == 12 and tokens[10].startswith("+"):  # the end's day mark
             del tokens[10]
         check(len(tokens) == 11, f"text record {text!r} does not split into 11 fields")
         if len(tokens) != 11:
             continue
-        records.append(tokens)
+        records.append(tokens + [name])
     return records
 
 
@@ -55,10 +57,13 @@ def csv_vs_text(csv_path, text_path, local):
     records = read_text(text_path)
     check(len(rows) == len(records), f"{len(rows)} csv rows, {len(records)} text records")
     column = "local" if local == "1" else "utc"
+    rises = [row["rise_utc"] for row in rows]
+    check(rises == sorted(rises), "csv rows not in the order of their rise times")
     for k, (row, rec) in enumerate(zip(rows, records)):
         where = f"pass {k + 1}"
         check(row["catalog_number"].lstrip("0") == rec[10].lstrip("0"),
               f"{where}: number {row['catalog_number']} against {rec[10]}")
+        check(row["name"] == rec[11], f"{where}: name {row['name']!r} against {rec[11]!r}")
         month, day, yy = (int(v) for v in rec[0].split("/"))
         for point, base in (("rise", 1), ("peak", 4), ("end", 7)):
             stamp = row[f"{point}_{column}"]
@@ -96,17 +101,22 @@ def ics_vs_csv(ics_path, csv_path):
         if "DTEND" in ev:
             end = ev.decoded("DTEND")
             check(end.isoformat().replace("+00:00", "Z") == row["end_utc"], f"{where}: end {end} against {row['end_utc']}")
+        # "NAME -3.1 mag, 64° SE": the magnitude only where the csv has an estimate.
         summary = str(ev.get("SUMMARY"))
         peak = round(float(row["peak_elevation_deg"]))
-        check(summary.startswith(row["name"] or "#") and summary.endswith("\u00b0 pass"),
-              f"{where}: summary {summary!r} for {row['name']!r}")
-        check(abs(int(summary.rsplit(" ", 2)[-2][:-1]) - peak) <= 1, f"{where}: summary {summary!r}, peak {peak}")
+        mag = row["magnitude"] if row["magnitude"] not in ("", "unknown") else None
+        tail = re.fullmatch(r"(.*?)(?: (-?\d+\.\d) mag,)? (\d+)\u00b0 ([NESW]{1,3})", summary)
+        check(tail is not None and tail.group(1) == (row["name"] or "#" + row["catalog_number"]) and
+              tail.group(2) == mag, f"{where}: summary {summary!r} for {row['name']!r}, magnitude {mag}")
+        if tail:
+            check(abs(int(tail.group(3)) - peak) <= 1, f"{where}: summary {summary!r}, peak {peak}")
         description = str(ev.get("DESCRIPTION"))
         check(description.count("\n") >= 4 and description.startswith("Rise "), f"{where}: description {description!r}")
-        if row["magnitude"]:
-            check(f"Estimated magnitude at peak: {row['magnitude']}" in description, f"{where}: magnitude missing")
-        else:
-            check("magnitude" not in description, f"{where}: magnitude given where the csv has none")
+        local = datetime.datetime.fromisoformat(row["rise_local"])
+        check(description.startswith("Rise " + local.strftime("%H:%M:%S") + " UTC" + local.strftime("%z")[:3] + ":" +
+                                     local.strftime("%z")[3:] + ", "), f"{where}: local rise in {description!r}")
+        shown = row["magnitude"] or "none, in shadow"
+        check(f"Estimated magnitude at peak: {shown}\n" in description, f"{where}: magnitude {shown} missing")
     return len(events)
 
 

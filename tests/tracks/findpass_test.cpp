@@ -30,7 +30,7 @@ double ut(int h, int m, int s) { return kJan21 + (h * 3600 + m * 60 + s) * kSec;
 
 // IRIS in slot 1 from 11:50 UT with passes above 10 degrees; console captured, pauses instant. The
 // search reads and drops keys while it runs, so the answers wait in `answers` until a question shows.
-struct PassSearch : ::testing::Test {
+struct SlotSearch : ::testing::Test {
     std::string console;
     std::string answers;
     void SetUp() override {
@@ -74,7 +74,7 @@ struct PassSearch : ::testing::Test {
 
 // The pass of 12:01:25 to 12:10:22 UT above 10 degrees, highest (81.54 degrees) at 12:05:54, from
 // PyEphem by a scan in whole seconds (tools/track_reference.py).
-TEST_F(PassSearch, AcceptedPassIsLocatedToTheSecond) {
+TEST_F(SlotSearch, AcceptedPassIsLocatedToTheSecond) {
     answers = "Y";
     bool found = false, abort = true;
     FINDPASS(1, found, abort);
@@ -92,7 +92,7 @@ TEST_F(PassSearch, AcceptedPassIsLocatedToTheSecond) {
 
 // A rejected pass: the search goes on 4500 s after its end and offers the next one (23:52:44 to
 // 23:57:59 UT); an unexpected answer rings the bell and is asked again.
-TEST_F(PassSearch, RejectedPassGivesTheNextOne) {
+TEST_F(SlotSearch, RejectedPassGivesTheNextOne) {
     answers = "xNY";
     bool found = false, abort = false;
     FINDPASS(1, found, abort);
@@ -115,7 +115,7 @@ TEST_F(PassSearch, RejectedPassGivesTheNextOne) {
 
 // Constraints on the start and end of a pass, each to the second. A pending script answers every
 // question with Return and is not consumed.
-TEST_F(PassSearch, StartAndEndUnderConstraints) {
+TEST_F(SlotSearch, StartAndEndUnderConstraints) {
     enum class Light { Any, SunlitOnly, ShadowOnly, PMOnly };
     struct Case {
         const char* what;
@@ -170,7 +170,7 @@ TEST_F(PassSearch, StartAndEndUnderConstraints) {
     }
 }
 
-TEST_F(PassSearch, EscapeAndEmptyInterval) {
+TEST_F(SlotSearch, EscapeAndEmptyInterval) {
     platform::inject_key(27);
     bool found = false, abort = false;
     FINDPASS(1, found, abort);
@@ -190,7 +190,7 @@ TEST_F(PassSearch, EscapeAndEmptyInterval) {
 
 // The all-satellite slot: the first pass is taken without a question, its window goes into slot 0
 // and its report record gives the start, culmination and end on the local clock.
-TEST_F(PassSearch, ReportRecordOfTheScratchSlot) {
+TEST_F(SlotSearch, ReportRecordOfTheScratchSlot) {
     SATTIMES.SatJD[0] = ut(11, 50, 0);
     SATTIMES.SatDur[0] = 1.0;
     SATLIST.NORAD[0] = "39197";
@@ -230,7 +230,7 @@ TEST_F(PassSearch, ReportRecordOfTheScratchSlot) {
 // A rise that the morning-only window delays to the zone midnight is reported on the new day at
 // 0:00:00, not as hour 24 of the day before. The pass above 0 degrees of 23:49:43 UT to 0:00:55 UT
 // (PyEphem) is in progress at midnight; the search starts ten seconds before it.
-TEST_F(PassSearch, ReportStartAtTheWindowOpening) {
+TEST_F(SlotSearch, ReportStartAtTheWindowOpening) {
     SETTINGS.Zone = 0;
     SETTINGS.LocalStart = true;
     LIGHTING.AMOnly = true;
@@ -250,7 +250,7 @@ TEST_F(PassSearch, ReportStartAtTheWindowOpening) {
 
 // The same pass from before its rise: it starts on 1/21 and its end on the next day carries "+1" in
 // the columns between the end elevation and the catalogue number.
-TEST_F(PassSearch, ReportEndOnTheNextDayIsMarked) {
+TEST_F(SlotSearch, ReportEndOnTheNextDayIsMarked) {
     SETTINGS.Zone = 0;
     SETTINGS.LocalStart = true;
     SATTIMES.MinElev = 0.0;
@@ -297,7 +297,7 @@ double elevation_at(double jd) {
 
 // A Molniya pass over Boulder of eleven hours with two elevation maxima, the first lower, hours apart:
 // the culmination reported is the highest, against a scan of the pass every 20 s.
-TEST_F(PassSearch, TwoMaximaGiveTheHighest) {
+TEST_F(SlotSearch, TwoMaximaGiveTheHighest) {
     load_slot0("1 13012U 81123A   18019.33709307 -.00000353  00000-0 -18209+0 0  9995",
                "2 13012  64.3089 135.4536 6801966 252.2522  20.7617  2.00830470264348", "13012");
     SATTIMES.SatJD[0] = ut(7, 0, 0);
@@ -325,7 +325,7 @@ TEST_F(PassSearch, TwoMaximaGiveTheHighest) {
 }
 
 // A slot without a start of its own searches from the map instant (not from JD 0).
-TEST_F(PassSearch, SlotWithoutStartSearchesFromTheMapInstant) {
+TEST_F(SlotSearch, SlotWithoutStartSearchesFromTheMapInstant) {
     SATTIMES.SatJD[1] = 0.0;
     SITETIME.JD = ut(11, 50, 0);
     answers = "Y";
@@ -337,14 +337,17 @@ TEST_F(PassSearch, SlotWithoutStartSearchesFromTheMapInstant) {
 }
 
 // Night only, and a rocket body already 15 degrees up when the site gets dark: its pass starts at the
-// first second at which the Sun is 0.25 degrees below the horizon, from the Sun's place itself.
-TEST_F(PassSearch, NightOnlyStartsAtTheFirstDarkSecond) {
+// first second at which the Sun is 0.25 degrees below the horizon, from the Sun's place itself. The
+// horizon is the site's own, square to the geodetic vertical (the geocentric one is 0.19 degrees off
+// at this latitude and moves the darkness by about half a minute).
+TEST_F(SlotSearch, NightOnlyStartsAtTheFirstDarkSecond) {
     load_slot0("1 10114U 77057B   18021.17571750  .00000283  00000-0  17520-4 0  9990",
                "2 10114  97.2073 197.6776 0012299 278.3955  81.5884 15.16946751216594", "10114");
     LIGHTING.SunAtSite = true;
     LIGHTING.DayOK = false;
     SATTIMES.SatJD[0] = kJan21;
     SATTIMES.SatDur[0] = 1.0;
+    const double geodetic = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
     int dark = -1;
     for (int s = 0; s < 3600 && dark < 0; ++s) {
         const double jd = kJan21 + s * kSec;
@@ -354,7 +357,7 @@ TEST_F(PassSearch, NightOnlyStartsAtTheFirstDarkSecond) {
         ECLTOEQ(lon, lat, ra, dec);
         RADECTOXYZ(ra, dec, r * EARTHSCALE.AUinRadii, x, y, z);
         const double lst = LOCALSIDEREAL(jd, s / 240.0, SITETIME.SiteLong);
-        if (SOLARALT(x, y, z, SITETIME.GeocLat, lst) < -0.25) dark = s;
+        if (SOLARALT(x, y, z, geodetic, lst) < -0.25) dark = s;
     }
     ASSERT_GT(dark, 0);
     bool found = false;
@@ -365,7 +368,7 @@ TEST_F(PassSearch, NightOnlyStartsAtTheFirstDarkSecond) {
 }
 
 // The two-body step agrees with the model over half a minute and runs back to where it started.
-TEST_F(PassSearch, KeplerStep) {
+TEST_F(SlotSearch, KeplerStep) {
     int16_t iflag = 1, ierr = 0;
     PROPAGATE(SATMODEL, iflag, 1000.0, ierr);
     const SatStateRec s0 = SATMODEL.State;

@@ -151,7 +151,8 @@ TEST(StdMag, ListReading) {
     StdMagnitudes shipped;
     ASSERT_TRUE(shipped.load(MAGFILEPATH()));
     EXPECT_EQ(shipped.badLines, 0);
-    EXPECT_EQ(shipped.find("25544").value_or(99), -1.8);
+    EXPECT_GE(shipped.size(), 200u);
+    EXPECT_EQ(shipped.find("25544").value_or(99), -0.5);
     SATLIST.MagFile = "";
     EXPECT_EQ(MAGFILEPATH(), "");
 }
@@ -161,7 +162,7 @@ TEST(PassCsv, RowsQuotedAndComplete) {
     CsvPassReport csv(CheckedFile(path), iss_only());
     ASSERT_TRUE(csv.begin());
     for (const PassRecord& p : sample_passes()) ASSERT_TRUE(csv.record(p));
-    ASSERT_TRUE(csv.finish(0));
+    ASSERT_TRUE(csv.finish());
     const std::string text = file_text(path);
     const std::string header =
         "catalog_number,name,rise_utc,rise_local,rise_azimuth_deg,rise_elevation_deg,rise_sunlit,peak_utc,"
@@ -174,8 +175,40 @@ TEST(PassCsv, RowsQuotedAndComplete) {
     const std::string second =
         "A0001,OBJECT B,2018-01-21T23:58:30Z,2018-01-21T16:58:30-07:00,10.0,10.0,no,2018-01-22T00:01:00Z,"
         "2018-01-21T17:01:00-07:00,350.0,20.0,no,2018-01-22T00:03:20Z,2018-01-21T17:03:20-07:00,300.0,10.0,no,"
-        "0.50,\r\n";
+        "0.50,unknown\r\n";
     EXPECT_EQ(text, header + first + second);
+}
+
+// A text a spreadsheet would evaluate is written to be shown as it is; numbers are left alone.
+TEST(PassCsv, FormulaCellsAreNotEvaluated) {
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {{"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+                 {"+CMD", "'+CMD"}, {"-2+3", "'-2+3"}, {"@SUM(A1)", "'@SUM(A1)"}, {"=1,2", "\"'=1,2\""},
+                 {"-3.1", "-3.1"}, {"+12", "+12"}, {"-1e5", "-1e5"}, {"ISS (ZARYA)", "ISS (ZARYA)"}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(CsvPassReport::field(c.text), c.field) << c.text;
+}
+
+// A report cut short ends with a line that says so: the text and CSV forms as a line of their own,
+// the calendar still closed.
+TEST(PassReportFormat, CutReportsSaySo) {
+    const std::string dir = scratch("cut", "");
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* name;
+        const char* ending;
+    } cases[] = {{"r.rep", "\nReport incomplete: stopped by ESC.\n"},
+                 {"r.csv", "\r\nReport incomplete: stopped by ESC.\r\n"},
+                 {"r.ics", "END:VEVENT\r\nEND:VCALENDAR\r\n"}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto report = open_pass_report(dir + "/" + c.name, error);
+        ASSERT_TRUE(report) << error;
+        ASSERT_TRUE(report->begin() && report->record(sample_passes()[0]) && report->finish("stopped by ESC."));
+        const std::string text = file_text(dir + "/" + c.name);
+        EXPECT_TRUE(text.ends_with(c.ending)) << c.name << ":\n" << text;
+    }
 }
 
 // The calendar: folded lines, escaped text, one event per pass that a standard parser reads and that
@@ -188,20 +221,25 @@ TEST(PassIcs, EventsThatACalendarReads) {
     IcsPassReport ics(CheckedFile(icsPath), iss_only(), "Boulder, CO", 1766239200);
     ASSERT_TRUE(csv.begin() && ics.begin());
     for (const PassRecord& p : passes) ASSERT_TRUE(csv.record(p) && ics.record(p));
-    ASSERT_TRUE(csv.finish(0) && ics.finish(0));
+    ASSERT_TRUE(csv.finish() && ics.finish());
 
     std::string text = file_text(icsPath);
     for (std::size_t p; (p = text.find("\r\n ")) != std::string::npos;) text.erase(p, 3);  // unfolded
-    EXPECT_NE(text.find("UID:25544-20180121T045000Z@vespra\r\n"), std::string::npos);
+    EXPECT_NE(text.find("UID:25544-20180121T0500Z@vespra\r\n"), std::string::npos);
     EXPECT_NE(text.find("DTSTAMP:20251220T140000Z\r\n"), std::string::npos);
-    EXPECT_NE(text.find("SUMMARY:ISS (ZARYA)\\, \"ALPHA\" 63\xC2\xB0 pass\r\n"), std::string::npos);
+    EXPECT_NE(text.find("SUMMARY:ISS (ZARYA)\\, \"ALPHA\" -3.3 mag\\, 63\xC2\xB0 SSE\r\n"), std::string::npos);
     EXPECT_NE(text.find("LOCATION:Boulder\\, CO\r\n"), std::string::npos);
-    EXPECT_NE(text.find("DESCRIPTION:Rise 04:50:00 UTC: WSW\\, azimuth 245\xC2\xB0\\, elevation 10\xC2\xB0\\, sunlit\\n"
-                        "Peak 04:53:30 UTC: SSE\\, azimuth 160\xC2\xB0\\, elevation 63\xC2\xB0\\, sunlit\\n"
-                        "End 04:57:05 UTC: ENE\\, azimuth 76\xC2\xB0\\, elevation 10\xC2\xB0\\, in shadow\\n"
+    EXPECT_NE(text.find("DESCRIPTION:Rise 21:50:00 UTC-07:00\\, 04:50:00 UTC: WSW\\, azimuth 245\xC2\xB0\\, elevation "
+                        "10\xC2\xB0\\, sunlit\\n"
+                        "Peak 21:53:30 UTC-07:00\\, 04:53:30 UTC: SSE\\, azimuth 160\xC2\xB0\\, "
+                        "elevation 63\xC2\xB0\\, sunlit\\n"
+                        "End 21:57:05 UTC-07:00\\, 04:57:05 UTC: ENE\\, azimuth 76\xC2\xB0\\, "
+                        "elevation 10\xC2\xB0\\, in shadow\\n"
                         "Estimated magnitude at peak: -3.3\\nElement set age: 1.25 days\\nCatalogue number: 25544\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("SUMMARY:" + std::string(60, 'N') + "\xC2\xB0\\;\\\\ 20\xC2\xB0 pass\r\n"), std::string::npos);
+    // No standard magnitude: none in the summary, "unknown" in the description.
+    EXPECT_NE(text.find("SUMMARY:" + std::string(60, 'N') + "\xC2\xB0\\;\\\\ 20\xC2\xB0 N\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Estimated magnitude at peak: unknown\\n"), std::string::npos);
     EXPECT_EQ(check_reports({"ics-vs-csv", icsPath, csvPath}, icsPath + ".log"), 0) << file_text(icsPath + ".log");
 
     // A fold never splits a UTF-8 character, and unfolding gives the line back.
@@ -212,72 +250,91 @@ TEST(PassIcs, EventsThatACalendarReads) {
     std::string unfolded = folded;
     for (std::size_t p; (p = unfolded.find("\r\n ")) != std::string::npos;) unfolded.erase(p, 3);
     EXPECT_EQ(unfolded, line + "\r\n");
-    EXPECT_EQ(IcsPassReport::uid(passes[0]), IcsPassReport::uid(sample_passes()[0]));
+    // The same pass found again with newer elements keeps its UID; the satellite's next pass has its own.
+    for (double shift : {-40.0, 7.0, 300.0, 95 * 60.0}) {
+        PassRecord again = passes[0];
+        for (PassPoint* p : {&again.Rise, &again.Peak, &again.End}) p->JD += shift * kSec;
+        EXPECT_EQ(IcsPassReport::uid(again) == IcsPassReport::uid(passes[0]), shift < 3600) << shift;
+    }
 }
 
-// Every write is checked: a full device, a full file system, a folder that is not there.
-TEST(CheckedFile, FailuresAreReportedAndPartialFilesRemoved) {
-    CheckedFile missing("/nonexistent-folder/report.csv");
-    EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(), "No such file or directory");
-    EXPECT_FALSE(missing.write("x"));
-
-    CheckedFile full("/dev/full");
-    ASSERT_TRUE(full.ok());
-    EXPECT_FALSE(full.write("a record\n"));
-    EXPECT_EQ(full.error(), "No space left on device");
-    EXPECT_FALSE(full.close());
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));  // a device is never removed
+// Names that are no regular file are refused at once, never opened (a FIFO without a reader would
+// block); a missing folder gives the system's reason.
+TEST(CheckedFile, RefusesWhatIsNoRegularFile) {
+    const std::string dir = scratch("special", "");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder");
+    const std::string fifo = dir + "/fifo.rep";
+    ASSERT_EQ(vsptest::run_program({"mkfifo", fifo}), 0);
+    std::filesystem::create_symlink(fifo, dir + "/to-fifo.csv");
+    std::filesystem::create_symlink(dir + "/nothing", dir + "/dangling.ics");
+    struct Case {
+        std::string path, error;
+    } cases[] = {{"/nonexistent-folder/report.csv", "No such file or directory"},
+                 {"/dev/full", "the name is a device"},
+                 {fifo, "the name is a FIFO"},
+                 {dir + "/to-fifo.csv", "the name is a FIFO"},
+                 {dir + "/folder", "the name is a folder"},
+                 {dir + "/dangling.ics", "a link that leads to no file"}};
+    for (const Case& c : cases) {
+        CheckedFile f(c.path);
+        EXPECT_FALSE(f.ok()) << c.path;
+        EXPECT_EQ(f.error(), c.error) << c.path;
+        EXPECT_FALSE(f.write("x\n"));
+        EXPECT_FALSE(f.close());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 4);  // no temporary file left
 }
 
-// A small file system of its own, when the test may mount one, fills up part way through.
-TEST(CheckedFile, FullFileSystem) {
+// The file named keeps its earlier contents until the new one is complete; the file under way holds
+// whole records only; the replacement keeps the mode, and a link stays a link to the file replaced.
+TEST(CheckedFile, ReplacedWholeInWholeRecords) {
+    const std::string dir = scratch("replace", "");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/r.rep", link = dir + "/link.rep";
+    std::ofstream(path) << "earlier\n";
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    std::filesystem::create_symlink(path, link);
+    CheckedFile f(link);
+    ASSERT_TRUE(f.ok()) << f.error();
+    const std::string record = std::string(999, 'r') + "\n";
+    for (int k = 0; k < 70; ++k) ASSERT_TRUE(f.write(record));
+    EXPECT_EQ(file_text(path), "earlier\n");
+    std::uintmax_t partial = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(".r.rep.")) partial = e.file_size();
+    EXPECT_GE(partial, CheckedFile::kFlushBytes);  // the buffer went out once full...
+    EXPECT_EQ(partial % record.size(), 0u);        // ...as whole records
+    ASSERT_TRUE(f.close()) << f.error();
+    EXPECT_EQ(file_text(path).size(), 70 * record.size());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+}
+
+// A small file system of its own, when the test may mount one, fills up part way through: the earlier
+// report stays byte for byte, and no partial file is left.
+TEST(CheckedFile, FullFileSystemKeepsTheEarlierFile) {
     const std::string mnt = scratch("tmpfs", "");
     std::filesystem::create_directories(mnt);
-    if (vsptest::run_program({"mount", "-t", "tmpfs", "-o", "size=8k", "tmpfs", mnt}) != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here (FailuresAreReportedAndPartialFilesRemoved tests /dev/full)";
+    if (vsptest::run_program({"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", mnt}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: the full file system is not tested";
     const std::string path = mnt + "/report.ics";
+    const std::string earlier = "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n";
+    std::ofstream(path) << earlier;
     {
         CheckedFile f(path);
-        f.set_trailer("END\n");
-        ASSERT_TRUE(f.ok());
+        ASSERT_TRUE(f.ok()) << f.error();
         bool written = true;
-        int records = 0;
-        while (written && records < 1000) written = f.write(std::string(1000, 'r')) && ++records;
-        EXPECT_FALSE(written);
-        EXPECT_GT(records, 0);
-        EXPECT_EQ(f.error(), "No space left on device; the partial file is removed");
-        EXPECT_FALSE(std::filesystem::exists(path));
+        for (int records = 0; written && records < 100; ++records) written = f.write(std::string(1000, 'r'));
+        EXPECT_FALSE(written && f.close());
+        EXPECT_EQ(f.error(), "No space left on device");
     }
-    {
-        // Through a link the file is not removed (its target would stay, cut): it is marked where there
-        // is room, and the message says which.
-        const std::string link = scratch("link", ".ics");
-        std::filesystem::remove(link);
-        std::filesystem::create_symlink(path, link);
-        CheckedFile f(link);
-        while (f.write(std::string(1000, 'r'))) {
-        }
-        EXPECT_TRUE(f.error() == "No space left on device; the partial file ends \"report incomplete\"" ||
-                    f.error() == "No space left on device; the partial file is left as it is")
-            << f.error();
-        EXPECT_TRUE(std::filesystem::exists(link));
-        std::filesystem::remove(link);
-    }
+    EXPECT_EQ(file_text(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mnt), {}), 1);
     vsptest::run_program({"umount", mnt});
-}
-
-// The trailer stands after every record, so that a file cut after any record is complete.
-TEST(CheckedFile, TrailerFollowsEveryRecord) {
-    const std::string path = scratch("trailer", ".txt");
-    CheckedFile f(path);
-    f.set_trailer("END\n");
-    ASSERT_TRUE(f.write("head\n"));
-    EXPECT_EQ(file_text(path), "head\nEND\n");
-    ASSERT_TRUE(f.write("one\n"));
-    EXPECT_EQ(file_text(path), "head\none\nEND\n");
-    ASSERT_TRUE(f.close());
-    EXPECT_EQ(file_text(path), "head\none\nEND\n");
 }
 
 // The format follows the name's extension, in any case; every other name keeps the text report.
@@ -295,7 +352,7 @@ TEST(PassReportFormat, ChosenByExtension) {
         const std::string path = dir + "/" + c.name;
         auto report = open_pass_report(path, error);
         ASSERT_TRUE(report) << c.name << ": " << error;
-        ASSERT_TRUE(report->begin() && report->finish(0));
+        ASSERT_TRUE(report->begin() && report->finish());
         EXPECT_EQ(file_text(path).substr(0, std::string(c.starts).size()), c.starts) << c.name;
     }
     std::string error;
