@@ -1,6 +1,7 @@
 // Label placement on the shipped busy maps: for each map, drawn with its plot file, the labels drawn and
 // the pairs whose boxes overlap (on the screen or in the plot file), with Declutter on and off, and the
-// share of the design's labels still drawn with it on. Targets: no overlapping pair with it on, at least
+// share of the design's labels still drawn with it on; the labels drawn over a mark they are to leave
+// free (a brighter star's, a deep-sky symbol, a body), and the track labels kept of the design's. Targets: no overlapping pair with it on, at least
 // 60% of the labels kept. Run from anywhere; prints figures and never fails.
 #include <chrono>
 #include <cstdio>
@@ -23,7 +24,7 @@
 namespace {
 
 struct Figures {
-    int labels = 0, pairs = 0;
+    int labels = 0, pairs = 0, covering = 0, track = 0;
     double ms = 0;
 };
 
@@ -47,6 +48,10 @@ Figures draw(const std::string& cfg, bool declutter) {
     Figures f;
     f.labels = static_cast<int>(LABELBOXES().size());
     f.pairs = OVERLAPPINGPAIRS(LABELBOXES());
+    for (const DrawnLabel& d : LABELBOXES()) {
+        f.covering += d.covers;
+        f.track += d.cls == LabelClass::Track;
+    }
     f.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     return f;
 }
@@ -62,14 +67,16 @@ int main() {
     PAGEFRAME.XMin = 450;
     PAGEFRAME.XMax = 450 + 9120;
     PAGEFRAME.CenterX = 9120 / 2 + 450;
-    std::printf("%-28s %8s %8s %8s %8s %7s %9s\n", "map", "off:lab", "pairs", "on:lab", "pairs", "kept", "on ms");
+    std::printf("%-28s %8s %6s %6s %8s %6s %6s %6s %11s %7s\n", "map", "off:lab", "pairs", "cover", "on:lab", "pairs",
+                "cover", "kept", "track kept", "on ms");
     for (const char* name : {"examples/stereographic.cfg", "examples/orion.cfg", "examples/sky_orion.cfg",
                              "examples/sky_polar.cfg", "examples/sky_moonrise.cfg", "examples/land.cfg",
                              "examples/rectangular.cfg", "examples/polar.cfg", "examples/satellites.cfg"}) {
         const Figures off = draw(name, false);
         const Figures on = draw(name, true);
-        std::printf("%-28s %8d %8d %8d %8d %6.0f%% %9.1f\n", name, off.labels, off.pairs, on.labels, on.pairs,
-                    off.labels ? 100.0 * on.labels / off.labels : 100.0, on.ms);
+        std::printf("%-28s %8d %6d %6d %8d %6d %6d %5.0f%% %5d of %-3d %7.1f\n", name, off.labels, off.pairs,
+                    off.covering, on.labels, on.pairs, on.covering, off.labels ? 100.0 * on.labels / off.labels : 100.0,
+                    on.track, off.track, on.ms);
     }
     std::filesystem::remove("/tmp/vsp_bench_labels.plt");
     return 0;

@@ -115,6 +115,11 @@ const std::vector<ConfigKey>& table() {
         flag(Key::EqOfDate, "EqOfDate", &REDUCTIONS.EqOfDate, true),
         flag(Key::EpOfDate, "EpOfDate", &REDUCTIONS.EpOfDate, true),
         flag(Key::Greek, "Greek", &LABELOPTS.Greek, true),
+        // Keys files did not always have, written only when changed.
+        omitted_at_default(text(Key::PlotColour, "PlotColour", PLOTSTYLE.Colour, "Colour")),
+        omitted_at_default(text(Key::PageSize, "PageSize", PLOTSTYLE.Page, "Letter")),
+        omitted_at_default(text(Key::PngSize, "PngSize", PLOTSTYLE.PngSize, "640x480")),
+        omitted_at_default(flag(Key::Constellations, "Constellations", &MAPFLAGS.Constellations, false)),
 
         // The element sources and the limits of their downloads; the URLs are written only when set.
         own(Key::ElementURL, "ElementURL"),

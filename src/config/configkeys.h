@@ -22,6 +22,7 @@ enum class Key {
     NGC, HPGL, TrueSize, HDMS, DeepSky, EqOfDate, EpOfDate, Greek, Declutter,
     SatName, SatJD, SatDur, NORAD, Threads, MagFile, ReportOrder,
     ElementURL, ElementCA, UpdateAge, UpdateConnect, UpdateTimeout, UpdateMaxMB,
+    PlotColour, PageSize, PngSize, Constellations,
     Count,  // the number of keys above: stays last
 };
 

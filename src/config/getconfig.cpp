@@ -82,7 +82,8 @@ constexpr Name kPrefixRest[] = {
     {"SATNAME", Key::SatName}, {"SATJD", Key::SatJD}, {"SATDUR", Key::SatDur}, {"NORAD", Key::NORAD},
     {"MAGFILE", Key::MagFile}, {"ELEMENTURL", Key::ElementURL}, {"ELEMENTCA", Key::ElementCA},
     {"UPDATEAGE", Key::UpdateAge}, {"UPDATECONNECT", Key::UpdateConnect}, {"UPDATETIMEOUT", Key::UpdateTimeout},
-    {"UPDATEMAXMB", Key::UpdateMaxMB},
+    {"UPDATEMAXMB", Key::UpdateMaxMB}, {"PLOTCOLO", Key::PlotColour},
+    {"PAGESIZE", Key::PageSize}, {"PNGSIZE", Key::PngSize}, {"CONSTELLATION", Key::Constellations},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -1,4 +1,4 @@
-// The command line: vespra [--headless] [--png DIR] [--threads N] [--update] [CONFIG].
+// The command line: vespra [--headless] [--png DIR] [--png-size WxH] [--threads N] [--update] [CONFIG].
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@ struct CommandLine {
     bool Headless = false;  // never open a window
     std::string PngDir;     // write each finished map as PNG into this folder; empty: none
     int Threads = 0;        // worker threads of the all-satellite search; 0: not given
+    int PngW = 0, PngH = 0;  // --png-size; 0: PngSize= of the configuration
     bool Update = false;    // download fresh element sets from the configured sources and exit
     std::string Tail;       // the configuration file argument, as given
 };

@@ -82,14 +82,13 @@ void EPOCHLABEL() {
 
 void PLOTFRAME() {
     const PageFrameRec& f = PAGEFRAME;
-    MOVEPEN(f.XMin, f.YMin);
-    PENDOWN();
-    MOVEPEN(f.XMax, f.YMin);
-    MOVEPEN(f.XMax, f.YMax);
-    MOVEPEN(f.XMin, f.YMax);
-    MOVEPEN(f.XMin, f.YMin);
-    PENUP();
-    MOVEPEN(f.XMin, f.YMax + 335);
+    INK(colour::White);
+    PENSTROKEAT(f.XMin, f.YMin);
+    PENLINETO(f.XMax, f.YMin);
+    PENLINETO(f.XMax, f.YMax);
+    PENLINETO(f.XMin, f.YMax);
+    PENLINETO(f.XMin, f.YMin);
+    PENMOVETO(f.XMin, f.YMax + 335);
     SETSIZE(0.13f, 0.21f);
     RIGHTLABEL(MAPCAPTION.EpochLabel.view(), LabelRole::Caption);
 }
@@ -103,12 +102,7 @@ void SCREENFRAME() {
 
     SCREENCOLOR(colour::White);
     const float left = XCRT(f.XMax), right = XCRT(f.XMin);
-    const float top = YCRT(f.YMin), bottom = YCRT(f.YMax);
-    SCREENPLOT(right, top, 3);
-    SCREENPLOT(left, top, 2);
-    SCREENPLOT(left, bottom, 2);
-    SCREENPLOT(right, bottom, 2);
-    SCREENPLOT(right, top, 2);
+    const float bottom = YCRT(f.YMax);
 
     MAPCAPTION.LocalMarker = SETTINGS.LocalStart ? "Lcl" : "UTC";
     const DateMDY& d = TRACKTIME.MapDate;

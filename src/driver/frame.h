@@ -22,9 +22,10 @@ void APPENDLABEL(FixedText<N>& label, int16_t pos, double jd) {
 // Builds MAPCAPTION.EpochLabel from the map epoch and equinox: "Ep J2000.00  Eq J2000.00",
 // "Ep B1950.0  Eq B1950.0".
 void EPOCHLABEL();
-// Plot file: the frame and the epoch label right-aligned under its right-hand corner.
+// The frame, on the screen and in the plot file, and the plot file's epoch label right-aligned under its
+// right-hand corner.
 void PLOTFRAME();
-// Screen: the banner, the frame and the title block; builds MAPCAPTION.TitleLine and LocalMarker.
+// Screen: the banner and the title block; builds MAPCAPTION.TitleLine and LocalMarker.
 void SCREENFRAME();
 // Plot file: the map title and the title line under the frame.
 void PLOTCAPTIONS();

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     if (line.Update) return UPDATERUN(line.Tail);
     platform::set_headless(line.Headless);
     platform::set_png_dir(line.PngDir);
+    platform::set_png_size(line.PngW, line.PngH);
     SEARCHRUN.ThreadsOption = static_cast<int16_t>(line.Threads);
     // Raw mode until the end: the run ends through exit() from the main menu or at end of input,
     // and the platform restores the terminal then, as on a fatal signal.

@@ -83,25 +83,22 @@ void DRAWMAP() {
     const PageFrameRec& f = PAGEFRAME;
 
     EPOCHLABEL();
-    // The setting asks for a plot file; from here on the drawing asks whether one is open.
-    if (PENSTATE.HPGL) INITIALIZELASER();
-    if (PLOTFILEOPEN()) {
-        PENTHICK(1.0f);
-        PENCOLOR(2);
-        PLOTFRAME();
-        PENTHICK(0.3f);
-        PENCOLOR(1);
-    }
-
     if (RedrawPending) {
         GRAPHOFF();
         RedrawPending = false;
     }
     GRAPHON();
     DECLUTTERBEGIN();
+    // The setting asks for a plot file; from here on the drawing asks whether one is open.
+    if (PENSTATE.HPGL) INITIALIZELASER();
+    PENTHICK(1.0f);
+    PENCOLOR(2);
+    PLOTFRAME();
+    PENTHICK(0.3f);
+    PENCOLOR(1);
     SCREENFRAME();
 
-    SCREENCOLOR(colour::LightCyan);
+    INK(colour::LightCyan);
     switch (MAPATTRIB.Projection) {
         case ProjectionKind::Rectangular: RGRID(MAPATTRIB.DelRA / 15.0, MAPATTRIB.DelDec); break;
         case ProjectionKind::Stereographic: AGRID(MAPATTRIB.DelRA, MAPATTRIB.DelDec); break;
@@ -142,6 +139,7 @@ void DRAWMAP() {
         WINDOWOFF();
         PENUP();
         PLOTCAPTIONS();
+        if (SETTINGS.PlotMode == 1) PLOTLEGEND({{12, "sunlit"}, {9, "in the earth's shadow"}});
         CLOSELASER();
     }
     // The finished map keeps no progress message; the prompt that follows takes the row.

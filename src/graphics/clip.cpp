@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "graphics/display.h"
-#include "graphics/pagecoords.h"
 #include "graphics/pen.h"
 #include "state/driver.h"
 #include "state/graphics.h"
@@ -13,8 +11,6 @@
 namespace {
 
 int32_t round_i(double v) { return static_cast<int32_t>(nint(v)); }
-
-void screen_to(int32_t ix, int32_t iy, int16_t code) { SCREENPLOT(XCRT(ix), YCRT(iy), code); }
 
 }  // namespace
 
@@ -56,41 +52,27 @@ void FINDBORDER(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int32_t& bx,
 void DRAWSEGMENTS(int16_t n, bool& drawn) {
     const int32_t* px = POINTBUF.PtX;
     const int32_t* py = POINTBUF.PtY;
-    const bool hpgl = PLOTFILEOPEN();
     bool outside = true;
     drawn = false;
     for (int k = 1; k <= n; ++k) {
         if (ONGRAPH(px[k], py[k])) {
             drawn = true;
             if (outside && k == 1) {
-                if (hpgl) {
-                    PENUP();
-                    MOVEPEN(px[k], py[k]);
-                    PENDOWN();
-                }
-                screen_to(px[k], py[k], 3);
+                PENSTROKEAT(px[k], py[k]);
             } else if (outside) {
                 int32_t bx = 0, by = 0;
                 FINDBORDER(px[k], py[k], px[k - 1], py[k - 1], bx, by);
-                if (hpgl) {
-                    PENUP();
-                    MOVEPEN(bx, by);
-                    PENDOWN();
-                    MOVEPEN(px[k], py[k]);
-                }
-                screen_to(bx, by, 3);
-                screen_to(px[k], py[k], 2);
+                PENSTROKEAT(bx, by);
+                PENLINETO(px[k], py[k]);
             } else {
-                if (hpgl) MOVEPEN(px[k], py[k]);
-                screen_to(px[k], py[k], 2);
+                PENLINETO(px[k], py[k]);
             }
             outside = false;
         } else {
             if (!outside) {
                 int32_t bx = 0, by = 0;
                 FINDBORDER(px[k - 1], py[k - 1], px[k], py[k], bx, by);
-                if (hpgl) MOVEPEN(bx, by);
-                screen_to(bx, by, 2);
+                PENLINETO(bx, by);
                 POLARSIDE.ExitX = bx;
                 POLARSIDE.ExitY = by;
             }

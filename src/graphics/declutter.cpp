@@ -18,7 +18,7 @@ double page_y(double iy) { return 7.9 - 0.001 * iy; }
 
 struct Disc {
     double x, y, r, mag;
-    bool body;
+    MarkKind kind;
 };
 
 // Marks and placed boxes are kept in buckets of a grid over the page, so that a test looks only at
@@ -149,9 +149,28 @@ Boxes boxes_of(const LabelRequest& r) {
 
 // Translations (page units) of the label's candidate positions: the design's, then beside its object
 // above, below, right, left and at the four diagonals.
-std::vector<std::pair<double, double>> candidates(const LabelRequest& r, const LabelBox& u) {
+std::vector<std::pair<double, double>> candidates(const LabelRequest& r, const LabelBox& u, const Boxes& b) {
     std::vector<std::pair<double, double>> c{{0.0, 0.0}};
-    if (r.cls == LabelClass::Fixed || r.cls == LabelClass::Track) return c;
+    if (r.cls == LabelClass::Fixed) return c;
+    if (r.cls == LabelClass::Track) {
+        // Along the label's baseline away from the track, and across it to either side, in steps of
+        // about a character: the label stays by its point of the track.
+        double ax = 1, ay = 0, ux = 0, uy = 1;
+        if (!b.plot.empty()) {
+            const LabelQuad& q = b.plot.front();
+            const double la = std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]), lu = std::hypot(q.x[3] - q.x[0], q.y[3] - q.y[0]);
+            if (la > 0 && lu > 0) {
+                ax = (q.x[1] - q.x[0]) / la, ay = (q.y[1] - q.y[0]) / la;
+                ux = (q.x[3] - q.x[0]) / lu, uy = (q.y[3] - q.y[0]) / lu;
+            }
+        }
+        for (int k = 1; k <= 4; ++k) {
+            const double d = 0.09 * k;
+            for (const auto& [sa, su] : {std::pair{0.0, 1.0}, {0.0, -1.0}, {1.0, 0.0}, {1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}})
+                c.push_back({d * (sa * ax + su * ux), d * (sa * ay + su * uy)});
+        }
+        return c;
+    }
     const double gap = 0.02, rr = r.objR + gap, d = r.objR * 0.7 + gap;
     const double cx = r.objX, cy = r.objY, mx = (u.x0 + u.x1) / 2, my = (u.y0 + u.y1) / 2;
     c.push_back({cx - mx, cy + rr - u.y0});
@@ -170,7 +189,7 @@ std::vector<std::pair<double, double>> candidates(const LabelRequest& r, const L
 bool blocks(const Disc& d, const LabelRequest& r) {
     if (std::abs(d.x - r.objX) < 1e-4 && std::abs(d.y - r.objY) < 1e-4) return false;
     if (r.cls == LabelClass::Fixed) return false;
-    if (d.body) return true;
+    if (d.kind != MarkKind::Star) return true;
     if (r.cls == LabelClass::Track) return false;
     return d.mag < r.mag;
 }
@@ -195,7 +214,17 @@ bool free_at(const LabelRequest& r, const Boxes& b, double dx, double dy) {
     return true;
 }
 
-void record(const Boxes& b, double dx, double dy) {
+// Whether a label at its place covers a mark it is to leave free.
+bool covers_mark(const LabelRequest& r, const Boxes& b) {
+    for (const LabelBox& s : b.screen)
+        if (g.discs.any(s, [&](const Disc& d) { return blocks(d, r) && meets_disc(s, d); })) return true;
+    for (const LabelQuad& q : b.plot)
+        if (g.discs.any(BOUNDS(q), [&](const Disc& d) { return blocks(d, r) && quad_meets_disc(q, d.x, d.y, d.r); }))
+            return true;
+    return false;
+}
+
+void record(const Boxes& b, double dx, double dy, LabelClass cls, bool covers) {
     for (const LabelBox& s : b.screen) g.screenBoxes.add(moved(s, dx, dy), moved(s, dx, dy));
     for (const LabelQuad& p : b.plot) g.plotBoxes.add(moved(p, dx, dy), BOUNDS(moved(p, dx, dy)));
     // One entry per label for the comparison: the screen texts and plot labels pair up in order.
@@ -205,6 +234,8 @@ void record(const Boxes& b, double dx, double dy) {
         d.screen = i < b.screen.size() ? moved(b.screen[i], dx, dy) : BOUNDS(moved(b.plot[i], dx, dy));
         d.plot = i < b.plot.size();
         if (d.plot) d.plotQuad = moved(b.plot[i], dx, dy);
+        d.cls = cls;
+        d.covers = covers;
         g.drawn.push_back(d);
     }
 }
@@ -213,10 +244,17 @@ void record(const Boxes& b, double dx, double dy) {
 // placement, drawn when asked) the plot labels are written exactly as the caller built them; a placed
 // label is drawn later, so it lifts the pen and moves to its own reference point.
 void draw(const LabelRequest& r, double dx, double dy, bool asGiven = false) {
+    const int16_t ink = SCREENCOLOUR();
     for (const ScreenText& s : r.screen) {
         SCREENCOLOR(s.colour);
         SCREENLABEL(s.size, static_cast<float>(s.x + dx), static_cast<float>(s.y + dy), s.text);
     }
+    // The plot labels take the colour of the screen's (the first text's).
+    struct Restore {
+        int16_t ink;
+        ~Restore() { INK(ink); }
+    } restore{ink};
+    if (!r.screen.empty()) INK(r.screen.front().colour);
     if (!r.plot || !PLOTFILEOPEN()) return;
     const int16_t pen = PENNUMBER();
     if (!asGiven && pen != r.pen) PENCOLOR(r.pen);
@@ -239,17 +277,21 @@ bool place(const LabelRequest& r) {
     if (b.screen.empty() && b.plot.empty()) return true;
     const LabelBox frame = frame_box();
     bool first = true;
-    for (const auto& [dx, dy] : candidates(r, b.all)) {
+    for (const auto& [dx, dy] : candidates(r, b.all, b)) {
         // Only the design's position may reach past the frame.
         if (!first && !inside(moved(b.all, dx, dy), frame)) continue;
         first = false;
         if (!free_at(r, b, dx, dy)) continue;
-        // Grid numbers, captions and track labels are drawn when asked, at the design's position.
-        draw(r, dx, dy, r.cls == LabelClass::Fixed || r.cls == LabelClass::Track);
-        record(b, dx, dy);
+        // Grid numbers, captions and track labels at their own place are drawn when asked, as built.
+        draw(r, dx, dy, r.cls == LabelClass::Fixed || (r.cls == LabelClass::Track && dx == 0.0 && dy == 0.0));
+        record(b, dx, dy, r.cls, false);
         return true;
     }
-    return false;
+    // The times of a track are kept where the design puts them.
+    if (r.cls != LabelClass::Track) return false;
+    draw(r, 0, 0, true);
+    record(b, 0, 0, r.cls, covers_mark(r, b));
+    return true;
 }
 
 }  // namespace
@@ -327,9 +369,9 @@ void DECLUTTERBEGIN() {
     g.open = true;
 }
 
-void MARKDISC(double x, double y, double r, double mag, bool body) {
-    if (!MAPFLAGS.Declutter || !g.open || !(r > 0)) return;
-    g.discs.add({x, y, r, mag, body}, {x - r, y - r, x + r, y + r});
+void MARKDISC(double x, double y, double r, double mag, MarkKind kind) {
+    if (!g.open || !(r > 0)) return;
+    g.discs.add({x, y, r, mag, kind}, {x - r, y - r, x + r, y + r});
 }
 
 bool PUTLABEL(const LabelRequest& request) {
@@ -338,7 +380,10 @@ bool PUTLABEL(const LabelRequest& request) {
     // Outside a map's drawing (a single label drawn on its own) there is nothing to place it against.
     if (!MAPFLAGS.Declutter || !g.open) {
         draw(r, 0, 0, true);
-        if (g.open) record(boxes_of(r), 0, 0);
+        if (g.open) {
+            const Boxes b = boxes_of(r);
+            record(b, 0, 0, r.cls, covers_mark(r, b));
+        }
         return true;
     }
     if (r.cls == LabelClass::Body || r.cls == LabelClass::Sky) {

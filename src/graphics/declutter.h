@@ -53,18 +53,25 @@ struct LabelQuad {
 // Starts a map: forgets the marks and labels of the last one.
 void DECLUTTERBEGIN();
 // A mark of a star, a deep-sky object or a body (Sun, Moon, planet): centre and radius in page units,
-// the larger of its screen and plot-file sizes; body true for the Sun, Moon and planets.
-void MARKDISC(double x, double y, double r, double mag, bool body);
-// Places (or queues) one label; returns whether it was drawn now (queued labels return true).
+// the larger of its screen and plot-file sizes. A star's mark is left free by the labels of fainter
+// objects; a deep-sky symbol and a body's mark by every label but the object's own.
+enum class MarkKind { Star, DeepSky, Body };
+void MARKDISC(double x, double y, double r, double mag, MarkKind kind);
+// Places (or queues) one label; returns whether it was drawn now (queued labels return true). A track
+// label is never left out: when its own place and the places along and beside the track are all taken,
+// it is drawn at its own place all the same.
 bool PUTLABEL(const LabelRequest& request);
 // Places and draws the queued labels. Called once the marks of the map are all drawn.
 void DECLUTTEREND();
 
-// The boxes of the labels drawn on the last map: on the screen and in the plot file (page units).
+// The boxes of the labels drawn on the last map: on the screen and in the plot file (page units); cls
+// its class, covers whether it was drawn over a mark it is to leave free.
 struct DrawnLabel {
     LabelBox screen;
     bool plot = false;
     LabelQuad plotQuad;
+    LabelClass cls = LabelClass::Sky;
+    bool covers = false;
 };
 const std::vector<DrawnLabel>& LABELBOXES();
 // Pairs of drawn labels whose screen boxes or plot boxes overlap.

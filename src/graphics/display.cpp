@@ -54,6 +54,16 @@ int device(double v) {
 }
 int to_column(double x) { return device(x * kXScale); }
 int to_row(double y) { return (kH - 1) - device(y * kYScale); }
+// The same as real numbers, for the shapes kept for drawing at other sizes.
+double fine(double v) { return std::isnan(v) ? -kFar : std::clamp(v, -kFar, kFar); }
+double fine_column(double x) { return fine(x * kXScale); }
+double fine_row(double y) { return (kH - 1) - fine(y * kYScale); }
+
+// Text cells and single pixels: kept over the shapes.
+struct OverlayWrites {
+    OverlayWrites() { platform::set_overlay_mode(true); }
+    ~OverlayWrites() { platform::set_overlay_mode(false); }
+};
 
 uint8_t clamp_colour(int colour) { return static_cast<uint8_t>(std::clamp(colour, 0, 15)); }
 
@@ -134,6 +144,7 @@ int16_t SCREENCOLOUR() { return g_colour; }
 void SCREENPLOT(double x, double y, int16_t code) {
     if (code == 2 && g_writes) {
         device_line(to_column(g_x), to_row(g_y), to_column(x), to_row(y), g_colour);
+        platform::vector_line(fine_column(g_x), fine_row(g_y), fine_column(x), fine_row(y), g_colour);
         present();
     }
     if (code == 2 || code == 3) {
@@ -145,6 +156,7 @@ void SCREENPLOT(double x, double y, int16_t code) {
 void SCREENPOINT(double x, double y, int16_t colour) {
     if (!g_writes) return;
     put_pixel(to_column(x), to_row(y), clamp_colour(colour));
+    platform::vector_dot(to_column(x), to_row(y), clamp_colour(colour));
     present();
 }
 
@@ -157,6 +169,7 @@ void SCREENCIRCLE(double x, double y, double r) {
     const int cx = to_column(x), cy = to_row(y);
     const double rx = std::min(std::abs(r) * kXScale, kFar);
     const double ry = std::min(std::abs(r) * kYScale, kFar);
+    platform::vector_ellipse(fine_column(x), fine_row(y), rx, ry, r < 0, g_colour);
     const int reach = static_cast<int>(std::floor(ry));
     const int first = std::max(-reach, -cy);
     const int last = std::min(reach, kH - 1 - cy);
@@ -183,6 +196,12 @@ void SCREENCIRCLE(double x, double y, double r) {
 // covers its own outline exactly as SCREENPLOT would draw it.
 void SCREENFILL(int16_t n, const double* xs, const double* ys) {
     if (n < 3 || xs == nullptr || ys == nullptr || !g_writes) return;
+    std::vector<double> fx(n), fy(n);
+    for (int i = 0; i < n; ++i) {
+        fx[i] = fine_column(xs[i]);
+        fy[i] = fine_row(ys[i]);
+    }
+    platform::vector_polygon(n, fx.data(), fy.data(), g_colour);
     std::vector<int> cx(n), cy(n);
     int top = kH, bottom = -1;
     for (int i = 0; i < n; ++i) {
@@ -229,17 +248,22 @@ void SCREENFILL(int16_t n, const double* xs, const double* ys) {
 
 void SCREENCLIP(bool on, double x0, double y0, double x1, double y1) {
     g_clip.on = on;
-    if (!on) return;
+    if (!on) {
+        platform::vector_clip(false, 0, 0, 0, 0);
+        return;
+    }
     g_clip.c0 = std::max(0, std::min(to_column(x0), to_column(x1)));
     g_clip.c1 = std::min(kW - 1, std::max(to_column(x0), to_column(x1)));
     g_clip.r0 = std::max(0, std::min(to_row(y0), to_row(y1)));
     g_clip.r1 = std::min(kH - 1, std::max(to_row(y0), to_row(y1)));
+    platform::vector_clip(true, g_clip.c0, g_clip.r0, g_clip.c1, g_clip.r1);
 }
 
 // Cells are 8 x 16 pixels, 80 columns by 30 rows; each character paints its whole cell (the glyph
 // in the current colour on colour 0), so blanks erase what was there.
 void SCREENTEXT(int16_t row, int16_t column, std::string_view text) {
     if (!g_writes || row < 0 || row >= kRows) return;
+    const OverlayWrites overlay;
     const int top = row * platform::kCellHeight;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int col = column + static_cast<int>(i);
@@ -267,6 +291,7 @@ int16_t PIXELGET(int16_t column, int16_t row) { return platform::get_pixel(colum
 
 void PIXELSET(int16_t column, int16_t row, int16_t colour) {
     if (!g_writes) return;
+    const OverlayWrites overlay;
     platform::set_pixel(column, row, clamp_colour(colour));
     present();
 }

@@ -300,6 +300,5 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
     }
     // A label that would cover one placed before it is left out, and the track counts it as not placed.
     if (!PUTLABEL(q)) fits = false;
-    SCREENPLOT(px, py, 3);
-    if (PLOTFILEOPEN()) MOVEPEN(ax, ay);
+    PENMOVETO(ax, ay);
 }

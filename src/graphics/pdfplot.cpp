@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 
@@ -17,12 +18,15 @@ constexpr double kPointsPerUnit = 72.0 / 1000.0;
 class PdfPlot final : public VectorPage {
 public:
     explicit PdfPlot(const std::string& path) : file_(path) {
-        surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, kPageWidth * kPointsPerUnit,
-                                                       kPageHeight * kPointsPerUnit);
+        const PageLayout l = PAGELAYOUT();
+        surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, std::round(l.paper_w * kPointsPerUnit),
+                                                       std::round(l.paper_h * kPointsPerUnit));
         cr_ = cairo_create(surface_);
         cairo_scale(cr_, kPointsPerUnit, kPointsPerUnit);
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
+        cairo_translate(cr_, l.dx, l.dy);
+        cairo_scale(cr_, l.scale, l.scale);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
         cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -68,9 +72,27 @@ protected:
         cairo_text_extents_t ext;
         cairo_text_extents(cr_, utf8.c_str(), &ext);
         const double share = align == LabelAlign::Start ? 0.0 : align == LabelAlign::Centre ? 0.5 : 1.0;
-        cairo_move_to(cr_, -share * ext.x_advance, 0);
         ink();
-        cairo_show_text(cr_, utf8.c_str());
+        if (angle > 0.05 || angle < -0.05) {
+            // Turned text as one cluster of all its glyphs: the file then carries the whole string as the
+            // text of its glyphs, so text extraction gives it whole rather than letter by letter.
+            cairo_glyph_t* glyphs = nullptr;
+            int count = 0;
+            cairo_text_cluster_t* clusters = nullptr;
+            int cluster_count = 0;
+            cairo_text_cluster_flags_t flags{};
+            cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+            if (cairo_scaled_font_text_to_glyphs(font, -share * ext.x_advance, 0, utf8.c_str(), static_cast<int>(utf8.size()),
+                                                 &glyphs, &count, &clusters, &cluster_count, &flags) == CAIRO_STATUS_SUCCESS) {
+                const cairo_text_cluster_t whole{static_cast<int>(utf8.size()), count};
+                cairo_show_text_glyphs(cr_, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, count, &whole, 1, flags);
+            }
+            cairo_glyph_free(glyphs);
+            cairo_text_cluster_free(clusters);
+        } else {
+            cairo_move_to(cr_, -share * ext.x_advance, 0);
+            cairo_show_text(cr_, utf8.c_str());
+        }
         cairo_restore(cr_);
         check();
     }

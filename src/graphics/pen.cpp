@@ -1,10 +1,18 @@
 #include "graphics/pen.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/console.h"
+#include "graphics/display.h"
+#include "graphics/labels.h"
+#include "graphics/pagecoords.h"
 #include "platform/platform.h"
 #include "state/driver.h"
 #include "state/fixedtext.h"
@@ -40,7 +48,6 @@ bool PLOTFILEOPEN() { return static_cast<bool>(g_plot); }
 
 void INITIALIZELASER() {
     g_plot.reset();
-    PENSTATE.PenUp = true;  // a new page starts with the pen up
     g_plot = OPENPLOTDEVICE(PLOTFILE.HPGLFile.str());
     check();
 }
@@ -55,6 +62,109 @@ void CLOSELASER() {
     g_plot.reset();
 }
 
+void INK(int16_t colour) {
+    SCREENCOLOR(colour);
+    if (!g_plot) return;
+    g_plot->ink(SCREENCOLOUR());
+    check();
+}
+
+void PENMOVETO(int32_t ix, int32_t iy) {
+    SCREENPLOT(XCRT(ix), YCRT(iy), 3);
+    PENUP();
+    MOVEPEN(ix, iy);
+}
+
+void PENLINETO(int32_t ix, int32_t iy) {
+    SCREENPLOT(XCRT(ix), YCRT(iy), 2);
+    PENDOWN();
+    MOVEPEN(ix, iy);
+}
+
+void PENSTROKEAT(int32_t ix, int32_t iy) {
+    PENMOVETO(ix, iy);
+    PENDOWN();
+}
+
+void PENLIFT() { PENUP(); }
+void PENLOWER() { PENDOWN(); }
+
+void PENSYMBOL(int16_t k, int32_t ix, int32_t iy, std::string_view screen, float size, float x, float y) {
+    SCREENLABEL(size, x, y, screen);
+    LASERSYMBOL(k, ix, iy);
+}
+
+void PENCIRCLE(int32_t ix, int32_t iy, CircleSize size, Fill fill) {
+    if (size.screenR > 0.0) SCREENCIRCLE(XCRT(ix), YCRT(iy), fill == Fill::Outline ? size.screenR : -size.screenR);
+    SCREENPLOT(XCRT(ix), YCRT(iy), 3);
+    if (!g_plot || size.plotR < 0) return;
+    g_plot->circle(ix, iy, size.plotR, fill == Fill::Solid && size.plotR >= 5);
+    check();
+}
+
+void PENCIRCLEHERE(int32_t ix, int32_t iy, CircleSize size) {
+    if (size.screenR > 0.0) SCREENCIRCLE(XCRT(ix), YCRT(iy), size.screenR);
+    if (!g_plot || size.plotR < 0) return;
+    g_plot->circle_at_pen(size.plotR);
+    check();
+}
+
+void PENPOLYGON(int n, const int32_t* xs, const int32_t* ys, bool plot) {
+    if (n < 1) return;
+    if (plot && g_plot) {
+        PENUP();
+        MOVEPEN(xs[0], ys[0]);
+        PENDOWN();
+        for (int j = 1; j < n; ++j) MOVEPEN(xs[j], ys[j]);
+        PENUP();
+    }
+    std::vector<double> px(n), py(n);
+    for (int j = 0; j < n; ++j) {
+        px[j] = XCRT(xs[j]);
+        py[j] = YCRT(ys[j]);
+    }
+    SCREENFILL(static_cast<int16_t>(n), px.data(), py.data());
+}
+
+void PENDOT(int32_t ix, int32_t iy, int16_t colour) {
+    SCREENPOINT(10.5f - 0.001f * static_cast<float>(ix), 7.9f - 0.001f * static_cast<float>(iy), colour);
+}
+
+void PLOTLEGEND(std::initializer_list<LegendEntry> entries) {
+    if (!g_plot || !g_plot->in_colour()) return;
+    const PageFrameRec& f = PAGEFRAME;
+    constexpr float kW = 0.12f, kH = 0.19f;
+    const double cell = 1.2 * kW * kPlotUnitsPerCm;  // about the sans font's mean advance
+    const int32_t y = f.YMax + 550;
+    int32_t at = f.XMin;  // plot x grows to the left: the entries are laid out leftwards from the frame's right
+    std::vector<std::pair<LegendEntry, int32_t>> placed;
+    for (auto it = std::rbegin(entries); it != std::rend(entries); ++it) {
+        placed.emplace_back(*it, at);
+        at += static_cast<int32_t>(std::lround(cell * (std::string_view(it->words).size() + 1))) + 400;
+    }
+    g_plot->pen_up();
+    for (const auto& [e, end] : placed) {
+        g_plot->ink(e.colour);
+        const int32_t words = static_cast<int32_t>(std::lround(cell * std::string_view(e.words).size()));
+        g_plot->move(end + words + 350, y - 35);
+        g_plot->pen_down();
+        g_plot->move(end + words + 60, y - 35);
+        g_plot->pen_up();
+        PlotLabel l;
+        l.text = e.words;
+        l.x = end;
+        l.y = y;
+        l.move = true;
+        l.width = kW;
+        l.height = kH;
+        l.align = LabelAlign::End;
+        l.role = LabelRole::Caption;
+        g_plot->label(l);
+    }
+    g_plot->ink(SCREENCOLOUR());
+    check();
+}
+
 void MOVEPEN(int32_t ix, int32_t iy) {
     if (!g_plot) return;
     g_plot->move(ix, iy);
@@ -62,14 +172,12 @@ void MOVEPEN(int32_t ix, int32_t iy) {
 }
 
 void PENUP() {
-    PENSTATE.PenUp = true;
     if (!g_plot) return;
     g_plot->pen_up();
     check();
 }
 
 void PENDOWN() {
-    PENSTATE.PenUp = false;
     if (!g_plot) return;
     g_plot->pen_down();
     check();
@@ -110,18 +218,6 @@ void WINDOWOFF() {
     check();
 }
 
-void LASERCIRCLE(int32_t ix, int32_t iy, int16_t r) {
-    if (!g_plot) return;
-    g_plot->circle(ix, iy, std::abs(r), r <= -5);
-    check();
-}
-
-void TAGCIRCLE() {
-    if (!g_plot) return;
-    g_plot->circle_at_pen(20);
-    check();
-}
-
 bool ONGRAPH(int32_t ix, int32_t iy) {
     return PAGEFRAME.XMin <= ix && ix <= PAGEFRAME.XMax && PAGEFRAME.YMin <= iy && iy <= PAGEFRAME.YMax;
 }
@@ -129,7 +225,6 @@ bool ONGRAPH(int32_t ix, int32_t iy) {
 void LASERSYMBOL(int16_t k, int32_t ix, int32_t iy) {
     if (!g_plot) return;
     g_plot->symbol(k, ix, iy);
-    PENSTATE.PenUp = g_plot->pen_is_up();
     check();
 }
 
@@ -138,7 +233,6 @@ void PLOTLABEL(const PlotLabel& label) {
     PlotLabel l = label;
     l.text = trim_right(label.text);
     g_plot->label(l);
-    PENSTATE.PenUp = g_plot->pen_is_up();
     check();
 }
 

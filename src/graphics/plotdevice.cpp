@@ -8,6 +8,8 @@
 #include "graphics/hpglplot.h"
 #include "graphics/pdfplot.h"
 #include "graphics/svgplot.h"
+#include "state/fixedtext.h"
+#include "state/graphics.h"
 #include "state/numfmt.h"
 
 void PlotDevice::pen_up() {
@@ -98,6 +100,35 @@ PenRgb PENRGB(int16_t pen) {
                                         {false, 0, 128, 0},     {false, 0, 0, 192},   {false, 0, 139, 139},
                                         {false, 160, 0, 160},   {false, 184, 144, 0}, {false, 0, 0, 0}};
     return pen >= 1 && pen <= 8 ? kPens[pen] : kPens[0];
+}
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string u(trim_right(s));
+    u.erase(0, u.find_first_not_of(' '));
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+}  // namespace
+
+bool PLOTMONO() { return upper(PLOTSTYLE.Colour.view()) == "MONO"; }
+
+Paper PLOTPAPER() {
+    const std::string name = upper(PLOTSTYLE.Page.view());
+    if (name == "A4") return {297.0, 210.0};
+    if (name == "A3") return {420.0, 297.0};
+    return {279.4, 215.9};
+}
+
+PenRgb PAPERRGB(int16_t colour) {
+    static constexpr PenRgb kPaper[16] = {
+        {true, 255, 255, 255}, {false, 0, 0, 170},    {false, 0, 128, 0},    {false, 0, 128, 128},
+        {false, 170, 0, 0},    {false, 160, 0, 160},  {false, 150, 80, 0},   {false, 110, 110, 110},
+        {false, 150, 150, 150}, {false, 30, 80, 230}, {false, 0, 150, 0},    {false, 0, 140, 170},
+        {false, 220, 30, 30},  {false, 200, 0, 200},  {false, 200, 150, 0},  {false, 0, 0, 0}};
+    return kPaper[colour & 15];
 }
 
 std::string LABELUTF8(std::string_view text) {

@@ -57,6 +57,15 @@ struct LabelPlace {
 };
 LabelPlace PLACELABEL(const PlotLabel& label);
 
+// PlotColour=Mono (any case): SVG and PDF draw in the pen colours, as HP-GL plotters do.
+bool PLOTMONO();
+// The landscape paper of SVG and PDF files named by PageSize (Letter, A4 or A3, any case; Letter for
+// another name), in millimetres.
+struct Paper {
+    double width_mm, height_mm;
+};
+Paper PLOTPAPER();
+
 // Plot units per centimetre for character sizes and pen widths.
 constexpr double kPlotUnitsPerCm = 400.0;
 
@@ -71,10 +80,13 @@ struct PenRgb {
     unsigned char red, green, blue;
 };
 PenRgb PENRGB(int16_t pen);
+// The colour on white paper of screen colour 0..15: the hue the black screen shows, deep enough to
+// read on white (white itself is black, black is none).
+PenRgb PAPERRGB(int16_t colour);
 
-// The upright page in plot units, as the SVG and PDF back ends lay it out: page x from the left edge
-// is 10500 - ix, depth from the top edge 600 + iy, on 11000 x 8500 units.
-constexpr double kPageWidth = 11000.0, kPageHeight = 8500.0;
+// The upright page in plot units, as the SVG and PDF back ends draw it: page x from the left edge is
+// 10500 - ix, depth from the top edge 600 + iy, on a Letter page of 11000 x 8500 units (PAGELAYOUT of
+// graphics/vectorpage.h fits it to the paper).
 inline double PAGEX(double ix) { return 10500.0 - ix; }
 inline double PAGEY(double iy) { return 600.0 + iy; }
 
@@ -93,6 +105,10 @@ public:
     // Pen number (1..8; 0 puts the pen away) and width in millimetres.
     void pen_select(int16_t pen) { select(pen); }
     void pen_width(float mm) { width(mm); }
+    // The screen colour (0..15) of what follows; only back ends that draw in colour use it.
+    void ink(int16_t colour) { tint(colour); }
+    // Whether the file shows the screen's colours (SVG and PDF unless Mono).
+    virtual bool in_colour() const { return false; }
     // Character width and cap height in centimetres for the labels that follow.
     void char_size(float w, float h) { size(w, h); }
     // Clips what follows to the rectangle, smaller corner first; window_off removes the clip.
@@ -124,6 +140,7 @@ protected:
     virtual void go(int32_t ix, int32_t iy) = 0;
     virtual void select(int16_t pen) = 0;
     virtual void width(float mm) = 0;
+    virtual void tint(int16_t) {}
     virtual void size(float w, float h) = 0;
     virtual void clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
     virtual void unclip() = 0;

@@ -42,14 +42,19 @@ std::string colour(const PenRgb& p) {
 class SvgPlot final : public VectorPage {
 public:
     explicit SvgPlot(const std::string& path) : file_(path) {
+        const Paper paper = PLOTPAPER();
+        const PageLayout l = PAGELAYOUT();
+        char transform[96];
+        std::snprintf(transform, sizeof transform, "translate(%.2f %.2f) scale(%.6f)", l.dx, l.dy, l.scale);
         write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
               "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
               "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"279.4mm\" height=\"215.9mm\" "
-              "viewBox=\"0 0 " + num(kPageWidth) + " " + num(kPageHeight) + "\">\n"
-              "<rect x=\"0\" y=\"0\" width=\"" + num(kPageWidth) + "\" height=\"" + num(kPageHeight) +
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(paper.width_mm) +
+              "mm\" height=\"" + num(paper.height_mm) + "mm\" viewBox=\"0 0 " + num(l.paper_w) + " " +
+              num(l.paper_h) + "\">\n"
+              "<rect x=\"0\" y=\"0\" width=\"" + num(l.paper_w) + "\" height=\"" + num(l.paper_h) +
               "\" fill=\"#ffffff\"/>\n"
-              "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
+              "<g transform=\"" + transform + "\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
               "font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n");
     }
 

@@ -1,7 +1,23 @@
 #include "graphics/vectorpage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+// The drawing's extent in page units: the frame with the grid numbers above and beside it, and the
+// caption lines under it with their descenders.
+PageLayout PAGELAYOUT() {
+    constexpr double kLeft = 450.0, kTop = 450.0, kRight = 10500.0, kBottom = 8620.0;
+    const Paper p = PLOTPAPER();
+    PageLayout l{};
+    l.paper_w = p.width_mm / 25.4 * 1000.0;
+    l.paper_h = p.height_mm / 25.4 * 1000.0;
+    const double m = kPaperMarginMm / 25.4 * 1000.0;
+    l.scale = std::min((l.paper_w - 2 * m) / (kRight - kLeft), (l.paper_h - 2 * m) / (kBottom - kTop));
+    l.dx = (l.paper_w - l.scale * (kRight - kLeft)) / 2 - l.scale * kLeft;
+    l.dy = (l.paper_h - l.scale * (kBottom - kTop)) / 2 - l.scale * kTop;
+    return l;
+}
 
 void VectorPage::flush() {
     if (line_.size() == 1) line_.push_back(line_[0]);  // a pen lowered and lifted marks a dot
@@ -18,11 +34,28 @@ void VectorPage::go(int32_t ix, int32_t iy) {
 }
 
 // A new style ends the polyline; a lowered pen goes on from where it stands in the new style.
-void VectorPage::select(int16_t pen) {
+void VectorPage::recolour() {
+    const PenRgb want = PENRGB(pen_).none ? PENRGB(pen_) : inked_ ? PAPERRGB(ink_) : PENRGB(pen_);
+    const PenRgb& have = style_.pen;
+    if (want.none == have.none && want.red == have.red && want.green == have.green && want.blue == have.blue) return;
     const bool down = !line_.empty();
     flush();
-    style_.pen = PENRGB(pen);
+    style_.pen = want;
     if (down) lower();
+}
+
+// Whichever of a pen and a screen colour was chosen last gives the colour.
+void VectorPage::select(int16_t pen) {
+    pen_ = pen;
+    inked_ = false;
+    recolour();
+}
+
+void VectorPage::tint(int16_t colour) {
+    if (PLOTMONO()) return;
+    ink_ = colour;
+    inked_ = true;
+    recolour();
 }
 
 void VectorPage::width(float mm) {

@@ -20,6 +20,7 @@ protected:
     };
 
     VectorPage() = default;
+    bool in_colour() const override { return !PLOTMONO(); }
     // Strokes the polyline collected so far; the back ends call it before they end the page.
     void flush();
     const Style& style() const { return style_; }
@@ -40,6 +41,7 @@ private:
     void go(int32_t ix, int32_t iy) override;
     void select(int16_t pen) override;
     void width(float mm) override;
+    void tint(int16_t colour) override;
     void size(float w, float h) override;
     void clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
     void unclip() override;
@@ -47,10 +49,26 @@ private:
     void ring(int32_t r) override;
     void text(const PlotLabel& l) override;
 
+    // The colour of the pen chosen last, or with inked (colour plots) of the screen colour given last.
+    void recolour();
+
     Style style_{PENRGB(1), 0.3 * kPlotUnitsPerCm / 10.0};
+    int16_t pen_ = 1, ink_ = 15;
+    bool inked_ = false;
     std::vector<Point> line_;  // the polyline being drawn; empty with the pen up
     bool clipped_ = false;
 };
+
+// Where the upright page goes on the paper of PLOTPAPER: the paper's size in its own units (thousandths
+// of an inch) and the transform of page units to them, x' = dx + scale x, y' = dy + scale y. The drawing
+// (the frame, its grid numbers and the captions under it) is scaled to the paper less margins of at
+// least 6 mm and centred on it.
+struct PageLayout {
+    double paper_w, paper_h, scale, dx, dy;
+};
+PageLayout PAGELAYOUT();
+// Margin of the drawing on every side of the paper, millimetres.
+constexpr double kPaperMarginMm = 6.5;
 
 // The cap height of the sans font the labels are set in, as a share of its font size.
 constexpr double kSansCapHeight = 0.729;

@@ -1,8 +1,6 @@
 #include <cstdint>
 
 #include "graphics/clip.h"
-#include "graphics/display.h"
-#include "graphics/pagecoords.h"
 #include "graphics/pen.h"
 #include "land/land.h"
 #include "sky/transform.h"
@@ -13,34 +11,16 @@
 
 namespace {
 
-// A line starts at plot point (ix, iy): screen move, plot-file move with the pen up.
-void start_at(int32_t ix, int32_t iy) {
-    SCREENPLOT(XCRT(ix), YCRT(iy), 3);
-    if (PLOTFILEOPEN()) {
-        PENUP();
-        MOVEPEN(ix, iy);
-    }
-}
-
-// The line goes on to plot point (ix, iy).
-void draw_to(int32_t ix, int32_t iy) {
-    SCREENPLOT(XCRT(ix), YCRT(iy), 2);
-    if (PLOTFILEOPEN()) {
-        PENDOWN();
-        MOVEPEN(ix, iy);
-    }
-}
-
 // The line goes on to (x, y), or, when that point is off the graph, to where it leaves the frame on its way
 // from (fx, fy) inside. True when (x, y) is on the graph.
 bool draw_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
     if (ONGRAPH(x, y)) {
-        draw_to(x, y);
+        PENLINETO(x, y);
         return true;
     }
     int32_t bx = 0, by = 0;
     FINDBORDER(fx, fy, x, y, bx, by);
-    draw_to(bx, by);
+    PENLINETO(bx, by);
     return false;
 }
 
@@ -48,16 +28,12 @@ bool draw_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
 // crosses the frame.
 void start_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
     if (ONGRAPH(x, y)) {
-        start_at(x, y);
+        PENMOVETO(x, y);
         return;
     }
     int32_t bx = 0, by = 0;
     FINDBORDER(fx, fy, x, y, bx, by);
-    start_at(bx, by);
-}
-
-void lift() {
-    if (PLOTFILEOPEN()) PENUP();
+    PENMOVETO(bx, by);
 }
 
 // Point k moved up onto the horizon line and projected again.
@@ -80,33 +56,32 @@ void DRAWCURVE3D(int16_t n) {
                 to_horizon(k);
                 draw_or_border(px, py, x[k], y[k]);
                 down = false;
-                lift();
+                PENLIFT();
             }
         } else if (!down) {
             if (ONGRAPH(x[k], y[k])) {
                 down = true;
-                lift();
+                PENLIFT();
                 if (k == 1) {
-                    start_at(x[k], y[k]);
-                    if (PLOTFILEOPEN()) PENDOWN();
+                    PENSTROKEAT(x[k], y[k]);
                 } else {
                     if (!hidden[k - 1]) {
                         // The line comes in from outside the frame.
                         int32_t bx = 0, by = 0;
                         FINDBORDER(x[k], y[k], x[k - 1], y[k - 1], bx, by);
-                        start_at(bx, by);
+                        PENMOVETO(bx, by);
                     } else if (POINTBUF.PtLat[k - 1] != HORIZON.HorizonElev) {
                         // The contour comes back into view from behind the horizon.
                         to_horizon(static_cast<int16_t>(k - 1));
                         start_or_border(x[k], y[k], x[k - 1], y[k - 1]);
                     }
                     // Otherwise point k - 1 already stands on the horizon line where the line stopped.
-                    draw_to(x[k], y[k]);
+                    PENLINETO(x[k], y[k]);
                 }
             }
         } else if (!draw_or_border(px, py, x[k], y[k])) {
             down = false;
-            lift();
+            PENLIFT();
         }
         px = x[k];
         py = y[k];

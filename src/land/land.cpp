@@ -110,10 +110,10 @@ void draw_file(const std::string& name) {
     std::ifstream in;
     if (file.found()) in.open(file.path, std::ios::binary);
     if (!in.is_open()) {
-        SCREENCOLOR(colour::LightRed);
+        INK(colour::LightRed);
         OUTPUT1(0, 0, "Land file " + name + " not found" + platform::tried_suffix(file, name) + ".");
         DELAY(1.5f);
-        SCREENCOLOR(colour::LightGreen);
+        INK(colour::LightGreen);
         return;
     }
     OUTPUT1(0, 0, "Plotting land contours from " + file.path);
@@ -145,10 +145,10 @@ void draw_file(const std::string& name) {
             break;
         case Step::Next:
             if (escape_typed()) {
-                SCREENCOLOR(colour::Yellow);
+                INK(colour::Yellow);
                 OUTPUT1(0, 0, "Processing of " + name + " curtailed by user.");
                 DELAY(1.0f);
-                SCREENCOLOR(colour::LightGreen);
+                INK(colour::LightGreen);
                 return;
             }
             step = Step::Draw;
@@ -195,8 +195,8 @@ void draw_file(const std::string& name) {
 
 void LAND() {
     LandWorkRec& w = LANDWORK;
-    SCREENCOLOR(colour::LightGreen);
-    if (PLOTFILEOPEN()) PENUP();
+    INK(colour::LightGreen);
+    PENLIFT();
     const double deg = ANGLECONST.DegToRad;
     const double gl = SITETIME.GeocLat * deg, sl = SITETIME.SiteLong * deg, r = SITETIME.SiteRadius;
     w.SiteX = -r * std::cos(gl) * std::sin(sl);

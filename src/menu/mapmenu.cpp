@@ -76,7 +76,9 @@ void draw_map_menu() {
     line(next, " A  Angle type: " + cyan() + (MAPFLAGS.HDMS ? "DD:MM:SS" : "Decimal ") + white());
     line(next + 1, " L  Labels: " + cyan() + (MAPFLAGS.Declutter ? "Kept clear of each other" : "As designed, may overlap") +
                        white());
-    line(next + 2, "ENT Return to Main Menu");
+    line(next + 2, " C  Constellations: " + cyan() + (MAPFLAGS.Constellations ? "Lines and names" : "None           ") +
+                       white());
+    line(next + 3, "ENT Return to Main Menu");
 }
 
 // A reply line; false when it is blank or cancelled with ESC.
@@ -275,6 +277,8 @@ void MAPMENU() {
                 MAPFLAGS.HDMS = !MAPFLAGS.HDMS;
             } else if (key == 'L' || key == 'l') {
                 MAPFLAGS.Declutter = !MAPFLAGS.Declutter;
+            } else if (key == 'C' || key == 'c') {
+                MAPFLAGS.Constellations = !MAPFLAGS.Constellations;
             } else if (key == 13) {
                 return;
             } else {

@@ -16,6 +16,7 @@ constexpr std::array<uint32_t, 16> kStandardPalette = {
 
 std::array<uint8_t, kWidth * kHeight> g_pixels{};
 std::array<uint32_t, 16> g_palette = kStandardPalette;
+uint32_t g_palette_stamp = 0;
 
 }  // namespace
 
@@ -27,6 +28,7 @@ uint8_t get_pixel(int column, int row) {
 void set_pixel(int column, int row, uint8_t colour) {
     if (column < 0 || column >= kWidth || row < 0 || row >= kHeight) return;
     g_pixels[row * kWidth + column] = colour & 15;
+    vector_pixel(column, row, colour & 15);
     mark_dirty();
 }
 
@@ -36,12 +38,17 @@ void fill_span(int row, int first, int last, uint8_t colour) {
     if (last >= kWidth) last = kWidth - 1;
     if (first > last) return;
     uint8_t* p = &g_pixels[row * kWidth];
-    for (int c = first; c <= last; ++c) p[c] = colour & 15;
+    for (int c = first; c <= last; ++c) {
+        p[c] = colour & 15;
+        vector_pixel(c, row, colour & 15);
+    }
     mark_dirty();
 }
 
 void clear(uint8_t colour) {
     g_pixels.fill(colour & 15);
+    vector_clear();
+    vector_fill_base(colour & 15);
     mark_dirty();
 }
 
@@ -54,13 +61,17 @@ uint32_t standard_rgb(int colour) { return kStandardPalette[colour & 15]; }
 void set_palette_rgb(int colour, uint32_t rgb) {
     if (colour < 0 || colour > 15) return;
     g_palette[colour] = rgb & 0xFFFFFF;
+    ++g_palette_stamp;
     mark_dirty();
 }
 
 void reset_palette() {
     g_palette = kStandardPalette;
+    ++g_palette_stamp;
     mark_dirty();
 }
+
+uint32_t palette_stamp() { return g_palette_stamp; }
 
 const uint8_t* font_glyph(uint8_t code) { return kFont8x16[code]; }
 

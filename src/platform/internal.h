@@ -1,12 +1,38 @@
 // Links between the files of the platform layer; nothing outside src/platform/ includes this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 struct stat;
 
 namespace platform {
+
+// --- the graphics screen as shapes (vectorscreen.cpp), in page pixels of the 640 x 480 page ---
+// Every framebuffer pixel write passes here: in overlay mode (text cells, pixels set by hand) it is
+// kept over the shapes, else it is the shapes' own.
+void vector_pixel(int column, int row, uint8_t colour);
+void vector_fill_base(uint8_t colour);
+// Changes with every change of the palette.
+uint32_t palette_stamp();
+
+// The picture drawn at a size of its own, kept between calls: each call draws only the shapes added
+// since the last (all of them after a clear, a resize or a palette change), then the overlay on top.
+class VectorCanvas {
+public:
+    // w x h pixels 0x00RRGGBB, row-major; valid until the next call.
+    const uint32_t* render(int w, int h, uint32_t palette_stamp);
+
+private:
+    std::vector<uint32_t> canvas_;
+    int w_ = 0, h_ = 0;
+    uint64_t generation_ = 0;
+    uint32_t palette_ = 0;
+    std::size_t drawn_ = 0;
+    std::vector<uint32_t> out_;
+};
 
 // Framebuffer or palette changed: the window needs a refresh.
 void mark_dirty();

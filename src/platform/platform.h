@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,25 @@ void set_palette_rgb(int colour, uint32_t rgb);  // changes one palette entry (0
 void reset_palette();                          // back to the standard PC palette
 // Clamped run of pixels first..last on one row (fast path for fills).
 void fill_span(int row, int first, int last, uint8_t colour);
+
+// --- the graphics screen as shapes: the display services keep what they draw on the framebuffer also
+// as shapes in page pixels (column and row as real numbers, a pixel's centre at its whole numbers), so
+// that the picture can be drawn at any size; clear() forgets them. Text cells and pixels set one by one
+// are kept as pixels over the shapes: the framebuffer writes between set_overlay_mode(true) and (false).
+void vector_clear();
+void vector_line(double x0, double y0, double x1, double y1, uint8_t colour);
+void vector_ellipse(double cx, double cy, double rx, double ry, bool fill, uint8_t colour);
+void vector_polygon(int n, const double* xs, const double* ys, uint8_t colour);
+void vector_dot(double x, double y, uint8_t colour);
+// on: the shapes that follow are cut to the box of pixel columns c0..c1 and rows r0..r1; off: no longer.
+void vector_clip(bool on, double c0, double r0, double c1, double r1);
+void set_overlay_mode(bool on);
+// How many shapes the page holds, and a number that changes each time they are cleared.
+std::size_t vector_shape_count();
+uint64_t vector_generation();
+// The whole picture, shapes and overlay, anti-aliased at w x h pixels (0x00RRGGBB, row-major, w * h),
+// letterboxed in black when the aspect differs from the page's.
+void render_page(int w, int h, uint32_t* rgb);
 
 // --- screen font: 8 x 16 character cells, 80 columns by 30 rows on the page ---
 constexpr int kCellWidth = 8;
@@ -71,7 +91,7 @@ constexpr int kTextHeight = kTextRows * kCellHeight;  // 400 pixel rows of text.
 constexpr int kTextTop = (kHeight - kTextHeight) / 2;  // ...centred on the 480-row screen
 
 // --- window: shown when a display is available and not headless; it opens at the start and stays,
-// in text mode (the text screen) or graphics mode (the framebuffer) ---
+// in text mode (the text screen) or graphics mode (the page's shapes at the window's size) ---
 void window_open();
 // Text mode (true: GRAPHOFF) or graphics mode (false: GRAPHON) of the window.
 void set_text_mode(bool text);
@@ -107,9 +127,18 @@ void set_key_repeat(int delay_ms);
 // Called by the driver once a map is finished: writes DIR/map-NNN.png when PNG export is on. Returns
 // the message of a failure (also on standard error without a window), empty when written or off.
 std::string map_finished();
-// Writes the framebuffer as a PNG file, replaced whole (ReplacementFile); why receives the reason of
-// a failure.
+// The map as PNG at its size: set_png_size's (the command line's --png-size), else PngSize= of the
+// configuration when it reads, else 640 x 480; the form with w, h at w x h. The file is replaced whole
+// (ReplacementFile); why receives the reason of a failure.
 bool write_png(const std::string& path, std::string* why = nullptr, LinkPolicy links = LinkPolicy::Follow);
+bool write_png(const std::string& path, int w, int h, std::string* why = nullptr,
+               LinkPolicy links = LinkPolicy::Follow);
+constexpr int kPngMinSide = 16, kPngMaxSide = 8192;
+// "WxH" (or "WXH", blanks around it allowed), each side kPngMinSide..kPngMaxSide.
+bool parse_png_size(std::string_view text, int& w, int& h);
+// 0, 0: the configuration's size.
+void set_png_size(int w, int h);
+void png_size(int& w, int& h);
 
 // --- keyboard: window keys when it has focus, else the terminal (raw mode, escape sequences decoded) ---
 int key_wait();      // blocks; at end of input with no window it ends the program cleanly

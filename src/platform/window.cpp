@@ -1,10 +1,12 @@
-// The window: the program's one screen, in text mode (the console's text screen) or graphics mode
-// (the framebuffer), scaled up in an SDL2 window; its keys, mouse and close button.
+// The window: the program's one screen, in text mode (the console's text screen, enlarged by whole
+// multiples) or graphics mode (the page's shapes drawn at the window's own size), in an SDL2 window; its
+// keys, mouse and close button. Mouse positions are pixels of the 640 x 480 page whatever the size.
 // Without a display (or when headless) no window opens and the program runs on unchanged.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,8 @@ bool g_video_ok = false;
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
+SDL_Texture* g_map_texture = nullptr;  // the map at the window's pixels
+int g_map_w = 0, g_map_h = 0;
 bool g_dirty = true;
 bool g_hold = false;  // hold_presentation
 bool g_full = false;  // toggle_full_screen
@@ -285,34 +289,68 @@ void handle(const SDL_Event& e) {
 
 bool blink_on() { return SDL_GetTicks() / kBlinkMs % 2 == 0; }
 
-// Text mode: the 640 x 400 text screen in the middle of the 640 x 480 picture, black above and below.
+// Graphics mode: the page's shapes drawn at the window's own pixels (the picture's size in the
+// letterboxed view), so that a map is sharp at any window size; the canvas keeps what it drew, so a
+// refresh while a map is drawn adds only the new shapes.
+void render_map() {
+    static VectorCanvas canvas;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(g_renderer, &sx, &sy);
+    const int w = std::max(1, static_cast<int>(std::lround(kWidth * sx)));
+    const int h = std::max(1, static_cast<int>(std::lround(kHeight * sy)));
+    if (!g_map_texture || w != g_map_w || h != g_map_h) {
+        if (g_map_texture) SDL_DestroyTexture(g_map_texture);
+        g_map_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        g_map_w = w;
+        g_map_h = h;
+    }
+    if (!g_map_texture) return;
+    const uint32_t* rgb = canvas.render(w, h, palette_stamp());
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_map_texture, nullptr, &data, &pitch) != 0) return;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+        const uint32_t* src = rgb + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | src[x];
+    }
+    SDL_UnlockTexture(g_map_texture);
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_map_texture, nullptr, nullptr);
+    SDL_RenderPresent(g_renderer);
+}
+
+// Text mode: the 640 x 400 text screen in the middle of the 640 x 480 picture, black above and below,
+// scaled by the largest whole multiple that fits (by the fitting scale when not even one does), so
+// that its characters stay sharp.
 void render() {
+    if (!g_text_mode) {
+        render_map();
+        return;
+    }
     void* data = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(g_texture, nullptr, &data, &pitch) != 0) return;
-    if (g_text_mode) {
-        static std::vector<uint32_t> text(static_cast<size_t>(kWidth) * kTextHeight);
-        g_blink_shown = blink_on();
-        text_render(text_screen(), g_blink_shown, text.data());
-        for (int y = 0; y < kHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
-            const int t = y - kTextTop;
-            for (int x = 0; x < kWidth; ++x)
-                row[x] = 0xFF000000u | (t >= 0 && t < kTextHeight ? text[static_cast<size_t>(t) * kWidth + x] : 0);
-        }
-    } else {
-        uint32_t lut[16];
-        for (int c = 0; c < 16; ++c) lut[c] = 0xFF000000u | palette_rgb(c);
-        const uint8_t* src = pixels();
-        for (int y = 0; y < kHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
-            for (int x = 0; x < kWidth; ++x) row[x] = lut[src[y * kWidth + x]];
-        }
+    static std::vector<uint32_t> text(static_cast<size_t>(kWidth) * kTextHeight);
+    g_blink_shown = blink_on();
+    text_render(text_screen(), g_blink_shown, text.data());
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+        const int t = y - kTextTop;
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = 0xFF000000u | (t >= 0 && t < kTextHeight ? text[static_cast<size_t>(t) * kWidth + x] : 0);
     }
     SDL_UnlockTexture(g_texture);
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(g_renderer, &sx, &sy);
+    const float scale = std::min(sx, sy);
+    const float whole = scale >= 1.0f ? std::floor(scale + 1e-4f) : scale;
+    const float f = whole / scale;  // the share of the logical page the whole multiple covers
+    const SDL_FRect dest{kWidth * (1 - f) / 2, kHeight * (1 - f) / 2, kWidth * f, kHeight * f};
+    SDL_RenderCopyF(g_renderer, g_texture, nullptr, &dest);
     SDL_RenderPresent(g_renderer);
 }
 
@@ -451,6 +489,8 @@ void window_open() {
 }
 
 void window_close() {
+    if (g_map_texture) SDL_DestroyTexture(g_map_texture);
+    g_map_texture = nullptr;
     if (g_texture) SDL_DestroyTexture(g_texture);
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
     if (g_window) {

@@ -94,7 +94,7 @@ void draw_sun_and_moon() {
         const int16_t discR = SUNMOONDISC.DiscR[k];
         if (!ONGRAPH(ix, iy) || discR == kTooLarge) continue;
         SUNMOONDISC.NoDisc = false;
-        SCREENCOLOR(static_cast<int16_t>(13 + k));
+        INK(static_cast<int16_t>(13 + k));
         const double elev = POINTBUF.PtLat[k];
         const bool below = elev + g_bodies.BodySize[k] < HORIZON.HorizonElev;
         if (horizon_map() && LANDOPTS.Occult && below) continue;
@@ -103,12 +103,11 @@ void draw_sun_and_moon() {
             const float rDeg = static_cast<float>(discR * VIEWSCALE.FovWidth / PAGEFRAME.Width);
             OVAL(POINTBUF.PtLon[k], g_bodies.TrueElev[k], rDeg, flat);
         } else {
-            if (PLOTFILEOPEN()) LASERCIRCLE(ix, iy, discR);
-            SCREENCIRCLE(XCRT(ix), YCRT(iy), -0.001 * discR);
+            PENCIRCLE(ix, iy, {discR, 0.001 * discR}, Fill::ScreenSolid);
         }
-        MARKDISC(XCRT(ix), YCRT(iy), 0.001 * discR, -30.0 + k, true);
+        MARKDISC(XCRT(ix), YCRT(iy), 0.001 * discR, -30.0 + k, MarkKind::Body);
         if (k == 2) {
-            SCREENCOLOR(colour::DarkGrey);
+            INK(colour::DarkGrey);
             MOONPHASE(flat, separation > 5.0f && separation < 175.0f);
         }
     }
@@ -138,7 +137,7 @@ void draw_planets() {
     compute_bodies(3, 10);
     planet_magnitudes(g_bodies.SunRA, g_bodies.SunDec);
     project_bodies(3, 8);
-    if (PLOTFILEOPEN()) PENUP();
+    PENLIFT();
     const float scale = VIEWSCALE.SymbolScale;
     for (int16_t k = 3; k <= 10; ++k) {
         const int32_t ix = POINTBUF.PtX[k];
@@ -146,20 +145,17 @@ void draw_planets() {
         if (!ONGRAPH(ix, iy) || PLANETHIDDEN(k)) continue;
         if (horizon_map() && LANDOPTS.Occult && POINTBUF.PtLat[k] < HORIZON.HorizonElev) continue;
         const int16_t R = planet_radius(k, scale);
-        if (PLOTFILEOPEN()) {
-            LASERCIRCLE(ix, iy, R);
-            MOVEPEN(ix - 10, iy + R + 80);
-        }
         const float x = XCRT(ix);
         const float y = YCRT(iy) - 0.001f * R - 0.14f;
-        SCREENCOLOR(PLANETTAB.Colour[k]);
+        INK(PLANETTAB.Colour[k]);
         // On the screen a planet is at least the disc of a star of its magnitude.
         float starDisc = 0.0f;
         int16_t starColour = 0;
         const bool disc = !MAPFLAGS.TrueSize && STARSYMBOL(static_cast<float>(g_bodies.Mag[k]), scale, starDisc, starColour);
         const double screenR = -std::min(-0.001 * R, disc ? static_cast<double>(starDisc) : 0.0);
-        SCREENCIRCLE(x, YCRT(iy), -screenR);
-        MARKDISC(x, YCRT(iy), std::max(screenR, 0.001 * R), g_bodies.Mag[k], true);
+        PENCIRCLE(ix, iy, {R, screenR}, Fill::ScreenSolid);
+        PENMOVETO(ix - 10, iy + R + 80);
+        MARKDISC(x, YCRT(iy), std::max(screenR, 0.001 * R), g_bodies.Mag[k], MarkKind::Body);
         LabelRequest q;
         q.cls = LabelClass::Body;
         q.mag = g_bodies.Mag[k];
@@ -222,19 +218,7 @@ void OVAL(double az, double el, float r, float& flat) {
         }
     }
     ATRANSFORM(kFirst, kPoints);
-    if (PLOTFILEOPEN()) {
-        PENUP();
-        MOVEPEN(POINTBUF.PtX[kFirst], POINTBUF.PtY[kFirst]);
-        PENDOWN();
-        for (int16_t j = 1; j < kPoints; ++j) MOVEPEN(POINTBUF.PtX[kFirst + j], POINTBUF.PtY[kFirst + j]);
-        PENUP();
-    }
-    double xs[kPoints], ys[kPoints];
-    for (int16_t j = 0; j < kPoints; ++j) {
-        xs[j] = XCRT(POINTBUF.PtX[kFirst + j]);
-        ys[j] = YCRT(POINTBUF.PtY[kFirst + j]);
-    }
-    SCREENFILL(kPoints, xs, ys);
+    PENPOLYGON(kPoints, &POINTBUF.PtX[kFirst], &POINTBUF.PtY[kFirst]);
 }
 
 void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd,

@@ -36,9 +36,8 @@ void GALAXIES() {
         const int32_t iy = POINTBUF.PtY[1];
         const float x0 = XCRT(ix);
         const float y0 = YCRT(iy);
-        SCREENLABEL(0.1063f, x0 - 0.0532f, y0, kDeepSkyMark);
-        if (PLOTFILEOPEN()) LASERSYMBOL(25, ix + 31, iy);
-        MARKDISC(x0, y0 + 0.01, 0.06, mag, false);
+        PENSYMBOL(25, ix + 31, iy, kDeepSkyMark, 0.1063f, x0 - 0.0532f, y0);
+        MARKDISC(x0, y0 + 0.01, 0.06, mag, MarkKind::DeepSky);
         const std::string text = LABELOPTS.NGC ? FixedText<11>(number).str() : FixedText<14>(name).str();
         if (text.empty()) continue;
         float w = 0.0f;
@@ -51,7 +50,7 @@ void GALAXIES() {
         q.objR = 0.06;
         q.screen.push_back({SCREENCOLOUR(), 0.1063f, x0 - 0.0532f * w, y0 - 0.18f, text});
         if (PLOTFILEOPEN()) {
-            MOVEPEN(ix - 10, iy + 100);
+            PENMOVETO(ix - 10, iy + 100);
             PlotLabel l = LABELHERE(text, LabelRole::Name);
             l.align = LabelAlign::Centre;
             q.plot = true;

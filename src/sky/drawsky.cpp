@@ -1,10 +1,12 @@
-// DRAWSKY: the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
+// DRAWSKY: the constellation figures, the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
 #include "sky/stars.h"
 
+#include "graphics/pen.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
 #include "sky/bodies.h"
 #include "sky/catalog.h"
+#include "sky/constellations.h"
 #include "sky/deepsky.h"
 #include "sky/place.h"
 #include "sky/starnames.h"
@@ -20,20 +22,22 @@ void DRAWSKY(bool listOnly) {
         EPOCHSET.TargetEquinox = SITETIME.JD;
         EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - SETTINGS.CatJD) / 365.25;
     }
+    // The figures first, under everything else.
+    if (!listOnly && MAPFLAGS.Constellations) CONSTELLATIONS();
     DRAWBODIES(listOnly);
     if (!listOnly) {
         const bool haveStars = STARCOUNT() > 0;
         if (haveStars) PLOTSKYSTARS();
         if (MAPFLAGS.LabelStars && haveStars) {
-            SCREENCOLOR(colour::Yellow);
+            INK(colour::Yellow);
             OUTPUT1(0, 26, "Plotting star name labels...");
-            SCREENCOLOR(colour::White);
+            INK(colour::White);
             LABELSTARS(VIEWSCALE.SymbolScale);
         }
         if (MAPFLAGS.DeepSky) {
-            SCREENCOLOR(colour::Yellow);
+            INK(colour::Yellow);
             OUTPUT1(0, 18, "Adding deep-sky objects.  Hit ESC to abort.");
-            SCREENCOLOR(colour::LightBlue);
+            INK(colour::LightBlue);
             GALAXIES();
         }
     }

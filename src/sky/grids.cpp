@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graphics/pen.h"
 #include "graphics/clip.h"
 #include "graphics/display.h"
 #include "graphics/labels.h"
@@ -182,12 +183,12 @@ void AGRID(double daz, double del) {
     }
 
     if (box.ElevMin <= horizon && horizon <= box.ElevMax) {
-        SCREENCOLOR(colour::Green);
+        INK(colour::Green);
         const int16_t n = fill_lon(box.AzimMin, box.AzimMax + as / 2, as, horizon);
         ATRANSFORM(1, n);
         bool visible = false;
         DRAWSEGMENTS(n, visible);
-        SCREENCOLOR(colour::LightCyan);
+        INK(colour::LightCyan);
         if (LANDOPTS.Occult) box.ElevMin = horizon;
     }
 

@@ -7,6 +7,7 @@
 #include "astro/altaz.h"
 #include "astro/refraction.h"
 #include "astro/topocentric.h"
+#include "graphics/pen.h"
 #include "graphics/clip.h"
 #include "graphics/display.h"
 #include "graphics/pagecoords.h"
@@ -87,18 +88,13 @@ void MOONPHASE(float flat, bool drawLine) {
 
     int32_t xs[73], ys[73];
     MOONPHASEOUTLINE(cosi, theta, cx, cy, SUNMOONDISC.DiscR[2], flat, yLim, xs, ys);
-    double fillX[75], fillY[75];
-    for (int n = 0; n < 73; ++n) {
-        if (n < 37) {
-            b.PtX[n + 1] = xs[n];
-            b.PtY[n + 1] = ys[n];
-        }
-        fillX[n] = XCRT(xs[n]);
-        fillY[n] = YCRT(ys[n]);
+    for (int n = 0; n < 37; ++n) {
+        b.PtX[n + 1] = xs[n];
+        b.PtY[n + 1] = ys[n];
     }
     if (drawLine) {
         bool drawn;
         DRAWSEGMENTS(37, drawn);
     }
-    SCREENFILL(73, fillX, fillY);
+    PENPOLYGON(73, xs, ys, false);
 }

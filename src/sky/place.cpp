@@ -20,20 +20,24 @@ void PROJECTPOINTS(int16_t first, int16_t n) {
     }
 }
 
-bool PLACEOBJECT(double ra, double dec, double jd0) {
+bool PROJECTOBJECT(double ra, double dec, double jd0, int16_t k) {
     const double toRad = 15.0 * ANGLECONST.DegToRad;
     double a = ra * toRad;
     double d = dec * ANGLECONST.DegToRad;
     PRECESS(a, d, jd0, a, d);
-    POINTBUF.PtLon[1] = a / toRad;
-    POINTBUF.PtLat[1] = d * ANGLECONST.RadToDeg;
+    POINTBUF.PtLon[k] = a / toRad;
+    POINTBUF.PtLat[k] = d * ANGLECONST.RadToDeg;
     if (MAPATTRIB.Projection == ProjectionKind::Stereographic) {
         double az = 0.0, el = 0.0;
-        GETALTAZ(POINTBUF.PtLon[1], POINTBUF.PtLat[1], SITETIME.LST, az, el);
-        POINTBUF.PtLon[1] = az;
-        POINTBUF.PtLat[1] = APPARENT_ELEV(el);
-        if (LANDOPTS.Occult && POINTBUF.PtLat[1] < HORIZON.HorizonElev) return false;
+        GETALTAZ(POINTBUF.PtLon[k], POINTBUF.PtLat[k], SITETIME.LST, az, el);
+        POINTBUF.PtLon[k] = az;
+        POINTBUF.PtLat[k] = APPARENT_ELEV(el);
+        if (LANDOPTS.Occult && POINTBUF.PtLat[k] < HORIZON.HorizonElev) return false;
     }
-    PROJECTPOINTS(1, 1);
-    return ONGRAPH(POINTBUF.PtX[1], POINTBUF.PtY[1]);
+    PROJECTPOINTS(k, 1);
+    return true;
+}
+
+bool PLACEOBJECT(double ra, double dec, double jd0) {
+    return PROJECTOBJECT(ra, dec, jd0, 1) && ONGRAPH(POINTBUF.PtX[1], POINTBUF.PtY[1]);
 }

@@ -13,4 +13,6 @@ void PROJECTPOINTS(int16_t first, int16_t n);
 // says, turned into refracted azimuth and elevation on horizon maps, and projected. False when it lies
 // below the horizon of a horizon map with LANDOPTS.Occult on, or off the frame.
 bool PLACEOBJECT(double ra, double dec, double jd0);
+// The same into point k, on the frame or off it; false only below the horizon as above.
+bool PROJECTOBJECT(double ra, double dec, double jd0, int16_t k);
 

@@ -12,6 +12,7 @@
 #include "graphics/declutter.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
+#include "graphics/pagecoords.h"
 #include "graphics/pen.h"
 #include "sky/catalog.h"
 #include "sky/place.h"
@@ -71,32 +72,29 @@ bool BLOCKED(int32_t ix, int32_t iy) {
     return false;
 }
 
+// The plot file leaves out every star under the Sun's or the Moon's disc, the screen only once a disc
+// is drawn.
 void PLOTSTARS(int16_t n) {
     const float scale = VIEWSCALE.SymbolScale;
+    INK(colour::White);
     for (int16_t k = 1; k <= n; ++k) {
         const int32_t ix = POINTBUF.PtX[k];
         const int32_t iy = POINTBUF.PtY[k];
         if (!ONGRAPH(ix, iy)) continue;
-        if (!SUNMOONDISC.NoDisc && BLOCKED(ix, iy)) continue;
+        const bool blocked = BLOCKED(ix, iy);
+        const bool screen = SUNMOONDISC.NoDisc || !blocked;
+        const int16_t plotR = PLOTSTARRADIUS(POINTBUF.PtMag[k], scale);
+        CircleSize size{blocked ? -1 : std::abs(plotR), 0.0};
         float s = 0.0f;
         int16_t colour = 0;
-        const bool disc = STARSYMBOL(POINTBUF.PtMag[k], scale, s, colour);
-        const float x = 10.5f - 0.001f * static_cast<float>(ix);
-        const float y = 7.9f - 0.001f * static_cast<float>(iy);
+        const bool disc = screen && STARSYMBOL(POINTBUF.PtMag[k], scale, s, colour);
         if (disc) {
-            SCREENCOLOR(colour::White);
-            SCREENCIRCLE(x, y, s);
-            MARKDISC(x, y, std::max(-s, 0.001f * PLOTSTARRADIUS(POINTBUF.PtMag[k], scale)), POINTBUF.PtMag[k], false);
-        } else {
-            SCREENPOINT(x, y, colour);
+            size.screenR = -s;
+        } else if (screen) {
+            PENDOT(ix, iy, colour);
         }
-    }
-    if (!PLOTFILEOPEN()) return;
-    for (int16_t k = 1; k <= n; ++k) {
-        const int32_t ix = POINTBUF.PtX[k];
-        const int32_t iy = POINTBUF.PtY[k];
-        if (!ONGRAPH(ix, iy) || BLOCKED(ix, iy)) continue;
-        LASERCIRCLE(ix, iy, static_cast<int16_t>(-PLOTSTARRADIUS(POINTBUF.PtMag[k], scale)));
+        PENCIRCLE(ix, iy, size, plotR >= 0 ? Fill::Solid : Fill::Outline);
+        if (disc) MARKDISC(XCRT(ix), YCRT(iy), std::max(-s, 0.001f * plotR), POINTBUF.PtMag[k], MarkKind::Star);
     }
 }
 
@@ -122,7 +120,7 @@ void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count) {
 }
 
 int32_t PLOTSKYSTARS() {
-    SCREENCOLOR(colour::Yellow);
+    INK(colour::Yellow);
     OUTPUT1(0, 20, "Plotting stars.  Hit ESC to abort.");
     OpenCatalogue cat(STARFILEPATH());
     if (!cat.ok()) return 0;

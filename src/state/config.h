@@ -39,5 +39,6 @@ struct MapFlagsRec {
     bool Declutter = true;  // labels placed clear of each other and of brighter marks
     bool HDMS = true;      // angles as degrees, minutes and seconds
     bool DeepSky = true;   // draw deep-sky objects
+    bool Constellations = false;  // constellation lines and names
 };
 inline MapFlagsRec MAPFLAGS;

@@ -14,14 +14,22 @@ constexpr int16_t LightMagenta = 13, Yellow = 14, White = 15;
 
 // Records are added below this line.
 
-// Pen state of the plot file. PenUp is true when the last pen command written lifted the pen (or none was
-// written yet).
+// Whether maps also go to the plot file.
 struct PenStateRec {
     int16_t PlotUnit = 13;
     bool HPGL = false;
-    bool PenUp = true;
 };
 inline PenStateRec PENSTATE;
+
+// How maps look off the screen: PlotColour "Colour" (SVG and PDF in the screen's colours on paper) or
+// "Mono" (the pen colours, black lines); PageSize "Letter", "A4" or "A3" for SVG and PDF, landscape;
+// PngSize "WxH" of the PNG pictures, each side 16 to 8192.
+struct PlotStyleRec {
+    FixedText<8> Colour = "Colour";
+    FixedText<8> Page = "Letter";
+    FixedText<12> PngSize = "640x480";
+};
+inline PlotStyleRec PLOTSTYLE;
 
 // Name of the HP-GL plot file.
 struct PlotFileRec {

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double kDotPage = 0.05;     // screen dot radius, page units
-constexpr int16_t kDotPlot = -35;     // plot-file dot, filled, plot units
+constexpr int32_t kDotPlot = 35;      // plot-file dot radius, plot units
 constexpr float kNamePage = 0.11f;    // screen name height, page units
 constexpr int32_t kNameGap = 70;      // plot units from the dot to the name
 
@@ -79,26 +79,26 @@ void SATNOW(int16_t slot) {
     const std::string name(SATLIST.SatName[slot].trimmed());
     const int16_t before = SCREENCOLOUR();
     const int16_t colour = dot_colour(p.light);
-    SCREENCOLOR(colour);
+    INK(colour);
     const double x = XCRT(p.ix), y = YCRT(p.iy);
-    SCREENCIRCLE(x, y, -kDotPage);
-    // The dot is kept clear of the labels placed after it; its name goes beside it, to the right
-    // unless that place is taken, ahead of the labels of the bodies.
-    MARKDISC(x, y, kDotPage, -100.0, true);
+    PENLIFT();
+    PENCIRCLE(p.ix, p.iy, {kDotPlot, kDotPage}, Fill::Solid);
+    // The dot is kept clear of the labels placed after it. Its name, which tells the dots of the
+    // tracks apart, is kept as the track's own labels are: placed now, to the right of the dot or,
+    // when the track's time tags have taken that place, along or beside it, and never left out.
+    MARKDISC(x, y, kDotPage, -100.0, MarkKind::Body);
     LabelRequest q;
-    q.cls = LabelClass::Body;
+    q.cls = LabelClass::Track;
     q.mag = -100.0;
     q.objX = x;
     q.objY = y;
     q.objR = kDotPage;
     q.screen.push_back({colour, kNamePage, static_cast<float>(x + 1.5 * kDotPage), static_cast<float>(y - 0.4 * kNamePage), name});
     if (PLOTFILEOPEN()) {
-        PENUP();
-        LASERCIRCLE(p.ix, p.iy, kDotPlot);
         MOVEPEN(p.ix - kNameGap, p.iy + kNameGap / 2);
         q.plot = true;
         q.plotLabels.push_back(LABELHERE(name, LabelRole::Name));
     }
     PUTLABEL(q);
-    SCREENCOLOR(before);
+    INK(before);
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "graphics/pen.h"
 #include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
@@ -43,7 +44,7 @@ void ERRORMSG(int16_t code, int16_t slot) {
 void propagation_error_message(int16_t code, const std::string& norad, bool onGraphics) {
     const std::string text = std::string(PROPERRTEXT(code)) + " - Norad #" + norad;
     if (onGraphics) {
-        SCREENCOLOR(colour::LightRed);
+        INK(colour::LightRed);
         OUTPUT1(1, PROPERRCOLUMN(code), text);
     } else {
         WRITECON(" " + std::string(ANSICODES.Red.view()) + " " + text);

@@ -230,8 +230,6 @@ void project(int16_t j) {
     }
 }
 
-void circle_at(int32_t ix, int32_t iy, double r) { SCREENCIRCLE(XCRT(ix), YCRT(iy), r); }
-
 // Label of a time tag or of the end of a stretch at entry 2: the time alone when a full label has
 // been placed in this stretch, else the date, the time and the catalogue number.
 bool time_label(double jd, double zt, int16_t slot) {
@@ -254,13 +252,10 @@ bool time_label(double jd, double zt, int16_t slot) {
 
 void tag(double jd, double zt, int16_t slot) {
     const auto& pb = POINTBUF;
-    circle_at(pb.PtX[2], pb.PtY[2], 0.03);
-    if (PLOTFILEOPEN()) {
-        TAGCIRCLE();
-        PENUP();
-    }
+    PENCIRCLEHERE(pb.PtX[2], pb.PtY[2], {20, 0.03});
+    PENLIFT();
     const bool placed = time_label(jd, zt, slot);
-    if (PLOTFILEOPEN()) PENDOWN();
+    PENLOWER();
     if (!g.fullLabel) g.fullLabel = placed;
 }
 
@@ -270,10 +265,8 @@ void start_stretch(double jd, double zt, int16_t slot) {
     const int32_t ix = pb.PtX[1], iy = pb.PtY[1];
     if (ONGRAPH(ix, iy)) {
         g.offMap = false;
-        SCREENCOLOR(colour::LightGreen);
-        circle_at(ix, iy, 0.04);
-        SCREENPLOT(XCRT(ix), YCRT(iy), 3);
-        if (PLOTFILEOPEN()) LASERCIRCLE(ix, iy, 40);
+        INK(colour::LightGreen);
+        PENCIRCLE(ix, iy, {40, 0.04}, Fill::Outline);
         int16_t year = 0, month = 0, day = 0;
         double hours = 0;
         FINDDATE(jd + zt, year, month, day, hours);
@@ -281,7 +274,7 @@ void start_stretch(double jd, double zt, int16_t slot) {
         bool placed = false;
         LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), track_norad(slot), placed);
         g.fullLabel = placed;
-        if (PLOTFILEOPEN()) PENDOWN();
+        PENLOWER();
     } else {
         g.offMap = true;
     }
@@ -295,26 +288,19 @@ void draw_to_border() {
     const auto& pb = POINTBUF;
     int32_t bx = 0, by = 0;
     FINDBORDER(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], bx, by);
-    SCREENPLOT(XCRT(bx), YCRT(by), 2);
-    if (PLOTFILEOPEN()) {
-        MOVEPEN(bx, by);
-        PENUP();
-    }
+    PENLINETO(bx, by);
+    PENLIFT();
 }
 
 void end_stretch(bool wrapok, double jd, double zt, int16_t slot) {
     const auto& pb = POINTBUF;
     project(2);
-    SCREENCOLOR(static_cast<int16_t>(12 - 3 * g.shadow));
+    INK(static_cast<int16_t>(12 - 3 * g.shadow));
     if (ONGRAPH(pb.PtX[2], pb.PtY[2])) {
         EXTENDTRACK(wrapok, g.offMap);
-        SCREENCOLOR(colour::LightGreen);
-        circle_at(pb.PtX[2], pb.PtY[2], 0.04);
+        INK(colour::LightGreen);
         g.haveLastTag = false;
-        if (PLOTFILEOPEN()) {
-            PENUP();
-            LASERCIRCLE(pb.PtX[2], pb.PtY[2], 40);
-        }
+        PENCIRCLE(pb.PtX[2], pb.PtY[2], {40, 0.04}, Fill::Outline);
         time_label(jd, zt, slot);
     } else if (!g.offMap) {
         draw_to_border();
@@ -324,11 +310,11 @@ void end_stretch(bool wrapok, double jd, double zt, int16_t slot) {
 void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t sec) {
     const auto& pb = POINTBUF;
     project(2);
-    SCREENCOLOR(static_cast<int16_t>(12 - 3 * g.shadow));
+    INK(static_cast<int16_t>(12 - 3 * g.shadow));
     const int32_t ix = pb.PtX[2], iy = pb.PtY[2];
     if (ONGRAPH(ix, iy)) {
         EXTENDTRACK(wrapok, g.offMap);
-        SCREENCOLOR(colour::LightGreen);
+        INK(colour::LightGreen);
         const int16_t tagRes = TRACKTIME.TagRes;
         if (tagRes <= 0) {
             const double dx = (ix - g.lastTagX) / 1000.0, dy = (iy - g.lastTagY) / 1000.0;
@@ -447,7 +433,7 @@ void TRACKS(int16_t slot, bool& abort) {
     g = TrackState{};
     if (slot > 10) return;  // no such slot
     const bool rocket = slot < 0;
-    if (PLOTFILEOPEN()) PENUP();
+    PENLIFT();
 
     const double zs = SETTINGS.LocalStart ? SETTINGS.Zone * 15.0 : 0.0;  // degrees
     const int32_t zsec = SETTINGS.LocalStart ? 0 : SETTINGS.Zone * 3600;

@@ -74,6 +74,37 @@ TEST(CommandLineOptions, ParsedOrRejected) {
     }
 }
 
+// --png-size WxH: each side 16 to 8192; the configuration's size when not given.
+TEST(CommandLineOptions, PngSize) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandResult result;
+        int w, h;
+    } cases[] = {
+        {{}, CommandResult::Run, 0, 0},
+        {{"--png-size", "1920x1440"}, CommandResult::Run, 1920, 1440},
+        {{"--png-size=8192X16", "a.cfg"}, CommandResult::Run, 8192, 16},
+        {{"--png-size", "8193x100"}, CommandResult::Error, 0, 0},
+        {{"--png-size", "15x100"}, CommandResult::Error, 0, 0},
+        {{"--png-size", "640"}, CommandResult::Error, 0, 0},
+        {{"--png-size", "x480"}, CommandResult::Error, 0, 0},
+        {{"--png-size", "-640x480"}, CommandResult::Error, 0, 0},
+        {{"--png-size"}, CommandResult::Error, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"vespra"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine line;
+        std::string message;
+        const CommandResult r = parse_command_line(static_cast<int>(argv.size()), argv.data(), line, message);
+        const std::string shown = c.args.size() > 1 ? c.args[1] : "";
+        EXPECT_EQ(r, c.result) << shown;
+        if (r != CommandResult::Run) continue;
+        EXPECT_EQ(line.PngW, c.w) << shown;
+        EXPECT_EQ(line.PngH, c.h) << shown;
+    }
+}
+
 TEST(CommandLineOptions, ThreadCount) {
     struct Case {
         std::vector<const char*> args;

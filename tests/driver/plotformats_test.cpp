@@ -33,13 +33,14 @@ fs::path scratch() {
 
 // Draws examples/NAME.cfg with its plot file renamed to DIR/ID.EXT, from the source tree (where the
 // example's data paths lead). Returns the plot file's path.
-std::string draw(const std::string& name, const std::string& id, const std::string& ext) {
+std::string draw(const std::string& name, const std::string& id, const std::string& ext, const std::string& extra = "") {
     const fs::path dir = scratch();
     const std::string plot = (dir / (id + "." + ext)).string();
     const std::string cfg = (dir / (id + ".cfg")).string();  // one name: the title line shows it
     std::istringstream in(file_text(std::string(VESPRA_SOURCE_DIR) + "/examples/" + name + ".cfg"));
     std::ofstream out(cfg);
     for (std::string line; std::getline(in, line);) out << (line.rfind("HPGLFile=", 0) == 0 ? "HPGLFile=" + plot : line) << "\n";
+    out << extra;
     out.close();
     fs::remove(plot);
     const int rc = run_program({"env", "-C", VESPRA_SOURCE_DIR, program().string(), "--headless", cfg});
@@ -200,4 +201,40 @@ TEST(PlotFormats, ComparisonTellsMapsApart) {
     const double share = matched(p, find_frame(p), hp, find_frame(hp), 2);
     EXPECT_LT(share, 0.6);
     std::printf("%.3f of the Orion SVG's pixels found in the polar map's HP-GL picture\n", share);
+}
+
+// The satellite passes on A4 paper: the SVG's tracks in two colours, sunlit and shadowed, neither the
+// grid's; the page 297 x 210 mm (842 x 595 pt as PDF) and nothing drawn within 6 mm of its edges.
+TEST(PlotFormats, SatellitePassesInColourOnA4) {
+    const std::string svg = draw("satellites", "sata4", "svg", "PageSize=A4\n");
+    const std::string text = file_text(svg);
+    EXPECT_NE(text.find("width=\"297mm\" height=\"210mm\""), std::string::npos);
+    std::map<std::string, int> strokes;
+    const std::regex path("<path d=\"[^\"]*\" stroke=\"(#[0-9a-f]{6})\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator(); ++it)
+        ++strokes[(*it)[1].str()];
+    const std::string sunlit = "#dc1e1e", shadow = "#1e50e6", grid = "#008caa";
+    EXPECT_GT(strokes[sunlit], 0);
+    EXPECT_GT(strokes[shadow], 0);
+    EXPECT_GT(strokes[grid], 0);
+    const std::string pdf = draw("satellites", "sata4", "pdf", "PageSize=A4\n");
+    const std::string log = pdf + ".log";
+    ASSERT_EQ(run_program({"pdfinfo", pdf}, log), 0);
+    EXPECT_NE(file_text(log).find("842 x 595 pts"), std::string::npos) << file_text(log);
+    // At 5 pixels a millimetre the ink keeps 30 pixels from every edge of the 1485 x 1050 page.
+    const std::string spng = svg + ".png", ppng = pdf + "-r";
+    ASSERT_EQ(run_program({"rsvg-convert", "-d", "127", "-p", "127", "-b", "white", "-o", spng, svg}), 0);
+    ASSERT_EQ(run_program({"pdftoppm", "-r", "127", "-png", "-singlefile", pdf, ppng}), 0);
+    for (const std::string& png : {spng, ppng + ".png"}) {
+        const std::string box = png + ".box";
+        run_program({"sh", "-c", "convert '" + png + "' -negate -threshold 1% -format '%w %h %@' info: > '" + box + "'"});
+        int W = 0, H = 0, w = 0, h = 0, x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(file_text(box).c_str(), "%d %d %dx%d+%d+%d", &W, &H, &w, &h, &x, &y), 6) << png;
+        EXPECT_NEAR(W, 1485, 2);
+        EXPECT_NEAR(H, 1050, 2);
+        EXPECT_GE(x, 30) << png;
+        EXPECT_GE(y, 30) << png;
+        EXPECT_LE(x + w, W - 30) << png;
+        EXPECT_LE(y + h, H - 30) << png;
+    }
 }

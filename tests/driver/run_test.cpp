@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,21 +259,25 @@ TEST_F(ProgramRun, ScriptedMapsSkipTheKeyWait) {
     EXPECT_EQ(o.output.find(prompt, first + 1), std::string::npos) << o.output;
 }
 
+// examples/satellites.cfg as run.cfg in dir, with its element file beside it and without its plot file
+// and city list, the lines of extra added at its end.
+void write_satellite_config(const fs::path& dir, const std::string& extra) {
+    fs::copy_file(fs::path(VESPRA_SOURCE_DIR) / "examples" / "elements.txt", dir / "elements.txt");
+    std::ifstream in(fs::path(VESPRA_SOURCE_DIR) / "examples" / "satellites.cfg");
+    std::ofstream out(dir / "run.cfg");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("StarFile=", 0) == 0) line = "StarFile=MAG6.DAT";
+        else if (line.rfind("EphemFile=", 0) == 0) line = "EphemFile=elements.txt";
+        else if (line.rfind("CityFile=", 0) == 0 || line.rfind("HPGL", 0) == 0) continue;
+        out << line << "\n";
+    }
+    out << extra;
+}
+
 // The saved picture is the finished map: the drawing's progress messages (deep-sky objects, the
 // satellites' propagation) are not left on its message row.
 TEST_F(ProgramRun, TheSavedMapKeepsNoProgressMessage) {
-    fs::copy_file(fs::path(VESPRA_SOURCE_DIR) / "examples" / "elements.txt", dir / "elements.txt");
-    {
-        std::ifstream in(fs::path(VESPRA_SOURCE_DIR) / "examples" / "satellites.cfg");
-        std::ofstream out(dir / "run.cfg");
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("StarFile=", 0) == 0) line = "StarFile=MAG6.DAT";
-            else if (line.rfind("EphemFile=", 0) == 0) line = "EphemFile=elements.txt";
-            else if (line.rfind("CityFile=", 0) == 0) continue;
-            else if (line.rfind("DeepSky=", 0) == 0) line = "DeepSky=On";
-            out << line << "\n";
-        }
-    }
+    write_satellite_config(dir, "DeepSky=On\n");
     Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
     ASSERT_TRUE(o.ended) << o.output;
     png_image image{};
@@ -285,6 +290,35 @@ TEST_F(ProgramRun, TheSavedMapKeepsNoProgressMessage) {
     for (size_t i = 0; i < grey.size(); ++i) (i < 640u * 16 ? lit_message : lit_below) += grey[i] != 0;
     EXPECT_EQ(lit_message, 0);
     EXPECT_GT(lit_below, 1000) << "a map was drawn";
+}
+
+// --png-size draws the saved map at that size, anti-aliased (shades between the map's colours); PngSize=
+// of the configuration does the same, the command line winning.
+TEST_F(ProgramRun, PngMapsAtTheirOwnSize) {
+    write_satellite_config(dir, "PngSize=800x600\n");
+    struct Case {
+        std::vector<std::string> size;
+        int w, h;
+    } cases[] = {{{"--png-size", "1920x1440"}, 1920, 1440}, {{}, 800, 600}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "png");
+        std::vector<std::string> args{"--headless", "--png", (dir / "png").string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.push_back("run.cfg");
+        Outcome o = run(dir, args, false);
+        ASSERT_TRUE(o.ended) << o.output;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "png" / "map-001.png").c_str())) << o.output;
+        EXPECT_EQ(image.width, static_cast<unsigned>(c.w));
+        EXPECT_EQ(image.height, static_cast<unsigned>(c.h));
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert(uint32_t{rgb[i]} << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        EXPECT_GT(colours.size(), 200u) << "no shades of anti-aliasing";
+    }
 }
 
 // A cursor key after the map starts re-centring; Return there draws the map again about the new

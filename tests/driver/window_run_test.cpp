@@ -61,6 +61,16 @@ std::vector<uint32_t> with_message(std::vector<uint32_t> base, int16_t column, c
     return base;
 }
 
+// A map saved at whole multiple scale of the page with the message row of with_message, its pixels scaled up
+// as the window shows text cells.
+std::vector<uint32_t> scaled_with_message(std::vector<uint32_t> map, int scale, int16_t column, const std::string& text) {
+    const std::vector<uint32_t> row = with_message(std::vector<uint32_t>(platform::kWidth * platform::kHeight, 0), column, text);
+    const int w = platform::kWidth * scale;
+    for (int y = 0; y < platform::kCellHeight * scale; ++y)
+        for (int x = 0; x < w; ++x) map[static_cast<size_t>(y) * w + x] = row[static_cast<size_t>(y / scale) * platform::kWidth + x / scale];
+    return map;
+}
+
 bool message_row_blank(const std::vector<uint32_t>& picture) {
     for (int i = 0; i < platform::kWidth * platform::kCellHeight; ++i)
         if (picture[i] != 0) return false;
@@ -192,6 +202,20 @@ public:
             if (!screenshot(shot)) continue;
             scale = shot.width / platform::kWidth;
             bad = vsptest::mismatches(shot, 0, 0, scale, want(), skip);
+        }
+        return bad;
+    }
+
+    // Mismatching pixels between the whole window and a picture of its size.
+    int settle_pixels(const std::vector<uint32_t>& want) {
+        int bad = -1;
+        for (int attempt = 0; attempt < 100 && bad != 0; ++attempt) {
+            drain(200ms);
+            vsptest::Screenshot shot;
+            if (!screenshot(shot)) continue;
+            if (shot.rgb.size() != want.size()) continue;
+            bad = 0;
+            for (size_t i = 0; i < want.size(); ++i) bad += shot.rgb[i] != want[i];
         }
         return bad;
     }
@@ -330,7 +354,7 @@ protected:
 constexpr const char* kPrompt = "Step 1 min  Use arrow keys to re-center or Return to goto Main Menu";
 
 TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
-    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
     ASSERT_TRUE(run.find_window()) << "no window";
     // The title follows once the configuration is read.
     std::string name;
@@ -364,11 +388,11 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     const fs::path png = dir / "png" / "map-001.png";
     for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
     run.drain(300ms);
+    // The window (twice the page) draws the map at its own pixels, as the PNG of that size has it.
     const std::vector<uint32_t> map = vsptest::read_png_rgb(png);
-    ASSERT_EQ(map.size(), static_cast<size_t>(platform::kWidth * platform::kHeight));
+    ASSERT_EQ(map.size(), static_cast<size_t>(4 * platform::kWidth * platform::kHeight));
     EXPECT_TRUE(message_row_blank(map));
-    const auto shown = with_message(map, 0, kPrompt);
-    EXPECT_EQ(run.settle([&] { return shown; }, [](int, int) { return false; }, scale), 0)
+    EXPECT_EQ(run.settle_pixels(scaled_with_message(map, 2, 0, kPrompt)), 0)
         << "the window does not show the map with its prompt";
 
     // Return: the main menu again.
@@ -504,7 +528,8 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 // its top row, and a double click re-centres on the pixel under the pointer, in full screen and
 // back in the window alike.
 TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
-    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    // The map saved at the display's size, as the full screen is to draw it.
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1600x1200", "run.cfg"});
     ASSERT_TRUE(run.find_window()) << "no window";
     run.keys({"Return"});
     int scale = 0;
@@ -513,21 +538,27 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     const fs::path first = dir / "png" / "map-001.png";
     for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
     run.drain(300ms);
-    const auto shown = with_message(vsptest::read_png_rgb(first), 0, kPrompt);
+    const std::vector<uint32_t> map = vsptest::read_png_rgb(first);
+    ASSERT_EQ(map.size(), 1600u * 1200u);
+    const auto message = with_message(std::vector<uint32_t>(platform::kWidth * platform::kHeight, 0), 0, kPrompt);
 
     run.keys({"F11"});
-    // The display is 1600 x 1200: the picture 2.5 times, each of its pixels sampled at its middle.
+    // The display is 1600 x 1200: the map drawn again at that size from the top row, the message row's
+    // text cells 2.5 times their size (each of their pixels sampled at its middle).
+    const int text_rows = platform::kCellHeight * 5 / 2;
     int bad = -1;
     for (int attempt = 0; attempt < 50 && bad != 0; ++attempt) {
         run.drain(200ms);
         vsptest::Screenshot shot;
         if (!run.screenshot(shot) || shot.width != 1600 || shot.height != 1200) continue;
         bad = 0;
-        for (int r = 0; r < platform::kHeight; ++r)
+        for (int y = text_rows; y < 1200; ++y)
+            for (int x = 0; x < 1600; ++x) bad += shot.at(x, y) != map[static_cast<size_t>(y) * 1600 + x];
+        for (int r = 0; r < platform::kCellHeight; ++r)
             for (int c = 0; c < platform::kWidth; ++c)
-                bad += shot.at(c * 5 / 2 + 1, r * 5 / 2 + 1) != shown[static_cast<size_t>(r) * platform::kWidth + c];
+                bad += shot.at(c * 5 / 2 + 1, r * 5 / 2 + 1) != message[static_cast<size_t>(r) * platform::kWidth + c];
     }
-    EXPECT_EQ(bad, 0) << "the full screen does not show the whole picture";
+    EXPECT_EQ(bad, 0) << "the full screen does not show the whole map drawn at its size";
 
     // A double click at pixel (400, 300), 2.5 screen pixels to a picture pixel.
     double ra = 0, dec = 0;
@@ -601,7 +632,7 @@ TEST_F(WindowRun, LiveModeFollowsTheClockAtItsRate) {
 // The close button asks the exit question over the screen of the moment; staying puts the screen
 // back. From a map the question shows on the text screen and the map comes back after it.
 TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
-    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
     ASSERT_TRUE(run.find_window()) << "no window";
     run.keys({"Return"});
     int scale = 0;
@@ -623,8 +654,8 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
-    const auto shown = with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 0, kPrompt);
-    EXPECT_EQ(run.settle([&] { return shown; }, [](int, int) { return false; }, scale), 0) << "the map did not come back";
+    EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
+        << "the map did not come back";
 
     ASSERT_TRUE(press_close_button(run.window()));
     run.drain(300ms);

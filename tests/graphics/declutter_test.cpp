@@ -99,7 +99,7 @@ TEST(Declutter, BrighterMarksAndBodiesComeFirst) {
     };
     for (const auto& c : cases) {
         Map map(true);
-        MARKDISC(5.0, 3.85, 0.05, c.mag, c.body);
+        MARKDISC(5.0, 3.85, 0.05, c.mag, c.body ? MarkKind::Body : MarkKind::Star);
         PUTLABEL(star_label("Saiph", 5.0, 4.0, 2.1));
         DECLUTTEREND();
         ASSERT_EQ(LABELBOXES().size(), 1u) << c.mag;

@@ -52,11 +52,11 @@ TEST(PlotFile, RecordTable) {
         SETSIZE(0.10f, 0.16f);
         SETSIZE(0.16f, 0.26f);
         SETSIZE(0.13f, 0.21f);
-        LASERCIRCLE(5000, 3000, -4);
-        LASERCIRCLE(5000, 3000, -6);
-        LASERCIRCLE(40, 7, 3);
+        PENCIRCLE(5000, 3000, {4, 0.0}, Fill::Solid);
+        PENCIRCLE(5000, 3000, {6, 0.0}, Fill::Solid);
+        PENCIRCLE(40, 7, {3, 0.0}, Fill::Outline);
         MOVEPEN(100, 100);
-        TAGCIRCLE();
+        PENCIRCLEHERE(100, 100, {20, 0.0});
         WINDOWOFF();
         PRINTLABEL("   ");
         CENTERLABEL("");
@@ -187,7 +187,7 @@ TEST(PlotFile, UnwritableFileIsReportedAndDrawingGoesOn) {
         INITIALIZELASER();
         PENDOWN();
         for (int i = 0; i < 2000; ++i) MOVEPEN(1000, 1000 + i);
-        LASERCIRCLE(5000, 3000, -6);
+        PENCIRCLE(5000, 3000, {6, 0.0}, Fill::Solid);
         PRINTLABEL("title");
         PENUP();
         CLOSELASER();

@@ -35,8 +35,8 @@ void draw_little_map(const std::string& path, const std::string& title) {
     PENDOWN();
     MOVEPEN(5000, 3000);
     PENUP();
-    LASERCIRCLE(6000, 4000, -30);
-    LASERCIRCLE(7000, 4000, 40);
+    PENCIRCLE(6000, 4000, {30, 0.0}, Fill::Solid);
+    PENCIRCLE(7000, 4000, {40, 0.0}, Fill::Outline);
     MOVEPEN(5000, 3000);
     CENTERLABEL("Vega");
     MOVEPEN(4000, 5000);
@@ -92,7 +92,8 @@ TEST(PdfPlotFile, OnePageWithTheLabelsAsText) {
     EXPECT_NE(info.find("Page size:       792 x 612 pts (letter)"), std::string::npos) << info;
     ASSERT_EQ(vsptest::run_program({"pdftotext", "-raw", path, txt}), 0);
     const std::string text = read_all(txt);
-    for (const char* label : {"Vega", "\xce\xb1 <M&M's \"Ori\"> 30\xc2\xb0", "Title"})
+    // The turned track label comes out whole too.
+    for (const char* label : {"Vega", "\xce\xb1 <M&M's \"Ori\"> 30\xc2\xb0", "Title", "\nISS\n"})
         EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
 }
 
@@ -120,4 +121,109 @@ TEST(PlotFormats, SecondMapReplacesTheFile) {
             EXPECT_NE(file.find("LBSecond map\x03"), std::string::npos);
         }
     }
+}
+
+namespace {
+
+// Ink bounds "WxH+X+Y" of a picture, in pixels, from ImageMagick.
+std::string ink_bounds(const std::string& png) {
+    const std::string out = png + ".box";
+    vsptest::run_program({"sh", "-c", "convert '" + png + "' -negate -threshold 1% -format %@ info: > '" + out + "'"});
+    return read_all(out);
+}
+
+// A drawing that reaches every side of the drawing's extent: a box round it in pen 1.
+void draw_extent_box(const std::string& path) {
+    PLOTFILE.HPGLFile = path;
+    INITIALIZELASER();
+    MOVEPEN(10050, -150);
+    PENDOWN();
+    MOVEPEN(0, -150);
+    MOVEPEN(0, 8020);
+    MOVEPEN(10050, 8020);
+    MOVEPEN(10050, -150);
+    PENUP();
+    CLOSELASER();
+}
+
+}  // namespace
+
+// Each paper size: its size in the SVG and the PDF, landscape, and nothing drawn within 6 mm of an edge
+// while the drawing still reaches to within 10 mm of the nearer pair of edges.
+TEST(PlotPaper, SizesAndMargins) {
+    struct Case {
+        const char* name;
+        const char* svgSize;
+        const char* pdfSize;
+        double w_mm, h_mm;
+    };
+    const Case cases[] = {
+        {"Letter", "width=\"279.4mm\" height=\"215.9mm\"", "792 x 612 pts", 279.4, 215.9},
+        {"a4", "width=\"297mm\" height=\"210mm\"", "842 x 595 pts", 297.0, 210.0},
+        {"A3", "width=\"420mm\" height=\"297mm\"", "1191 x 842 pts", 420.0, 297.0},
+    };
+    const auto saved = PLOTSTYLE.Page;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLOTSTYLE.Page = c.name;
+        const std::string svg = with_ext(std::string("paper") + c.name, ".svg");
+        const std::string pdf = with_ext(std::string("paper") + c.name, ".pdf");
+        draw_extent_box(svg);
+        draw_extent_box(pdf);
+        EXPECT_NE(read_all(svg).find(c.svgSize), std::string::npos);
+        const std::string log = pdf + ".log";
+        ASSERT_EQ(vsptest::run_program({"pdfinfo", pdf}, log), 0);
+        EXPECT_NE(read_all(log).find(c.pdfSize), std::string::npos) << read_all(log);
+        // Rendered at 10 pixels per millimetre (254 dpi).
+        const std::string spng = svg + ".png", ppng = pdf + "-r";
+        ASSERT_EQ(vsptest::run_program({"rsvg-convert", "-d", "254", "-p", "254", "-b", "white", "-o", spng, svg}), 0);
+        ASSERT_EQ(vsptest::run_program({"pdftoppm", "-r", "254", "-png", "-singlefile", pdf, ppng}), 0);
+        for (const std::string& png : {spng, ppng + ".png"}) {
+            int w = 0, h = 0, x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(ink_bounds(png).c_str(), "%dx%d+%d+%d", &w, &h, &x, &y), 4) << png;
+            const double W = c.w_mm * 10, H = c.h_mm * 10;
+            EXPECT_GE(x, 60) << png;
+            EXPECT_GE(y, 60) << png;
+            EXPECT_LE(x + w, W - 60) << png;
+            EXPECT_LE(y + h, H - 60) << png;
+            EXPECT_TRUE(y < 100 || x < 100) << png;
+        }
+    }
+    PLOTSTYLE.Page = saved;
+}
+
+// SVG and PDF draw in the colours of the screen on paper; PlotColour=Mono in the pens' (black here).
+// The last of a pen and a screen colour chosen gives the colour.
+TEST(PlotColours, ScreenColoursOrMono) {
+    const auto saved = PLOTSTYLE.Colour;
+    for (const char* mode : {"Colour", "mono"}) {
+        SCOPED_TRACE(mode);
+        PLOTSTYLE.Colour = mode;
+        const std::string path = with_ext(std::string("colour") + mode, ".svg");
+        PLOTFILE.HPGLFile = path;
+        INITIALIZELASER();
+        INK(12);
+        PENSTROKEAT(1000, 1000);
+        PENLINETO(2000, 1000);
+        INK(9);
+        PENLINETO(3000, 1000);
+        PENCOLOR(2);
+        PENLINETO(4000, 1000);
+        PENLIFT();
+        PLOTLEGEND({{12, "sunlit"}, {9, "in shadow"}});
+        CLOSELASER();
+        const std::string svg = read_all(path);
+        if (std::string(mode) == "mono") {
+            EXPECT_NE(svg.find("M9500 1600L8500 1600L7500 1600\" stroke=\"#000000"), std::string::npos) << svg;
+            EXPECT_EQ(svg.find(">sunlit</text>"), std::string::npos) << "a legend of colours in black";
+        } else {
+            // The legend: each entry's words in its colour.
+            EXPECT_NE(svg.find("fill=\"#dc1e1e\" xml:space=\"preserve\">sunlit</text>"), std::string::npos) << svg;
+            EXPECT_NE(svg.find("fill=\"#1e50e6\" xml:space=\"preserve\">in shadow</text>"), std::string::npos) << svg;
+            EXPECT_NE(svg.find("M9500 1600L8500 1600\" stroke=\"#dc1e1e"), std::string::npos) << svg;
+            EXPECT_NE(svg.find("M8500 1600L7500 1600\" stroke=\"#1e50e6"), std::string::npos) << svg;
+        }
+        EXPECT_NE(svg.find("M7500 1600L6500 1600\" stroke=\"#c00000"), std::string::npos) << svg;
+    }
+    PLOTSTYLE.Colour = saved;
 }

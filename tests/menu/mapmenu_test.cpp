@@ -93,7 +93,8 @@ TEST_F(MapMenu, ScreenOfEachProjection) {
     EXPECT_EQ(s.text(11), c + "F7  Sun/Moon/Planets: Oversized at low zoom");
     EXPECT_EQ(s.text(12), c + " A  Angle type: Decimal");
     EXPECT_EQ(s.text(13), c + " L  Labels: Kept clear of each other");
-    EXPECT_EQ(s.text(14), c + "ENT Return to Main Menu");
+    EXPECT_EQ(s.text(14), c + " C  Constellations: None");
+    EXPECT_EQ(s.text(15), c + "ENT Return to Main Menu");
 
     MAPATTRIB.Projection = ProjectionKind::Polar;
     MAPATTRIB.DelRA = 15;
@@ -117,13 +118,19 @@ TEST_F(MapMenu, ScreenOfEachProjection) {
     EXPECT_EQ(s.text(14), c + "F10 Edit land-feature file list");
     EXPECT_EQ(s.text(15), c + " A  Angle type: DD:MM:SS");
     EXPECT_EQ(s.text(16), c + " L  Labels: Kept clear of each other");
-    EXPECT_EQ(s.text(17), c + "ENT Return to Main Menu");
-    // L switches to the design's placement and back.
+    EXPECT_EQ(s.text(17), c + " C  Constellations: None");
+    EXPECT_EQ(s.text(18), c + "ENT Return to Main Menu");
+    // L switches to the design's placement and back; C the constellations on and off.
     s = run("L@ENT", [] { MAPMENU(); });
     EXPECT_FALSE(MAPFLAGS.Declutter);
     EXPECT_EQ(s.text(16), c + " L  Labels: As designed, may overlap");
     run("l@ENT", [] { MAPMENU(); });
     EXPECT_TRUE(MAPFLAGS.Declutter);
+    s = run("C@ENT", [] { MAPMENU(); });
+    EXPECT_TRUE(MAPFLAGS.Constellations);
+    EXPECT_EQ(s.text(17), c + " C  Constellations: Lines and names");
+    run("c@ENT", [] { MAPMENU(); });
+    EXPECT_FALSE(MAPFLAGS.Constellations);
 }
 
 TEST_F(MapMenu, ProjectionCyclesAndSwitches) {

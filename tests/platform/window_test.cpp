@@ -1,4 +1,4 @@
-// The window under a virtual X server: its pixels on the X screen are the framebuffer, scaled.
+// The window under a virtual X server: a map is drawn at the window's own pixels, the text screen scaled.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,9 +33,9 @@ using vsptest::Screenshot;
 using vsptest::Xvfb;
 using namespace std::chrono_literals;
 
-// Where the picture stands on the X screen and how much it is scaled; mismatching pixels, or -1
-// when it is not found. The framebuffer's top-left pixel is not black and the X background is.
-int compare(const Screenshot& shot, int& scale, int& ox, int& oy) {
+// Where the picture stands on the X screen (its top-left pixel is not black, the X background is) and
+// how many of its pixels differ from want, w x h pixels 0x00RRGGBB; -1 when it is not found.
+int compare_with(const Screenshot& shot, int w, int h, const std::vector<uint32_t>& want, int& ox, int& oy) {
     ox = oy = -1;
     for (int y = 0; y < shot.height && ox < 0; ++y)
         for (int x = 0; x < shot.width; ++x)
@@ -43,35 +44,53 @@ int compare(const Screenshot& shot, int& scale, int& ox, int& oy) {
                 oy = y;
                 break;
             }
-    if (ox < 0) return -1;
-    const uint32_t corner = platform::palette_rgb(platform::get_pixel(0, 0));
-    scale = 0;
-    while (ox + scale < shot.width && shot.at(ox + scale, oy) == corner) ++scale;
-    if (scale < 1 || ox + platform::kWidth * scale > shot.width ||
-        oy + platform::kHeight * scale > shot.height)
-        return -1;
+    if (ox < 0 || ox + w > shot.width || oy + h > shot.height) return -1;
     int bad = 0;
-    for (int r = 0; r < platform::kHeight; ++r)
-        for (int c = 0; c < platform::kWidth; ++c) {
-            const uint32_t want = platform::palette_rgb(platform::get_pixel(c, r));
-            for (int j = 0; j < scale; ++j)
-                for (int i = 0; i < scale; ++i) bad += shot.at(ox + c * scale + i, oy + r * scale + j) != want;
-        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bad += shot.at(ox + x, oy + y) != want[static_cast<size_t>(y) * w + x];
     return bad;
 }
 
+// The page drawn at w x h by the window's renderer.
+std::vector<uint32_t> page_at(int w, int h) {
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+    platform::render_page(w, h, rgb.data());
+    return rgb;
+}
+
+// The same against the page as it is now, drawn at w x h.
+int compare(const Screenshot& shot, int w, int h, int& ox, int& oy) {
+    return compare_with(shot, w, h, page_at(w, h), ox, oy);
+}
+
+// Lines, a disc, a polygon and text cells, with two pixels set by hand in the top-left corner.
 void draw_test_picture() {
-    for (int r = 0; r < platform::kHeight; ++r)
-        for (int c = 0; c < platform::kWidth; ++c) platform::set_pixel(c, r, (c / 37 + r / 23) % 16);
-    platform::set_pixel(0, 0, 12);
-    platform::set_pixel(1, 0, 10);
     SCREENCOLOR(15);
     SCREENCIRCLE(5.5, 4.25, -1.5);
     SCREENCOLOR(4);
     SCREENPLOT(0.0, 0.0, 3);
     SCREENPLOT(11.0, 8.5, 2);
+    SCREENCOLOR(11);
+    for (int k = 0; k <= 12; ++k) {
+        SCREENPLOT(0.5 + 0.8 * k, 1.0, 3);
+        SCREENPLOT(1.0 + 0.8 * k, 7.5, 2);
+    }
+    const double xs[] = {8.0, 10.0, 9.0}, ys[] = {1.0, 1.5, 3.0};
+    SCREENCOLOR(13);
+    SCREENFILL(3, xs, ys);
     SCREENCOLOR(14);
     SCREENTEXT(2, 30, "Window test \xF8");
+    PIXELSET(0, 0, 12);
+    PIXELSET(1, 0, 10);
+}
+
+// The X screen, or an empty shot.
+Screenshot root_shot(const Xvfb& server, const fs::path& dump) {
+    Screenshot shot;
+    if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) != 0 ||
+        !read_xwd(dump, shot))
+        shot = {};
+    return shot;
 }
 
 void push_key(uint32_t type, SDL_Keycode sym) {
@@ -143,46 +162,89 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     ASSERT_TRUE(platform::window_is_open());
     draw_test_picture();
     const fs::path dump = fs::temp_directory_path() / ("vespra-window-" + std::to_string(getpid()) + ".xwd");
-    int bad = -1, scale = 0, x = 0, y = 0;
+    // The window opens at twice the page and draws the page at its own 1280 x 960 pixels.
+    int bad = -1, x = 0, y = 0;
     for (int attempt = 0; attempt < 20 && bad != 0; ++attempt) {  // until the X server has drawn it
         platform::window_present(true);
         std::this_thread::sleep_for(50ms);
         platform::window_pump(0);
-        Screenshot shot;
-        if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) == 0 &&
-            read_xwd(dump, shot))
-            bad = compare(shot, scale, x, y);
+        bad = compare(root_shot(server, dump), 1280, 960, x, y);
     }
-    fs::remove(dump);
-    EXPECT_EQ(bad, 0) << "pixels of the window differ from the framebuffer";
-    EXPECT_EQ(scale, 2);
+    EXPECT_EQ(bad, 0) << "the window does not show the page drawn at 1280 x 960";
+    // Lines are anti-aliased: the diagonal has shades between the line's colour and black.
+    {
+        const Screenshot shot = root_shot(server, dump);
+        std::set<uint32_t> shades;
+        for (int i = 100; i < 900; ++i) {
+            const int px = x + i * 1280 / 960;
+            for (int dy = -3; dy <= 3; ++dy) shades.insert(shot.at(px, y + 959 - i + dy));
+        }
+        EXPECT_GT(shades.size(), 4u);
+    }
+    // Resized to 1600 x 1200, it draws the page again at that size.
+    const fs::path found = dump.string() + ".id";
+    vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool search --name '^Vespra' > '" +
+                                          found.string() + "'"});
+    std::string id;
+    std::ifstream(found) >> id;
+    fs::remove(found);
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool windowmove " + id +
+                                                   " 0 0 windowsize " + id + " 1600 1200"}), 0);
+    bad = -1;
+    for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        platform::window_pump(0);
+        platform::window_present(true);
+        bad = compare(root_shot(server, dump), 1600, 1200, x, y);
+    }
+    EXPECT_EQ(bad, 0) << "the window resized to 1600 x 1200 does not show the page drawn at that size";
+    // The text screen there: twice its size, the largest whole multiple that fits, in the middle.
+    platform::text_reset();
+    platform::text_feed("\x1b[1;44;37m\x1b[2J\x1b[3;5HMenu \xF8");
+    platform::set_text_mode(true);
+    const auto menu = vsptest::text_picture(platform::text_screen());
+    bad = -1;
+    for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        platform::window_present(true);
+        bad = vsptest::mismatches(root_shot(server, dump), x + 160, y + 120, 2, menu,
+                                  vsptest::cursor_pixels(platform::text_screen()));
+    }
+    EXPECT_EQ(bad, 0) << "the text screen at 1600 x 1200 is not twice its size in the middle";
+    platform::set_text_mode(false);
+    ASSERT_EQ(vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool windowsize " + id + " 1280 960"}), 0);
+    bad = -1;
+    for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        platform::window_present(true);
+        bad = compare(root_shot(server, dump), 1280, 960, x, y);
+    }
+    const int scale = 2;
 
     // Held, the window keeps showing the whole picture while a new one is drawn half way; let go, it
     // shows the new one at once.
-    const std::vector<uint8_t> whole(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
+    const std::vector<uint32_t> whole = page_at(1280, 960);
     platform::hold_presentation(true);
-    for (int r = 0; r < platform::kHeight / 2; ++r) platform::fill_span(r, 0, platform::kWidth - 1, 9);
-    platform::set_pixel(0, 0, 12);  // the corner marks by which compare finds the picture
-    platform::set_pixel(1, 0, 10);
-    const std::vector<uint8_t> half(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
-    auto shown_is = [&](const std::vector<uint8_t>& picture) {
+    platform::clear(0);
+    SCREENCOLOR(9);
+    const double top_x[] = {0.0, 11.0, 11.0, 0.0}, top_y[] = {8.5, 8.5, 4.25, 4.25};
+    SCREENFILL(4, top_x, top_y);
+    SCREENCOLOR(14);
+    SCREENPLOT(0.0, 0.0, 3);
+    SCREENPLOT(5.5, 4.25, 2);
+    PIXELSET(0, 0, 12);  // the corner marks by which the picture is found
+    PIXELSET(1, 0, 10);
+    const std::vector<uint32_t> half = page_at(1280, 960);
+    ASSERT_NE(half, whole);
+    auto shown_is = [&](const std::vector<uint32_t>& picture) {
         int mismatching = -1;
         for (int attempt = 0; attempt < 10 && mismatching != 0; ++attempt) {
             platform::window_present(true);
             std::this_thread::sleep_for(50ms);
             platform::window_pump(0);
-            Screenshot shot;
-            if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) != 0 ||
-                !read_xwd(dump, shot))
-                continue;
-            // compare reads the framebuffer: give it the picture to look for, then put the real one back.
-            const std::vector<uint8_t> now(platform::pixels(), platform::pixels() + platform::kWidth * platform::kHeight);
-            for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
-                platform::set_pixel(i % platform::kWidth, i / platform::kWidth, picture[i]);
-            int sc = 0, px = 0, py = 0;
-            mismatching = compare(shot, sc, px, py);
-            for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
-                platform::set_pixel(i % platform::kWidth, i / platform::kWidth, now[i]);
+            int px = 0, py = 0;
+            mismatching = compare_with(root_shot(server, dump), 1280, 960, picture, px, py);
         }
         return mismatching == 0;
     };
@@ -190,8 +252,6 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     platform::hold_presentation(false);
     EXPECT_TRUE(shown_is(half)) << "the new picture is not shown once let go";
     fs::remove(dump);
-    for (int i = 0; i < platform::kWidth * platform::kHeight; ++i)
-        platform::set_pixel(i % platform::kWidth, i / platform::kWidth, whole[i]);
 
     // The mouse on the picture (scaled 2): a press, motion with the button held taken as one drag at
     // its latest pixel, the release, then a second click in quick succession.

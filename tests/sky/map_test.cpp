@@ -48,16 +48,16 @@ void draw_map(const std::string& plot, bool sky = false) {
     platform::set_headless(true);
     PENSTATE.HPGL = !plot.empty();
     EPOCHLABEL();
+    GRAPHON();
     if (PENSTATE.HPGL) {
         PLOTFILE.HPGLFile = plot;
         INITIALIZELASER();
-        PENTHICK(1.0f);
-        PENCOLOR(2);
-        PLOTFRAME();
-        PENTHICK(0.3f);
-        PENCOLOR(1);
     }
-    GRAPHON();
+    PENTHICK(1.0f);
+    PENCOLOR(2);
+    PLOTFRAME();
+    PENTHICK(0.3f);
+    PENCOLOR(1);
     SCREENFRAME();
     SCREENCOLOR(11);
     switch (MAPATTRIB.Projection) {
