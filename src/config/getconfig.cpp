@@ -1,11 +1,14 @@
 #include "config/getconfig.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "astro/deltat.h"
 #include "astro/julian.h"
@@ -91,20 +94,52 @@ bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(
 
 bool contains(std::string_view s, std::string_view word) { return s.find(word) != std::string_view::npos; }
 
+// The recognition rules in the order they are tried: the 8-, 4- and 6-character names, DEEP (DeepMag or
+// DeepSky), the prefixes before HPGL, HPGL as the whole key, the other prefixes.
+enum class Match { First8, First4, Deep, First6, Prefix, WholeHpgl };
+struct Rule {
+    Match match;
+    Name name;
+};
+
+bool matches(const Rule& r, std::string_view key) {
+    switch (r.match) {
+        case Match::First8: return key.substr(0, 8) == r.name.text;
+        case Match::First4: return key.substr(0, 4) == r.name.text;
+        case Match::Deep: return key.substr(0, 4) == "DEEP";
+        case Match::First6: return key.substr(0, 6) == r.name.text;
+        case Match::Prefix: return starts_with(key, r.name.text);
+        case Match::WholeHpgl: return trim_right(key) == "HPGL";
+    }
+    return false;
+}
+
+// Every rule compares from the key's first character, so only the rules of that first letter can
+// match: each letter keeps its rules in the order above, and a line costs a few comparisons, not all.
+const std::array<std::vector<Rule>, 256>& rules_by_letter() {
+    static const std::array<std::vector<Rule>, 256> rules = [] {
+        std::array<std::vector<Rule>, 256> by{};
+        const auto add = [&by](Match m, const Name& n) { by[static_cast<unsigned char>(n.text[0])].push_back({m, n}); };
+        for (const Name& n : kRule8) add(Match::First8, n);
+        for (const Name& n : kRule4) add(Match::First4, n);
+        add(Match::Deep, {"DEEP", Key::DeepSky});
+        for (const Name& n : kRule6) add(Match::First6, n);
+        for (const Name& n : kPrefixFirst) add(Match::Prefix, n);
+        add(Match::WholeHpgl, {"HPGL", Key::HPGL});
+        for (const Name& n : kPrefixRest) add(Match::Prefix, n);
+        return by;
+    }();
+    return rules;
+}
+
 // key: the upper-cased key, blank padded to 15 characters.
 Key recognise(std::string_view key) {
-    for (const Name& n : kRule8)
-        if (key.substr(0, 8) == n.text) return n.key;
-    for (const Name& n : kRule4)
-        if (key.substr(0, 4) == n.text) return n.key;
-    if (key.substr(0, 4) == "DEEP") return key.substr(4, 3) == "MAG" ? Key::DeepMag : Key::DeepSky;
-    for (const Name& n : kRule6)
-        if (key.substr(0, 6) == n.text) return n.key;
-    for (const Name& n : kPrefixFirst)
-        if (starts_with(key, n.text)) return n.key;
-    if (trim_right(key) == "HPGL") return Key::HPGL;
-    for (const Name& n : kPrefixRest)
-        if (starts_with(key, n.text)) return n.key;
+    if (key.empty()) return Key::Unknown;
+    for (const Rule& r : rules_by_letter()[static_cast<unsigned char>(key[0])]) {
+        if (!matches(r, key)) continue;
+        if (r.match == Match::Deep) return key.substr(4, 3) == "MAG" ? Key::DeepMag : Key::DeepSky;
+        return r.name.key;
+    }
     return Key::Unknown;
 }
 
@@ -450,23 +485,29 @@ void set_defaults() {
     set_now();
 }
 
-// Reads one line, keeping its first 120 characters; false at the end of the file. A carriage return
-// before the line end (a file from another system) is dropped.
+// Reads one line, keeping its first 120 characters (1024 of an ElementURL line); false at the end of the file. A carriage return
+// before the line end (a file from another system) is dropped. The rest of a longer line is skipped
+// in the stream's buffer, never held.
 bool read_line(std::istream& in, std::string& line) {
-    line.clear();
-    bool any = false;
-    for (int ch; (ch = in.get()) != EOF;) {
-        any = true;
-        if (ch == '\n') break;
-        if (line.size() < kUrlLineLength + 1) line.push_back(static_cast<char>(ch));
+    char buf[kUrlLineLength + 2];
+    in.getline(buf, sizeof buf);
+    const std::streamsize got = in.gcount();
+    if (got == 0 && !in) return false;
+    const bool ended = !in.fail() || in.eof();  // the line's end (or the file's) was read
+    // The characters stored, NULs of the file among them: those read, less the line end when read.
+    const std::size_t n = static_cast<std::size_t>(got) - (ended && !in.eof() ? 1 : 0);
+    if (!ended) {
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
+    line.assign(buf, std::min(n, sizeof buf - 1));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = text_line_to_pc(line);
     std::string start(std::min<std::size_t>(line.size(), 10), ' ');
     UPPERCASE(std::string_view(line).substr(0, start.size()), start);
     const std::size_t length = start == "ELEMENTURL" ? kUrlLineLength : kLineLength;
     if (line.size() > length) line.resize(length);
-    return any;
+    return true;
 }
 
 void read_file(Reader& r, std::istream& in) {

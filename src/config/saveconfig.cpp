@@ -26,17 +26,22 @@ namespace {
 // Fw.d, widened to the shortest field that holds the value when it does not fit w: the reader takes
 // free-format numbers, so a wider field reads back where asterisks would not. A value too large for a
 // short fixed field (which the reader's 120-character lines would cut) is written with an exponent and
-// the 17 digits that give back the same double.
+// the 17 digits that give back the same double, as is one too small for the field's decimals, which the
+// field would write as zero.
 std::string fw(double value, int w, int d) {
+    const auto exponent = [value] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.16E", value);
+        return std::string(buf);
+    };
+    if (value != 0.0 && std::fabs(value) < 0.5 * std::pow(10.0, -d)) return exponent();
     if (fits_f(value, w, d)) return format_f(value, w, d);
     constexpr int kWidest = 40;
     if (fits_f(value, kWidest, d)) {
         std::string wide = format_f(value, kWidest, d);
         return wide.substr(wide.find_first_not_of(' '));
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.16E", value);
-    return buf;
+    return exponent();
 }
 
 // Iw, widened likewise.
@@ -150,11 +155,11 @@ void LOGICBINARY(std::ostream& out, std::string_view name, bool flag) {
     out << name << '=' << (flag ? "On" : "Off") << '\n';
 }
 
-bool SAVECONFIG(platform::SaveResult* outcome) {
+bool SAVECONFIG(platform::SaveResult* outcome, std::string* why) {
     std::ostringstream text;
     write_settings(text);
     MAKECFGFOLDER();  // the user's configuration folder is made on its first save
-    const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()));
+    const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()), why);
     if (outcome) *outcome = r;
     return r == platform::SaveResult::Saved;
 }

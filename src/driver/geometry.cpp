@@ -98,9 +98,10 @@ void DECLINES() {
     double d = MAPATTRIB.DelDec;
     if (d == 0) return;
     const SkyRangeRec& s = SKYRANGE;
-    GRIDDEC.DecLineFirst = static_cast<long long>(s.DecMin / d) * d;
+    // trunc, not a conversion to an integer: a spacing of any size keeps the quotient finite.
+    GRIDDEC.DecLineFirst = std::trunc(s.DecMin / d) * d;
     if (s.DecMin < 0 && s.DecMin != -90.0) GRIDDEC.DecLineFirst -= d;
-    GRIDDEC.DecLineLast = static_cast<long long>(s.DecMax / d) * d + d / 2;
+    GRIDDEC.DecLineLast = std::trunc(s.DecMax / d) * d + d / 2;
     if (s.DecMax > 0 && s.DecMax != 90.0) GRIDDEC.DecLineLast += d;
 }
 

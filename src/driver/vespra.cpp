@@ -144,7 +144,8 @@ void DRAWMAP() {
     }
     // The finished map keeps no progress message; the prompt that follows takes the row.
     OUTPUT1(0, 0, "");
-    platform::map_finished();
+    const std::string png = platform::map_finished();
+    if (!png.empty()) WRITECON(" " + ANSICODES.Red.str() + png + ANSICODES.White.str());
 }
 
 namespace {

@@ -43,7 +43,7 @@ bool integral(double v) { return std::fabs(v - std::round(v)) < 1e-9; }
 
 class HpglPlot final : public PlotDevice {
 public:
-    explicit HpglPlot(std::FILE* f) : file_(f) {
+    explicit HpglPlot(const std::string& path) : file_(path) {
         std::string r = " ";
         r += static_cast<char>(kEsc);
         r += ".(;";
@@ -122,6 +122,10 @@ void HpglPlot::record(std::string_view rec) {
 // is written in its place. Then the pen moves to the label, and the label records follow.
 void HpglPlot::text(const PlotLabel& l) {
     std::string t(trim_right(l.text));
+    // A control character would end the label (ETX) or reach the plotter as a command: each is
+    // written as a visible '?' in its cell.
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
     bool greek = false;
     for (unsigned char u : t) greek = greek || (u >= 129 && u <= 152);
     if (greek) {
@@ -188,7 +192,5 @@ void HpglPlot::label_records(const PlotLabel& l, const std::string& t) {
 }  // namespace
 
 std::unique_ptr<PlotDevice> OPENHPGLPLOT(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<HpglPlot>(f);
+    return std::make_unique<HpglPlot>(path);
 }

@@ -17,7 +17,7 @@ constexpr double kPointsPerUnit = 72.0 / 1000.0;
 
 class PdfPlot final : public VectorPage {
 public:
-    explicit PdfPlot(std::FILE* f) : file_(f) {
+    explicit PdfPlot(const std::string& path) : file_(path) {
         const PageLayout l = PAGELAYOUT();
         surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, std::round(l.paper_w * kPointsPerUnit),
                                                        std::round(l.paper_h * kPointsPerUnit));
@@ -150,7 +150,5 @@ private:
 }  // namespace
 
 std::unique_ptr<PlotDevice> OPENPDFPLOT(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<PdfPlot>(f);
+    return std::make_unique<PdfPlot>(path);
 }

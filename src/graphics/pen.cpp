@@ -13,6 +13,7 @@
 #include "graphics/display.h"
 #include "graphics/labels.h"
 #include "graphics/pagecoords.h"
+#include "platform/platform.h"
 #include "state/driver.h"
 #include "state/fixedtext.h"
 #include "state/graphics.h"
@@ -26,11 +27,14 @@ std::unique_ptr<PlotDevice> g_plot;
 float g_width = 0.1f, g_height = 0.16f;
 int16_t g_pen = 1;  // pen chosen last
 
-// Reports a plot-file failure on the console and drops the file, so the map is still drawn on the screen.
-void plot_failed(const char* what) {
+// Reports a plot-file failure (a message naming the file and the reason) on the console, and on
+// standard error without a window, and drops the file, so the map is still drawn on the screen. The
+// earlier plot file stays as it was.
+void plot_failed(std::string what) {
     g_plot.reset();
-    WRITECON(" " + ANSICODES.Red.str() + what + " plot file " + PLOTFILE.HPGLFile.str() +
-             "; the map is drawn on the screen only." + ANSICODES.White.str());
+    what += "; the map is drawn on the screen only.";
+    platform::report_failure(what);
+    WRITECON(" " + ANSICODES.Red.str() + what + ANSICODES.White.str());
 }
 
 // After each call into the back end: a failed file is reported and dropped.
@@ -45,10 +49,6 @@ bool PLOTFILEOPEN() { return static_cast<bool>(g_plot); }
 void INITIALIZELASER() {
     g_plot.reset();
     g_plot = OPENPLOTDEVICE(PLOTFILE.HPGLFile.str());
-    if (!g_plot) {
-        plot_failed("Cannot create");
-        return;
-    }
     check();
 }
 
@@ -56,7 +56,7 @@ void CLOSELASER() {
     if (!g_plot) return;
     const bool ok = g_plot->finish();
     if (!ok) {
-        plot_failed(g_plot->failure() ? g_plot->failure() : "Cannot write");
+        plot_failed(g_plot->failure() ? g_plot->failure() : "Cannot write plot file " + PLOTFILE.HPGLFile.str());
         return;
     }
     g_plot.reset();

@@ -125,7 +125,8 @@ public:
     void symbol(int16_t k, int32_t ix, int32_t iy);
     // Ends the page and closes the file; false when it could not be written.
     virtual bool finish() = 0;
-    // Set once the file cannot be written: what went wrong ("Cannot write"), else nullptr.
+    // Set once the file cannot be created or written: a message naming the file and the reason
+    // ("Cannot write plot file x.plt: No space left on device"), else nullptr.
     virtual const char* failure() const = 0;
 
     int32_t pen_x() const { return x_; }
@@ -153,6 +154,8 @@ private:
     int32_t x_ = 0, y_ = 0;
 };
 
-// Opens (creates or replaces) the plot file and starts a page in the format its extension names:
-// ".svg" SVG, ".pdf" PDF (any case), anything else HP-GL. Empty when the file cannot be created.
+// Starts a page for the plot file in the format its extension names: ".svg" SVG, ".pdf" PDF (any
+// case), anything else HP-GL. The page replaces the file whole at finish(); until then the earlier
+// file stays. When the page cannot be started (no temporary file beside the plot file, a name that is
+// not a regular file), failure() says so from the start.
 std::unique_ptr<PlotDevice> OPENPLOTDEVICE(const std::string& path);

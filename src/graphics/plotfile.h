@@ -1,47 +1,48 @@
-// The file a plot back end writes: every write checked, the first failure kept ("Cannot write"), and
-// the file closed on every path.
+// The file a plot back end writes, replaced whole: the page goes to a temporary file that takes the
+// plot file's name only once complete (platform::ReplacementFile), so a failure leaves the earlier
+// plot file as it was. A link under the name, which the user gave, is followed. The first failure is
+// kept as a message naming the file and the reason.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "platform/platform.h"
 
 class PlotFile {
 public:
-    explicit PlotFile(std::FILE* f) : file_(f) {}
-    ~PlotFile() {
-        if (file_) std::fclose(file_);
+    explicit PlotFile(const std::string& path) : path_(path), file_(path, platform::LinkPolicy::Follow) {
+        if (!file_.ok()) failure_ = "Cannot create plot file " + path_ + ": " + file_.error();
     }
     PlotFile(const PlotFile&) = delete;
     PlotFile& operator=(const PlotFile&) = delete;
 
-    // Writes the bytes; a short write closes the file and fails it. False once the file is closed.
+    // Writes the bytes; false once the file has failed.
     bool write(const void* data, std::size_t n) {
-        if (!file_) return false;
-        if (std::fwrite(data, 1, n, file_) == n) return true;
-        std::fclose(file_);
-        file_ = nullptr;
-        fail();
+        if (failed()) return false;
+        if (file_.write(std::string_view(static_cast<const char*>(data), n))) return true;
+        failure_ = "Cannot write plot file " + path_ + ": " + file_.error();
         return false;
     }
     bool write(std::string_view s) { return write(s.data(), s.size()); }
     // Marks the file failed (a back end's own error) unless it has failed already.
     void fail() {
-        if (!failure_) failure_ = "Cannot write";
+        if (!failed()) failure_ = "Cannot write plot file " + path_;
     }
-    bool failed() const { return failure_ != nullptr; }
-    // Closes the file; true when every write and the close succeeded.
+    bool failed() const { return !failure_.empty(); }
+    // Puts the page in place of the plot file; true when every write and that succeeded.
     bool close() {
-        if (!file_) return false;
-        std::FILE* f = file_;
-        file_ = nullptr;
-        const bool ok = std::ferror(f) == 0;
-        if (std::fclose(f) != 0 || !ok) fail();
-        return failure_ == nullptr;
+        if (failed()) return false;
+        if (file_.commit()) return true;
+        failure_ = "Cannot write plot file " + path_ + ": " + file_.error();
+        return false;
     }
-    const char* failure() const { return failure_; }
+    // The message of the first failure, else nullptr.
+    const char* failure() const { return failed() ? failure_.c_str() : nullptr; }
 
 private:
-    std::FILE* file_;
-    const char* failure_ = nullptr;
+    std::string path_;
+    platform::ReplacementFile file_;
+    std::string failure_;
 };

@@ -41,7 +41,7 @@ std::string colour(const PenRgb& p) {
 
 class SvgPlot final : public VectorPage {
 public:
-    explicit SvgPlot(std::FILE* f) : file_(f) {
+    explicit SvgPlot(const std::string& path) : file_(path) {
         const Paper paper = PLOTPAPER();
         const PageLayout l = PAGELAYOUT();
         char transform[96];
@@ -113,7 +113,5 @@ private:
 }  // namespace
 
 std::unique_ptr<PlotDevice> OPENSVGPLOT(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<SvgPlot>(f);
+    return std::make_unique<SvgPlot>(path);
 }

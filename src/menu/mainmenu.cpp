@@ -195,7 +195,7 @@ const char* save_failure(platform::SaveResult r) {
         case platform::SaveResult::ReadOnly: return " is read-only: not saved.";
         case platform::SaveResult::Failed: break;
     }
-    return " could not be written.";
+    return " could not be written";
 }
 
 // The exit dialogue; returns when the user stays in the program.
@@ -209,11 +209,14 @@ void exit_dialogue() {
             const std::string previous = CFGFILEPATH();
             if (!answer.empty()) SETCFGPATH(answer);
             platform::SaveResult outcome;
-            SAVECONFIG(&outcome);
+            std::string reason;
+            SAVECONFIG(&outcome, &reason);
             if (const char* why = save_failure(outcome)) {
                 // The old file is still in place; so is the name it is known by.
+                std::string said = why;
+                if (outcome == platform::SaveResult::Failed) said += ": " + reason + ". Not saved.";
                 WRITECON(" " + std::string(9, ' ') + colour(ANSICODES.Red) + "Configuration file " +
-                         SETTINGS.CfgFile.str() + why + colour(ANSICODES.White));
+                         SETTINGS.CfgFile.str() + said + colour(ANSICODES.White));
                 WRITECON("");  // the exit question goes below the message, not over it
                 SETCFGPATH(previous);
                 DELAY(1.5f);

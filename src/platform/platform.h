@@ -50,6 +50,12 @@ constexpr int kCellHeight = 16;
 // 16 rows of the glyph of a PC character-set code, bit 7 of a row the leftmost pixel.
 const uint8_t* font_glyph(uint8_t code);
 
+// How a symbolic link under an output's name is treated. Follow: the regular file it leads to is
+// replaced and the link stays (a name the user gave, such as the configuration or a plot file).
+// Replace: the new file takes the place of the link (a name made up in a folder the user named, where
+// a link planted by someone else must not send the output elsewhere).
+enum class LinkPolicy { Follow, Replace };
+
 // --- run options (from the command line) ---
 void set_headless(bool headless);   // never open a window
 void set_png_dir(const std::string& dir);   // empty: no PNG export
@@ -118,12 +124,15 @@ bool presentation_held();
 void video_shutdown();
 // Key repeat of the window: 30 per second after delay_ms of holding a key.
 void set_key_repeat(int delay_ms);
-// Called by the driver once a map is finished: writes DIR/map-NNN.png when PNG export is on.
-void map_finished();
+// Called by the driver once a map is finished: writes DIR/map-NNN.png when PNG export is on. Returns
+// the message of a failure (also on standard error without a window), empty when written or off.
+std::string map_finished();
 // The map as PNG at its size: set_png_size's (the command line's --png-size), else PngSize= of the
-// configuration when it reads, else 640 x 480; the two-argument form at w x h.
-bool write_png(const std::string& path);
-bool write_png(const std::string& path, int w, int h);
+// configuration when it reads, else 640 x 480; the form with w, h at w x h. The file is replaced whole
+// (ReplacementFile); why receives the reason of a failure.
+bool write_png(const std::string& path, std::string* why = nullptr, LinkPolicy links = LinkPolicy::Follow);
+bool write_png(const std::string& path, int w, int h, std::string* why = nullptr,
+               LinkPolicy links = LinkPolicy::Follow);
 constexpr int kPngMinSide = 16, kPngMaxSide = 8192;
 // "WxH" (or "WXH", blanks around it allowed), each side kPngMinSide..kPngMaxSide.
 bool parse_png_size(std::string_view text, int& w, int& h);
@@ -186,12 +195,52 @@ void bell();
 
 // --- files ---
 enum class SaveResult { Saved, NotRegular, ReadOnly, Failed };
-// Replaces the contents of a text file safely. A symbolic link is followed and stays a link. What is
-// not a regular file (a FIFO, a device, a link to one) and a file without write permission are left
-// untouched. The new contents go to a temporary file beside the target that is then renamed over
-// it, keeping its mode, owner and group; when the owner cannot be kept (another user's file in a
-// folder we may write to) or no temporary file can be made, the file is written in place.
-SaveResult save_text_file(const std::string& path, std::string_view contents);
+
+
+// An output file replaced whole. The bytes go to a temporary file beside the target (created new, so
+// it follows no link), which commit() flushes to the disk and renames over the target; until then
+// the target is untouched, and a failure or a destruction without commit removes the temporary file
+// and leaves the target byte for byte. The target itself is never opened: a FIFO, a device or a
+// folder under the name (or a link to one) is refused at once, as is a file without write permission;
+// nothing blocks. The new file keeps the old one's mode (a new one gets 0666 less the umask) and, with
+// keep_owner, its owner and group; an owner that cannot be kept fails the commit.
+class ReplacementFile {
+public:
+    ReplacementFile(const std::string& path, LinkPolicy links, bool keep_owner = false);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // False once anything failed (from the start when no temporary file could be made).
+    bool ok() const { return error_.empty(); }
+    // Why it failed, in words for a message ("No space left on device", "not a regular file", ...).
+    const std::string& error() const { return error_; }
+    SaveResult kind() const { return kind_; }
+    // Buffered; false once a write has failed.
+    bool write(std::string_view bytes);
+    // Flushes, syncs, closes and renames over the target; false when any of it failed.
+    bool commit();
+
+private:
+    void fail(SaveResult kind, std::string why);
+    bool flush();
+    void discard();
+
+    std::string target_, temp_, buffer_, error_;
+    SaveResult kind_ = SaveResult::Saved;
+    int fd_ = -1;
+    unsigned mode_ = 0644;
+    unsigned uid_ = static_cast<unsigned>(-1), gid_ = static_cast<unsigned>(-1);
+};
+
+// Replaces the contents of a text file whole (ReplacementFile): a symbolic link is followed and stays
+// a link; mode, owner and group are kept. What is not a regular file, a read-only file, a folder where
+// no temporary file can be made and an owner that cannot be kept refuse the save and leave the file as
+// it was: it is never rewritten in place. why (when given) receives the reason of a failure.
+SaveResult save_text_file(const std::string& path, std::string_view contents, std::string* why = nullptr);
+
+// A failed output in a run without a window: the message goes to standard error as well.
+void report_failure(const std::string& message);
 
 // A file replaced whole (the pass reports): open() makes a temporary file beside the file the name
 // leads to (through a symbolic link, which stays), write() adds to it, and commit() puts it on the

@@ -19,15 +19,17 @@ namespace {
 std::string g_png_dir;
 int g_map_count = 0;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+void write_bytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* file = static_cast<ReplacementFile*>(png_get_io_ptr(png));
+    file->write(std::string_view(reinterpret_cast<const char*>(data), n));
+}
+void flush_nothing(png_structp) {}
 
 int g_png_w = 0, g_png_h = 0;  // from the command line; 0: PngSize= of the configuration
 
 // libpng reports errors by longjmp, so this part holds no object with a destructor. Without a
 // palette the rows are 8-bit RGB of width w.
-bool write_png_stream(std::FILE* file, png_bytep* rows, const png_color* palette, int w, int h) {
+bool write_png_stream(ReplacementFile* file, png_bytep* rows, const png_color* palette, int w, int h) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -39,7 +41,7 @@ bool write_png_stream(std::FILE* file, png_bytep* rows, const png_color* palette
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, write_bytes, flush_nothing);
     png_set_IHDR(png, info, w, h, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(png, info, palette, 16);
@@ -98,15 +100,20 @@ void png_size(int& w, int& h) {
     }
 }
 
-bool write_png(const std::string& path) {
+bool write_png(const std::string& path, std::string* why, LinkPolicy links) {
     int w = 0, h = 0;
     png_size(w, h);
-    return write_png(path, w, h);
+    return write_png(path, w, h, why, links);
 }
 
-bool write_png(const std::string& path, int w, int h) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
+bool write_png(const std::string& path, int w, int h, std::string* why, LinkPolicy links) {
+    ReplacementFile file(path, links);
+    const auto done = [&](bool encoded) {
+        if (encoded && file.commit()) return true;
+        if (why) *why = file.ok() ? "the image could not be encoded" : file.error();
+        return false;
+    };
+    if (!file.ok()) return done(false);
     if (w != kWidth || h != kHeight) {
         std::vector<uint32_t> argb(static_cast<std::size_t>(w) * h);
         render_page(w, h, argb.data());
@@ -118,8 +125,7 @@ bool write_png(const std::string& path, int w, int h) {
         }
         std::vector<png_bytep> rows(h);
         for (int y = 0; y < h; ++y) rows[y] = &rgb[static_cast<std::size_t>(y) * w * 3];
-        const bool written = write_png_stream(file.get(), rows.data(), nullptr, w, h);
-        return std::fclose(file.release()) == 0 && written;
+        return done(write_png_stream(&file, rows.data(), nullptr, w, h));
     }
     png_color palette[16];
     for (int c = 0; c < 16; ++c) {
@@ -129,20 +135,24 @@ bool write_png(const std::string& path, int w, int h) {
     }
     std::vector<png_bytep> rows(kHeight);
     for (int y = 0; y < kHeight; ++y) rows[y] = const_cast<png_bytep>(pixels() + y * kWidth);
-    const bool written = write_png_stream(file.get(), rows.data(), palette, kWidth, kHeight);
-    return std::fclose(file.release()) == 0 && written;
+    return done(write_png_stream(&file, rows.data(), palette, kWidth, kHeight));
 }
 
-// Numbers the maps of the run from 1: DIR/map-001.png, map-002.png, ...
-void map_finished() {
-    if (g_png_dir.empty()) return;
+// Numbers the maps of the run from 1: DIR/map-001.png, map-002.png, ... The names are the program's
+// own in the user's folder, so a link planted under one is replaced, not followed.
+std::string map_finished() {
+    if (g_png_dir.empty()) return {};
     ++g_map_count;
     std::error_code ec;
     std::filesystem::create_directories(g_png_dir, ec);
     char name[32];
     std::snprintf(name, sizeof name, "map-%03d.png", g_map_count);
     const std::string path = (std::filesystem::path(g_png_dir) / name).string();
-    if (!write_png(path)) std::fprintf(stderr, "vespra: cannot write %s\n", path.c_str());
+    std::string why;
+    if (write_png(path, &why, LinkPolicy::Replace)) return {};
+    const std::string message = "Cannot write " + path + ": " + why;
+    report_failure(message);
+    return message;
 }
 
 }  // namespace platform

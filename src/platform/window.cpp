@@ -3,6 +3,7 @@
 // keys, mouse and close button. Mouse positions are pixels of the 640 x 480 page whatever the size.
 // Without a display (or when headless) no window opens and the program runs on unchanged.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,49 @@ int g_repeat_delay = 500;
 int g_held_code = -1;
 SDL_Scancode g_held_scancode = SDL_SCANCODE_UNKNOWN;
 uint32_t g_next_repeat = 0;
+uint32_t g_pressed_at = 0;  // event time of the held key's press
+
+// The display server's own repeat comes only after the key has been held for its delay, a quarter of
+// a second or more as servers are set up. SDL reports a release and a press of the same server time
+// as a repeat of the held key, which is also what keys typed with no gap give (a paste, a fast typist,
+// a test). Under X11 the server's own times of the raw key events tell the two apart whatever the
+// program was busy with meanwhile: a press that SDL will call a repeat is a key of its own when it
+// comes sooner than that after the press that began the hold.
+constexpr unsigned long kShortestServerRepeatMs = 250;
+struct RawKey {
+    unsigned long pressed = 0, released = 0;  // server times of the last press that began a hold, and release
+};
+RawKey g_raw[256];
+bool g_raw_times = false;    // the raw events are seen (X11)
+bool g_raw_new_press = false;  // the last raw press is a key of its own
+
+void raw_key_event(const SDL_SysWMmsg& msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (msg.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = msg.msg.x11.event;
+    if (x.type != KeyPress && x.type != KeyRelease) return;
+    g_raw_times = true;
+    RawKey& k = g_raw[x.xkey.keycode & 0xFF];
+    if (x.type == KeyRelease) {
+        k.released = x.xkey.time;
+        return;
+    }
+    // SDL merges a release and a press less than 2 ms apart.
+    const bool merged = k.pressed != 0 && k.released >= k.pressed && x.xkey.time - k.released < 2;
+    g_raw_new_press = !merged || x.xkey.time - k.pressed < kShortestServerRepeatMs;
+    if (g_raw_new_press) k.pressed = x.xkey.time;
+#else
+    (void)msg;
+#endif
+}
+
+// Without the raw events: the events' own times (when SDL took them from the server), which a
+// program busy between two looks stretches, so the margin is wider.
+constexpr uint32_t kShortestRepeatByEventTimeMs = 500;
+bool typed_again(const SDL_KeyboardEvent& k) {
+    if (g_raw_times) return g_raw_new_press;
+    return k.keysym.scancode == g_held_scancode && k.timestamp - g_pressed_at < kShortestRepeatByEventTimeMs;
+}
 
 bool video_available() {
     if (g_headless) return false;
@@ -187,10 +231,11 @@ void handle(const SDL_Event& e) {
                 break;
             }
             const int code = key_code(e.key.keysym.sym, e.key.keysym.mod);
-            if (code < 0 || e.key.repeat) break;
+            if (code < 0 || (e.key.repeat && !typed_again(e.key))) break;
             push_key(code);
             g_held_code = code;
             g_held_scancode = e.key.keysym.scancode;
+            g_pressed_at = e.key.timestamp;
             g_next_repeat = SDL_GetTicks() + static_cast<uint32_t>(g_repeat_delay);
             break;
         }
@@ -199,6 +244,9 @@ void handle(const SDL_Event& e) {
             break;
         case SDL_TEXTINPUT:
             text_input(e.text.text);
+            break;
+        case SDL_SYSWMEVENT:
+            if (e.syswm.msg) raw_key_event(*e.syswm.msg);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -432,6 +480,7 @@ void window_open() {
         return;
     }
     SDL_StartTextInput();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the raw key events, for their server times
     SDL_RaiseWindow(g_window);
     g_close_requests = 0;
     g_held_code = -1;

@@ -6,9 +6,15 @@
 
 namespace {
 
-// Splits the row starting at pos into fields and moves pos past its line end. A quoted field may hold
-// commas and line ends. False when a quote is left open at the end of the content.
-bool next_row(std::string_view s, std::size_t& pos, std::vector<std::string>& fields, int& lines) {
+// The most columns read: OMM has some forty keywords. Columns beyond it are read past and ignored, so
+// that a line of commas cannot make a field list many times the size of the file.
+constexpr std::size_t kMaxColumns = 256;
+
+// Splits the row starting at pos into fields (at most max_fields, the rest read past) and moves pos
+// past its line end. A quoted field may hold commas and line ends. False when a quote is left open at
+// the end of the content.
+bool next_row(std::string_view s, std::size_t& pos, std::vector<std::string>& fields, int& lines,
+              std::size_t max_fields) {
     fields.clear();
     std::string field;
     bool quoted = false;
@@ -30,7 +36,7 @@ bool next_row(std::string_view s, std::size_t& pos, std::vector<std::string>& fi
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
-            fields.push_back(field);
+            if (fields.size() < max_fields) fields.push_back(field);
             field.clear();
         } else if (c == '\n') {
             break;
@@ -38,7 +44,7 @@ bool next_row(std::string_view s, std::size_t& pos, std::vector<std::string>& fi
             field += c;
         }
     }
-    fields.push_back(field);
+    if (fields.size() < max_fields) fields.push_back(field);
     return !quoted;
 }
 
@@ -70,7 +76,7 @@ bool read_omm_csv(std::string_view content, std::vector<ElementEntry>& sets, std
             error = "no CSV header row";
             return false;
         }
-        if (!next_row(content, pos, header, lines)) {
+        if (!next_row(content, pos, header, lines, kMaxColumns)) {
             error = "unclosed quote in the CSV header row";
             return false;
         }
@@ -79,7 +85,7 @@ bool read_omm_csv(std::string_view content, std::vector<ElementEntry>& sets, std
 
     while (pos < content.size()) {
         const int line = lines + 1;
-        const bool closed = next_row(content, pos, row, lines);
+        const bool closed = next_row(content, pos, row, lines, header.size());
         if (blank_row(row)) continue;
         if (!closed) {
             error = "unclosed quote in line " + std::to_string(line);

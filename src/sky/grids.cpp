@@ -17,13 +17,23 @@
 
 namespace {
 
-// Passes of a loop from a to b by s: int((b - a)/s + 1), none when below 1 or when s is 0.
+// The most lines of one kind a grid draws: far more than a map can show apart, few enough that a
+// spacing of any size keeps the grid's work to a moment.
+constexpr int kMaxGridLines = 1000;
+
+// Passes of a loop from a to b by s: int((b - a)/s + 1), none when below 1 or when s is 0, and at
+// most kMaxGridLines.
 int passes(double a, double b, double s) {
     if (s == 0) return 0;
     const double n = std::trunc((b - a) / s + 1.0);
     if (!(n >= 1)) return 0;
-    return n > 1e6 ? 1000000 : static_cast<int>(n);
+    return n > kMaxGridLines ? kMaxGridLines : static_cast<int>(n);
 }
+
+// A line of declination or elevation exists only from -90 to 90 degrees, and one of right ascension
+// or azimuth only within a turn or two of 0 (a spacing larger than the sky puts its lines outside).
+bool on_sphere_lat(double v) { return std::fabs(v) <= 90.0; }
+bool on_sphere_lon(double v, double turn) { return std::fabs(v) <= 2.0 * turn; }
 
 // Fills points 1..n with one coordinate running from a by s (below b) and the other fixed, and returns
 // n, at most the buffer size: a line of latitude (lon runs) or of longitude (lat runs).
@@ -43,6 +53,7 @@ void hour_lines(double from, double to, double drah) {
     const int np = passes(from, to, drah);
     double a = from;
     for (int i = 0; i < np; ++i, a += drah) {
+        if (!on_sphere_lon(a, 24.0)) continue;
         POINTBUF.PtLon[1] = POINTBUF.PtLon[2] = a;
         RTRANSFORM(1, 2);
         bool visible = false;
@@ -60,6 +71,7 @@ void RGRID(double drah, double ddec) {
         const int np = passes(GRIDDEC.DecLineFirst, GRIDDEC.DecLineLast, ddec);
         double d = GRIDDEC.DecLineFirst;
         for (int i = 0; i < np; ++i, d += ddec) {
+            if (!on_sphere_lat(d)) continue;
             POINTBUF.PtLon[1] = DECARC.RAFrom;
             POINTBUF.PtLon[2] = DECARC.RATo;
             POINTBUF.PtLat[1] = POINTBUF.PtLat[2] = d;
@@ -93,7 +105,7 @@ void PGRID(double drah, double ddec) {
         const int np = passes(GRIDDEC.DecLineFirst, GRIDDEC.DecLineLast, ddec);
         double d = GRIDDEC.DecLineFirst;
         for (int i = 0; i < np; ++i, d += ddec) {
-            if (std::fabs(d) == 90.0) continue;
+            if (std::fabs(d) == 90.0 || !on_sphere_lat(d)) continue;
             double t = 0;
             if (full && pfov > 30) {
                 const double x = std::clamp(9.0 / (90.0 - s * d), 0.1, 0.6);
@@ -128,6 +140,7 @@ void PGRID(double drah, double ddec) {
         }
         const int np = passes(a, b, drah);
         for (int i = 0; i < np; ++i, a += drah) {
+            if (!on_sphere_lon(a, 24.0)) continue;
             const int16_t n = fill_lat(a, d0, d1, dd);
             PTRANSFORM(1, n);
             bool visible = false;
@@ -155,7 +168,7 @@ void AGRID(double daz, double del) {
         const int np = passes(box.ElevMax, box.ElevMin, -del);
         double e = box.ElevMax;
         for (int i = 0; i < np; ++i, e -= del) {
-            if (std::fabs(e) == 90.0) continue;
+            if (std::fabs(e) == 90.0 || !on_sphere_lat(e)) continue;
             if (LANDOPTS.Occult && e < horizon) break;
             const int16_t n = fill_lon(box.AzimMin, box.AzimMax + as / 2, as, e);
             ATRANSFORM(1, n);
@@ -186,6 +199,7 @@ void AGRID(double daz, double del) {
         const int np = passes(a0, box.AzimMax, daz);
         double a = a0;
         for (int i = 0; i < np; ++i, a += daz) {
+            if (!on_sphere_lon(a, 360.0)) continue;
             const int16_t n = fill_lat(a, box.ElevMax, box.ElevMin - es / 2, -es);
             ATRANSFORM(1, n);
             bool visible = false;

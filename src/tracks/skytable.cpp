@@ -41,7 +41,11 @@ SunTableRec fit(BodyTable::Body body, double jd0, double dur) {
 
 void BodyTable::build(Body body, double jd0, double minutes, double maxPiece) {
     pieces_.clear();
-    const int n = std::max(1, static_cast<int>(std::ceil(minutes / maxPiece - 1e-9)));
+    // At most 100,000 pieces (centuries at the usual lengths): a span that would need more, which only
+    // a duration beyond any search can ask for, is fitted in longer pieces.
+    constexpr double kMaxPieces = 100000.0;
+    const double wanted = std::ceil(minutes / maxPiece - 1e-9);
+    const int n = wanted >= 1.0 ? static_cast<int>(std::min(wanted, kMaxPieces)) : 1;
     const double piece = minutes / n;
     jd0_ = jd0;
     pieceDays_ = piece / 1440.0;

@@ -114,9 +114,13 @@ void track_error(const std::string& text) {
 
 enum class Trajectory { Read, Cut, Failed };
 
-// The longest rocket track: 999 hours, the longest duration the menus give a satellite track, so that
-// a rocket track has no more points than a satellite track at the same resolution.
-constexpr double kMaxRocketSeconds = 999.0 * 3600.0;
+// The longest track drawn: 999 hours, the longest duration the menus give a satellite track. A longer
+// duration (a configuration file may hold any) is drawn for 999 hours, so that the points drawn, the
+// scratch file (at most one sample a minute) and the time to ESC stay bounded.
+constexpr double kMaxTrackHours = 999.0;
+constexpr double kMaxRocketSeconds = kMaxTrackHours * 3600.0;
+// Points computed between two looks for ESC: far less than a tenth of a second of work.
+constexpr long kEscapePollPoints = 64;
 
 // Rocket trajectory: records of time (s after the map instant), geodetic latitude and longitude
 // (degrees, east positive) and height (km), in free format, become samples in the frame of date.
@@ -188,8 +192,8 @@ Trajectory read_trajectory(double& D) {
 }
 
 // Satellite samples from the model of TRACKTIME.Model at the coarse step, from one step before the
-// start to two after the end. False after a propagator error (shown by ERRORMSG).
-bool propagate_samples(int16_t slot, double D) {
+// start to two after the end. False after a propagator error (shown by ERRORMSG) and after ESC (abort).
+bool propagate_samples(int16_t slot, double D, bool& abort) {
     SatModel& model = track_model();
     const double epoch = JULIAN(model.State.EpochYear, 1, 0) + model.State.EpochDay;
     const double ts0 = (g.JD0 - epoch) * 1440.0;
@@ -200,6 +204,10 @@ bool propagate_samples(int16_t slot, double D) {
     const double c = static_cast<double>(std::max(step, 1LL));
     const long K = static_cast<long>(D / c);
     for (long k = 0; k <= K + 3; ++k) {
+        if (k % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+            abort = true;
+            return false;
+        }
         const double t = (k - 1) * c;
         PROPAGATE(model, g.iflag, ts0 + t, g.ierr);
         if (g.ierr != 0) {
@@ -345,6 +353,20 @@ void show_progress(int16_t slot, long done, double P) {
         OUTPUT1(0, 0, "Satellite #" + format_i(slot, 2) + " propagation completed: " + format_i(p, 3) + "%");
 }
 
+// The duration of a track, hours: the stored one, from 0 to 999 hours. A longer one is clipped to
+// 999 hours (clipped is set), one that is not a number or negative draws nothing.
+double track_hours(double hours, bool& clipped) {
+    clipped = hours > kMaxTrackHours;
+    if (clipped) return kMaxTrackHours;
+    return hours > 0.0 ? hours : 0.0;
+}
+
+// The line that tells that a track was clipped, on the title's row once the track is drawn.
+void clipped_message(int16_t slot) {
+    SCREENCOLOR(14);
+    OUTPUT1(1, 0, "Satellite #" + format_i(slot, 2) + ": duration longer than 999 hours; the track ended at 999 hours.");
+}
+
 void title_line(int16_t slot) {
     const std::string name(
         (g_subject ? std::string_view(g_subject->Name) : SATLIST.SatName[slot].view()).substr(0, 33));
@@ -461,6 +483,15 @@ void TRACKS(int16_t slot, bool& abort) {
     } detach;
 
     double D = 0;  // duration, minutes
+    bool clipped = false;
+    struct ClipNote {
+        const bool& clipped;
+        const bool& abort;
+        int16_t slot;
+        ~ClipNote() {
+            if (clipped && !abort) clipped_message(slot);
+        }
+    } clip_note{clipped, abort, slot};
     if (rocket) {
         const Trajectory read = read_trajectory(D);
         if (read == Trajectory::Failed) return;
@@ -470,8 +501,8 @@ void TRACKS(int16_t slot, bool& abort) {
         }
     } else {
         const double hours = g_subject ? g_subject->Hours : SATTIMES.SatDur[slot];
-        D = hours * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
-        if (!propagate_samples(slot, D)) return;
+        D = track_hours(hours, clipped) * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
+        if (!propagate_samples(slot, D, abort)) return;
     }
 
     const auto& L = LIGHTING;
@@ -498,6 +529,10 @@ void TRACKS(int16_t slot, bool& abort) {
     auto& pb = POINTBUF;
 
     for (long n = 0; n < N; ++n) {
+        if (n % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+            abort = true;
+            return;
+        }
         const double t = n * h;
         const double jd = g.JD0 + t / 1440.0;
         const double lst = g.LST0 + kSiderealRate * t;

@@ -59,7 +59,7 @@ public:
             _exit(127);
         }
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-        for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) {
+        for (int i = 0; i < 1200 && !std::filesystem::exists(socket); ++i) {  // up to 30 s on a loaded machine
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;

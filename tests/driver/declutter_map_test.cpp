@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../common/map_view.h"
 #include "astro/deltat.h"
 #include "config/getconfig.h"
 #include "driver/vespra.h"
@@ -30,12 +31,7 @@ struct Drawn {
 Drawn draw(const std::string& cfg, bool declutter) {
     std::filesystem::current_path(VESPRA_SOURCE_DIR);
     platform::set_headless(true);
-    PAGEFRAME = PageFrameRec{};
-    PAGEFRAME.Height = 7125.0;
-    PAGEFRAME.Width = 9120.0;
-    PAGEFRAME.XMin = 450;
-    PAGEFRAME.XMax = 450 + 9120;
-    PAGEFRAME.CenterX = 9120 / 2 + 450;
+    vsptest::program_page_frame();
     SETTINGS.CfgFile = cfg;
     GETCONFIG();
     SGPINIT();

@@ -127,13 +127,21 @@ public:
         } while (std::chrono::steady_clock::now() < end);
     }
 
+    // Finds the program's window and waits until it has the keyboard focus, so that no key typed
+    // after this goes elsewhere (on a loaded machine the window may be slow to take it).
     bool find_window() {
-        for (int i = 0; i < 400 && window_.empty(); ++i) {
+        for (int i = 0; i < 600 && window_.empty(); ++i) {
             drain(50ms);
             std::string id = tool_output({"xdotool", "search", "--name", "^Vespra"});
             if (!id.empty() && id.find('\n') != std::string::npos) window_ = id.substr(0, id.find('\n'));
         }
-        return !window_.empty();
+        if (window_.empty()) return false;
+        for (int i = 0; i < 600; ++i) {
+            if (tool_output({"xdotool", "getwindowfocus"}) == window_ + "\n") return true;
+            vsptest::run_program({"xdotool", "windowfocus", window_});
+            drain(50ms);
+        }
+        return false;
     }
 
     void keys(const std::vector<std::string>& names) {
@@ -217,6 +225,16 @@ public:
                       [](int c, int r) { return vsptest::cursor_pixels(platform::text_screen())(c, r); }, scale);
     }
 
+    // Waits until text row `row` of the program's text screen holds text; false after limit.
+    bool wait_row(int row, const std::string& text, std::chrono::milliseconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            drain(50ms);
+            if (row_text_of(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
     bool wait_exit(std::chrono::milliseconds limit, int& status) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
@@ -229,6 +247,12 @@ public:
     const std::string& window() const { return window_; }
 
 private:
+    static std::string row_text_of(int row) {
+        std::string s;
+        for (const platform::TextCell& c : platform::text_screen().cells[row]) s += static_cast<char>(c.code);
+        return s;
+    }
+
     void feed(std::string_view utf8) {
         std::string pc;
         for (char ch : utf8) {
@@ -321,7 +345,7 @@ protected:
     void save_and_exit(WindowedRun& run) {
         run.keys({"Escape", "Return", "Return", "y"});
         int status = -1;
-        ASSERT_TRUE(run.wait_exit(10s, status)) << "the program did not end";
+        ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     }
 };
@@ -377,13 +401,34 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
 
     // A reply typed into the window, corrected with Backspace: the settings saved under that name.
     run.keys({"Escape", "Return", "n", "e", "x", "BackSpace", "w", "period", "c", "f", "g"});
-    EXPECT_NE(row_text(20).find("]: new.cfg"), std::string::npos) << row_text(20);
+    EXPECT_TRUE(run.wait_row(20, "]: new.cfg")) << row_text(20);
     EXPECT_EQ(run.settle_text(scale), 0) << "the reply in the window";
     run.keys({"Return", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(10s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     EXPECT_TRUE(fs::exists(dir / "new.cfg"));
+}
+
+// Keys typed with no gap at all (as a paste or a fast typist gives them), right after a reply: each is
+// acted on, though the display server takes a release and a press of the same time stamp for the key's
+// own repeat. The time is set, the date/time menu left, and the map drawn.
+TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
+    WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
+    ASSERT_TRUE(run.find_window()) << "no window";
+    run.keys({"Return"});
+    int scale = 0;
+    ASSERT_EQ(run.settle_text(scale), 0) << "the main menu";
+    vsptest::run_program({"xdotool", "key", "--delay", "0", "Return", "F3", "F2", "6", "colon", "3", "0", "Return",
+                          "Return", "F10"});
+    const fs::path png = dir / "png" / "map-001.png";
+    for (int i = 0; i < 1200 && !fs::exists(png); ++i) run.drain(50ms);
+    ASSERT_TRUE(fs::exists(png)) << "no map: " << row_text(20);
+    run.drain(300ms);
+    run.keys({"Return"});
+    ASSERT_EQ(run.settle_text(scale), 0) << "the main menu after the map";
+    save_and_exit(run);
+    EXPECT_EQ(saved()["MapTime"], " 6:30: 0");
 }
 
 // The sky under pixel (column, row) of a Rectangular map about ra, dec (hours, degrees) rfov hours
@@ -596,8 +641,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     for (int r = 0; r < platform::kTextRows; ++r) menu.push_back(row_text(r));
 
     ASSERT_TRUE(press_close_button(run.window()));
-    run.drain(500ms);
-    EXPECT_NE(row_text(19).find("Save current default parameters? [Yes]"), std::string::npos) << row_text(19);
+    EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the window does not show the question";
     run.keys({"n", "Return"});  // no save; "Exit? [No]": stay
     EXPECT_EQ(run.settle_text(scale), 0);
@@ -607,8 +651,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     for (int i = 0; i < 600 && !fs::exists(dir / "png" / "map-001.png"); ++i) run.drain(50ms);
     run.drain(300ms);
     ASSERT_TRUE(press_close_button(run.window()));
-    run.drain(500ms);
-    EXPECT_NE(row_text(19).find("Save current default parameters? [Yes]"), std::string::npos) << row_text(19);
+    EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
     EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
@@ -618,7 +661,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     run.drain(300ms);
     run.keys({"n", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(10s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

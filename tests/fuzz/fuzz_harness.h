@@ -62,11 +62,7 @@ inline void init() {
     });
 
     // The page frame as the main program sets it, then the defaults of a run without a configuration.
-    PAGEFRAME.Height = 7125.0;
-    PAGEFRAME.Width = 9120.0;
-    PAGEFRAME.XMin = 450;
-    PAGEFRAME.XMax = 450 + 9120;
-    PAGEFRAME.CenterX = 9120 / 2 + 450;
+    vsptest::program_page_frame();
     SETTINGS.CfgFile = "NOSUCH.CFG";
     GETCONFIG();
     SGPINIT();

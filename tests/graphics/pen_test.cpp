@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -158,20 +159,27 @@ TEST(PlotFile, OnGraphIncludesTheFrameBounds) {
 }
 
 TEST(PlotFile, UnwritableFileIsReportedAndDrawingGoesOn) {
-    // A full device under the names of the other formats.
+    // A device under the names of the other formats, which is refused before anything is written.
     const std::string base = plot_path("full");
     const std::string full_svg = base + ".svg", full_pdf = base + ".pdf";
     for (const std::string& link : {full_svg, full_pdf}) {
         std::filesystem::remove(link);
         std::filesystem::create_symlink("/dev/full", link);
     }
+    // A FIFO with no reader, which opening would wait on for ever, and a folder.
+    const std::string fifo = plot_path("fifo.plt"), folder = plot_path("folder.plt");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directories(folder);
     struct { std::string name, message; } cases[] = {
         {"/nonexistent-vsp-dir/x.plt", "Cannot create plot file /nonexistent-vsp-dir/x.plt"},
         {"/nonexistent-vsp-dir/x.svg", "Cannot create plot file /nonexistent-vsp-dir/x.svg"},
         {"/nonexistent-vsp-dir/x.pdf", "Cannot create plot file /nonexistent-vsp-dir/x.pdf"},
-        {"/dev/full", "Cannot write plot file /dev/full"},
-        {full_svg, "Cannot write plot file " + full_svg},
-        {full_pdf, "Cannot write plot file " + full_pdf},
+        {"/dev/full", "Cannot create plot file /dev/full: not a regular file"},
+        {full_svg, "Cannot create plot file " + full_svg + ": not a regular file"},
+        {full_pdf, "Cannot create plot file " + full_pdf + ": not a regular file"},
+        {fifo, "Cannot create plot file " + fifo + ": not a regular file"},
+        {folder, "Cannot create plot file " + folder + ": a folder"},
     };
     for (const auto& c : cases) {
         PLOTFILE.HPGLFile = c.name;

@@ -1,10 +1,12 @@
 // PNG export: the file holds the framebuffer in its palette colours; maps are numbered.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,10 +94,40 @@ TEST_F(Png, UnwritableDirectoryIsReportedNotFatal) {
     std::ofstream(dir_ / "file") << "x";
     platform::set_png_dir((dir_ / "file" / "maps").string());
     ::testing::internal::CaptureStderr();
-    platform::map_finished();
+    const std::string message = platform::map_finished();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
-    EXPECT_NE(err.find("map-001.png"), std::string::npos) << err;
+    EXPECT_NE(message.find("Cannot write " + (dir_ / "file" / "maps" / "map-001.png").string()), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;  // the system's reason
+    EXPECT_EQ(err, "vespra: " + message + "\n");
+}
+
+// The names in the PNG folder are the program's own: a symbolic link planted under one is replaced by
+// the picture and the file it pointed to keeps its bytes; a FIFO, a link to a device or a folder under
+// the name is refused at once (the run does not block) and stays.
+TEST_F(Png, PlantedLinksAndSpecialFilesInTheFolder) {
+    const fs::path maps = dir_ / "maps";
+    fs::create_directories(maps);
+    std::ofstream(dir_ / "victim") << "precious";
+    fs::create_symlink(dir_ / "victim", maps / "map-001.png");
+    ASSERT_EQ(mkfifo((maps / "map-002.png").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", maps / "map-003.png");
+    fs::create_directories(maps / "map-004.png");
+    platform::set_png_dir(maps.string());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::map_finished(), "");
+    const char* refused[] = {"not a regular file", "not a regular file", "a folder"};
+    for (const char* why : refused) EXPECT_NE(platform::map_finished().find(why), std::string::npos) << why;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::is_symlink(maps / "map-001.png"));
+    EXPECT_EQ(differences(maps / "map-001.png"), 0);
+    std::ifstream victim(dir_ / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+    EXPECT_TRUE(fs::is_fifo(maps / "map-002.png"));
+    EXPECT_TRUE(fs::is_symlink(maps / "map-003.png"));
+    EXPECT_TRUE(fs::is_directory(maps / "map-004.png"));
+    for (const auto& e : fs::directory_iterator(maps))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 }  // namespace

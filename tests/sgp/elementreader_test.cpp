@@ -275,6 +275,7 @@ TEST(ElementReader, DocumentErrors) {
         {"\"just a string\"", "", 0},  // not JSON's first character: read as 3-line text, no sets
         {"OBJECT_NAME,NORAD_CAT_ID\n\"unclosed,1\n", "unclosed quote in line 2", 0},
         {"[1, 2]", "", 2},  // array items that are not objects are refused one by one
+        {"[null, [1, {\"a\": [2]}], \"s\", true]", "", 4},  // an array item skipped whole
     };
     for (const auto& c : cases) {
         const ElementDocument doc = read_element_text(c.content);
@@ -282,6 +283,23 @@ TEST(ElementReader, DocumentErrors) {
         EXPECT_EQ(doc.Sets.size(), c.sets) << c.content;
         for (const ElementEntry& e : doc.Sets) EXPECT_EQ(e.Error, "not an OMM object");
     }
+}
+
+// Structures inside an object count as a value of no use (the set reads by its other keys); a CSV row
+// of millions of empty columns is read past in memory of the header's size, and is blank.
+TEST(ElementReader, StructuresAndEndlessRows) {
+    const std::string iss = json_object(kIssOmm);
+    const ElementDocument doc =
+        read_element_text("[" + iss.substr(0, iss.size() - 1) + ", \"EXTRA\": {\"A\": [1, {\"B\": 2}]}}, " + iss + "]");
+    ASSERT_EQ(doc.Error, "");
+    ASSERT_EQ(doc.Sets.size(), 2u);
+    for (const ElementEntry& e : doc.Sets) EXPECT_EQ(e.Error, "") << e.Error;
+    EXPECT_EQ(doc.Sets[0].Fields.Norad, doc.Sets[1].Fields.Norad);
+
+    std::string csv = "OBJECT_NAME,NORAD_CAT_ID\n" + std::string(2000000, ',') + "\nX,1\n";
+    const ElementDocument rows = read_element_text(csv);
+    ASSERT_EQ(rows.Sets.size(), 1u) << rows.Error;
+    EXPECT_EQ(rows.Sets[0].Name.substr(0, 1), "X");
 }
 
 TEST(ElementAge, FourteenDaysOrThreeWhenDecaying) {

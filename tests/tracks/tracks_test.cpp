@@ -383,6 +383,38 @@ TEST(Tracks, RocketTrackEndsAt999Hours) {
     }
 }
 
+// A satellite track as long as a configuration may store (the durations read back as written) is drawn
+// for 999 hours, exactly as a track of 999 hours, and then says so, naming the slot; one of 998 hours
+// is drawn whole, and a negative one draws nothing.
+TEST(Tracks, SatelliteTrackEndsAt999Hours) {
+    struct Case {
+        double hours;
+        bool cut;
+    } cases[] = {{999.0, false}, {1e10 / 60.0, true}, {1e308, true}, {998.0, false}, {-1e308, false}};
+    std::string plot999;
+    for (const Case& c : cases) {
+        boulder();
+        full_rectangular(12.0);  // the whole track is on the map
+        iris(kIrisStart, 0);
+        SATTIMES.SatDur[1] = c.hours;
+        TRACKTIME.TrackRes = 60;
+        TRACKTIME.TagRes = 0;
+        TRACKTIME.TickRes = 0;
+        open_plot("longsat");
+        bool abort = true;
+        TRACKS(1, abort);
+        const std::string plot = close_plot();
+        EXPECT_FALSE(abort) << c.hours;
+        EXPECT_EQ(row_shows(1, 0, 14, "Satellite # 1: duration longer than 999 hours; the track ended at 999 hours."),
+                  c.cut)
+            << c.hours;
+        EXPECT_EQ(SATTIMES.SatDur[1], c.hours) << "the stored duration stays";
+        if (c.hours == 999.0) plot999 = plot;
+        if (c.hours > 0) EXPECT_EQ(plot == plot999, c.hours >= 999.0) << c.hours;
+        else EXPECT_TRUE(time_labels(plot).empty());
+    }
+}
+
 // On a 24-hour Rectangular map a path over 0 h runs to one side edge at the mean height of the two
 // points and on from the other edge.
 TEST(Tracks, WrapAtZeroHours) {
