@@ -211,7 +211,9 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
 // signal takes its course. The child says through a pipe when it is under way.
 TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
     SETTINGS.EphemFile = iris_copies(3000);
-    SATTIMES.SatDur[0] = 24.0 * 10;
+    // Sixty days: far longer than the search can finish before the signal, even on a loaded machine
+    // (the child is stopped after its third progress line, so the length costs no time).
+    SATTIMES.SatDur[0] = 24.0 * 60;
     struct Case {
         int signal;
         const char* ext;
