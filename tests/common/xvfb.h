@@ -1,6 +1,7 @@
 // A virtual X server for the window tests, and screenshots of it taken with xwd.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -35,39 +36,48 @@ inline bool on_path(const std::string& program) {
     return false;
 }
 
-// A virtual X server on a free display number, stopped when this goes out of scope (and killed
-// with the test process should that die first).
+// A virtual X server on a display number it picks itself (-displayfd: no two tests started at once can
+// race for the same number), stopped when this goes out of scope (and killed with the test process
+// should that die first).
 class Xvfb {
 public:
     Xvfb() {
-        for (int n = 50 + getpid() % 900, tries = 0; tries < 50; ++n, ++tries) {
-            if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-                !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                number_ = n;
-                break;
-            }
-        }
-        if (number_ < 0) return;
-        const std::string display = ":" + std::to_string(number_);
+        int fds[2];
+        if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            close(fds[0]);
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
                    "-br", static_cast<char*>(nullptr));
             _exit(127);
         }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-        for (int i = 0; i < 1200 && !std::filesystem::exists(socket); ++i) {  // up to 30 s on a loaded machine
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
+        close(fds[1]);
+        // The server writes its display number and a newline once it accepts clients; up to 30 s on a
+        // loaded machine.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 250) > 0) {
+                char buf[16];
+                const ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n <= 0) break;  // the server ended without a display
+                number.append(buf, static_cast<size_t>(n));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
-        ready_ = std::filesystem::exists(socket);
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos || number.find_first_not_of("0123456789\n") != std::string::npos) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return;
+        }
+        number_ = std::stoi(number);
+        ready_ = true;
     }
     ~Xvfb() {
         if (pid_ <= 0) return;
