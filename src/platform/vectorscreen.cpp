@@ -72,6 +72,12 @@ std::size_t vector_shape_count() { return g_shapes.size(); }
 // A line that goes on from the end of the last polyline in its colour joins it, so that strokes are
 // drawn with their joins.
 void vector_line(double x0, double y0, double x1, double y1, uint8_t colour) {
+    // A line of no length (the stroke font's full stop and colon) is a dot: cairo strokes nothing for a
+    // path that goes nowhere.
+    if (x0 == x1 && y0 == y1) {
+        vector_dot(x0, y0, colour);
+        return;
+    }
     if (!g_shapes.empty()) {
         Shape& last = g_shapes.back();
         if (last.kind == Kind::Polyline && last.colour == colour && last.first + 2 * last.count == g_points.size() &&

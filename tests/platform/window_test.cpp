@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -130,6 +131,21 @@ private:
     bool had_;
     std::string old_;
 };
+
+// The stroke font's full stop and colon are lines of no length: drawn at any size, they still show.
+TEST(VectorPage, ALineOfNoLengthIsADot) {
+    platform::set_headless(true);
+    GRAPHON();
+    SCREENCOLOR(15);
+    SCREENPLOT(5.0, 4.0, 3);
+    SCREENPLOT(5.0, 4.0, 2);
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{1920, 1440}}) {
+        std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+        platform::render_page(w, h, rgb.data());
+        EXPECT_GT(std::count_if(rgb.begin(), rgb.end(), [](uint32_t v) { return v != 0; }), 0) << w << " x " << h;
+    }
+    GRAPHOFF();
+}
 
 TEST(Window, WithoutADisplayTheProgramRunsHeadless) {
     DisplayEnv env;
