@@ -12,35 +12,22 @@
 
 #include "graphics/display.h"
 #include "platform/platform.h"
+#include "../common/png_pixels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// RGB pixels of a PNG file, empty when it cannot be read.
-std::vector<uint8_t> read_rgb(const fs::path& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return rgb;
-}
-
 // Compares a PNG with the framebuffer shown in the current palette; the number of differences.
 int differences(const fs::path& path) {
     int w = 0, h = 0;
-    const std::vector<uint8_t> rgb = read_rgb(path, w, h);
+    const std::vector<uint32_t> rgb = vsptest::read_png_rgb(path, w, h);
     if (rgb.empty() || w != platform::kWidth || h != platform::kHeight) return -1;
     int bad = 0;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
             const uint32_t want = platform::palette_rgb(platform::get_pixel(c, r));
-            const uint8_t* p = &rgb[(r * w + c) * 3];
-            bad += (static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]) != want;
+            bad += rgb[static_cast<size_t>(r) * w + c] != want;
         }
     return bad;
 }
