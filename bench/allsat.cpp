@@ -35,10 +35,8 @@
 #include "graphics/console.h"
 #include "platform/platform.h"
 #include "sgp/sgpinit.h"
-#include "state/astro.h"
-#include "state/config.h"
-#include "state/sgp.h"
-#include "state/tracks.h"
+#include "state/constants.h"
+#include "state/settings.h"
 #include "tracks/alltracks.h"
 #include "tracks/passsearch.h"
 

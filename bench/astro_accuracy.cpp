@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "../tests/common/ephem_reference.h"
+#include "../tests/common/instant.h"
 #include "astro/cbody.h"
 #include "astro/deltat.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
-#include "state/astro.h"
-#include "../tests/common/ephem_reference.h"
-#include "../tests/common/instant.h"
+#include "state/constants.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../tests/common/map_view.h"
 #include "driver/geometry.h"
 #include "graphics/display.h"
 #include "graphics/pen.h"
@@ -14,10 +15,8 @@
 #include "sky/grids.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/sky.h"
-#include "../tests/common/map_view.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

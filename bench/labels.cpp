@@ -12,14 +12,12 @@
 #include "config/getconfig.h"
 #include "driver/vespra.h"
 #include "graphics/declutter.h"
-#include "platform/platform.h"
 #include "menu/ephem.h"
+#include "platform/platform.h"
 #include "sgp/sgpinit.h"
-#include "state/driver.h"
-#include "state/sgp.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/graphics.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "astro/sidereal.h"
 #include "astro/julian.h"
+#include "astro/sidereal.h"
 #include "config/setsite.h"
 #include "platform/platform.h"
 #include "sgp/elementreader.h"
@@ -25,8 +25,8 @@
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/sgp.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

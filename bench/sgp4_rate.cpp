@@ -22,7 +22,7 @@
 #include "sgp/sgp4.h"
 #include "sgp/sgp4batch.h"
 #include "sgp/sgpinit.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 extern char** environ;
 

@@ -26,18 +26,14 @@
 #include "driver/mapinstant.h"
 #include "driver/mapmouse.h"
 #include "driver/vespra.h"
-#include "menu/ephem.h"
-#include "graphics/display.h"
 #include "graphics/console.h"
+#include "graphics/display.h"
+#include "menu/ephem.h"
 #include "platform/platform.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/sgp.h"
-#include "state/sky.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "state/astro.h"
+#include "state/constants.h"
 
 void GETALTAZ(double ra, double dec, double st, double& az, double& el) {
     const double theta = st >= 0 ? st : SITETIME.LST;

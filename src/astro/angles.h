@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "state/astro.h"
+#include "state/constants.h"
 
 // x reduced to [0, 2pi) (radians) and to [0, 360) (degrees); inline, as every track sample needs them.
 inline double FMOD2P(double x) {

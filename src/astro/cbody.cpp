@@ -13,6 +13,8 @@
 #include "astro/sun.h"
 #include "astro/topocentric.h"
 #include "state/astro.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

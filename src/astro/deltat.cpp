@@ -4,6 +4,8 @@
 #include "astro/deltat_table.h"
 #include "astro/julian.h"
 #include "state/astro.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 // Inside 1620-1991 the table is interpolated over the elapsed fraction of the year (1991 runs to the
 // 1992 entry). Outside it a parabola in Julian centuries from 1800 January 1.5, with offsets that join

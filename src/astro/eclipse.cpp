@@ -6,7 +6,7 @@
 #include "astro/angles.h"
 #include "astro/geodesy.h"
 #include "astro/topocentric.h"
-#include "state/astro.h"
+#include "state/constants.h"
 
 double SOLARALT(double x, double y, double z, double lat, double st) {
     const double rho = FINDRHO(lat);

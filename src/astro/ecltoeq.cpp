@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "state/astro.h"
+#include "state/constants.h"
 
 // The right ascension is atan2 of the negated pair plus pi, which puts it in (0, 2pi].
 void ECLTOEQ(double lon, double lat, double& ra, double& dec) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "state/astro.h"
+#include "state/constants.h"
 
 // Series in the geodetic latitude for the Earth ellipsoid.
 double GDTOGCLAT(double lat) {

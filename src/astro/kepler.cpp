@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "state/astro.h"
+#include "state/constants.h"
 
 // Fixed-point iteration E = M + e sin E with e in degrees; converges for every e < 1 that the
 // callers use (the planets' e is at most 0.21).

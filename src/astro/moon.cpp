@@ -6,6 +6,7 @@
 #include "astro/angles.h"
 #include "astro/moon_terms.h"
 #include "state/astro.h"
+#include "state/constants.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "astro/angles.h"
 #include "state/astro.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "state/astro.h"
+#include "state/constants.h"
 
 // Newcomb's expression in Julian centuries from 1900 January 0.5 (no delta T).
 double MEANOBLIQUITY(double jd) {

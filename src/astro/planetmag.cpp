@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/astro.h"
+#include "state/constants.h"
 
 double PLANETMAG(int16_t code, double r, double delta, double i) {
     const double d = 5.0 * std::log10(r * delta);

@@ -6,6 +6,7 @@
 #include "astro/kepler.h"
 #include "astro/planets_tables.h"
 #include "state/astro.h"
+#include "state/constants.h"
 
 namespace {
 

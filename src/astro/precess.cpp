@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "state/astro.h"
+#include "state/constants.h"
 
 namespace {
 

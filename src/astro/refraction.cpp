@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "state/astro.h"
-#include "state/menu.h"
+#include "state/constants.h"
 
 namespace {
 

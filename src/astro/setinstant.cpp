@@ -9,9 +9,7 @@
 #include "astro/sidereal.h"
 #include "astro/timezone.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 // The map time is zone time (UT + the zone's offset at that reading, summer time included) when
 // LocalStart is on. u is the UT time of day in degrees and may leave 0..360 when the zone moves the

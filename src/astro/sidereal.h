@@ -2,7 +2,7 @@
 #pragma once
 
 #include "astro/angles.h"
-#include "state/astro.h"
+#include "state/constants.h"
 
 // Local mean sidereal time in degrees, [0, 360), at Julian date jd (UT) whose UT time of day is u
 // degrees, for a site at east longitude siteLong degrees: GMST at 0h UT by the IAU 1982 polynomial in

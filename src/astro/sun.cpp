@@ -6,6 +6,7 @@
 #include "astro/angles.h"
 #include "astro/kepler.h"
 #include "state/astro.h"
+#include "state/constants.h"
 
 namespace {
 

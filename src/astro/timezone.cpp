@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "astro/tzdb.h"
-#include "state/config.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "state/astro.h"
+#include "state/constants.h"
 
 void RADECTOXYZ(double ra, double dec, double r, double& x, double& y, double& z) {
     x = r * std::cos(dec) * std::cos(ra);

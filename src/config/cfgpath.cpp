@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/datapath.h"
-#include "state/config.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -2,16 +2,10 @@
 
 #include <vector>
 
-#include "state/astro.h"
-#include "state/config.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sgp.h"
+#include "state/constants.h"
+#include "state/script.h"
+#include "state/settings.h"
 #include "state/version.h"
-#include "state/sky.h"
-#include "state/tracks.h"
-#include "state/update.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <variant>
 
-#include "state/driver.h"
 #include "state/fixedtext.h"
+#include "state/settings.h"
 
 enum class Key {
     Unknown,

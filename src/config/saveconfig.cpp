@@ -9,17 +9,8 @@
 #include "config/configkeys.h"
 #include "state/charset.h"
 
-#include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
 #include "state/numfmt.h"
-#include "state/sgp.h"
-#include "state/sky.h"
-#include "state/tracks.h"
-#include "state/update.h"
+#include "state/settings.h"
 
 namespace {
 

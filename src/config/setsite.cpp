@@ -5,7 +5,7 @@
 
 #include "astro/geodesy.h"
 #include "state/astro.h"
-#include "state/menu.h"
+#include "state/constants.h"
 
 void SETSITE(double lat, double lon, float alt) {
     double rho = FINDRHO(lat);

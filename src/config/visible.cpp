@@ -1,7 +1,7 @@
 #include "config/visible.h"
 
 #include "state/numfmt.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 #include "tracks/lighting.h"
 
 void SETVISIBLE(bool on) {

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "astro/julian.h"
+#include "driver/mapkeys.h"
 #include "graphics/display.h"
 #include "graphics/labels.h"
 #include "graphics/pagecoords.h"
 #include "graphics/pen.h"
-#include "driver/mapkeys.h"
 #include "menu/timemenu.h"
 #include "sgp/elementage.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
+#include "state/colours.h"
+#include "state/constants.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
+#include "state/settings.h"
 #include "state/sgp.h"
-#include "state/tracks.h"
 #include "state/version.h"
 
 namespace {

@@ -5,8 +5,10 @@
 
 #include "sky/altazrange.h"
 #include "state/astro.h"
-#include "state/driver.h"
+#include "state/constants.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "driver/passes.h"
 #include "driver/vespra.h"
 #include "platform/platform.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 #include "state/version.h"
 
 int main(int argc, char** argv) {

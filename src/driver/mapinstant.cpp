@@ -10,8 +10,7 @@
 #include "astro/setinstant.h"
 #include "platform/platform.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

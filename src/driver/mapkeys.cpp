@@ -14,11 +14,11 @@
 #include "menu/timemenu.h"
 #include "platform/platform.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/graphics.h"
-#include "state/menu.h"
+#include "state/colours.h"
+#include "state/console.h"
 #include "state/numfmt.h"
-#include "state/tracks.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 namespace {
 

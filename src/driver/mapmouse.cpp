@@ -9,8 +9,9 @@
 #include "menu/cursor.h"
 #include "menu/objectlookup.h"
 #include "sky/transform.h"
-#include "state/driver.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

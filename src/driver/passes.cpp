@@ -17,10 +17,9 @@
 #include "platform/platform.h"
 #include "sgp/sgpinit.h"
 #include "state/astro.h"
-#include "state/config.h"
+#include "state/console.h"
 #include "state/fixedtext.h"
-#include "state/menu.h"
-#include "state/sgp.h"
+#include "state/settings.h"
 #include "state/tracks.h"
 #include "tracks/alltracks.h"
 

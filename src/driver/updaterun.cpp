@@ -8,7 +8,6 @@
 #include "driver/cmdline.h"
 #include "driver/vespra.h"
 #include "platform/platform.h"
-#include "state/update.h"
 #include "update/update.h"
 
 int UPDATERUN(std::string_view tail) {

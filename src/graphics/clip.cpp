@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "graphics/pen.h"
-#include "state/driver.h"
-#include "state/graphics.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
 
 namespace {
 

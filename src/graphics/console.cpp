@@ -8,8 +8,9 @@
 
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "state/menu.h"
+#include "state/console.h"
 #include "state/numfmt.h"
+#include "state/script.h"
 
 namespace {
 

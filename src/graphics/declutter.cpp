@@ -7,8 +7,9 @@
 #include "graphics/font.h"
 #include "graphics/labels.h"
 #include "graphics/pen.h"
-#include "state/config.h"
-#include "state/driver.h"
+#include "state/colours.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "state/console.h"
 #include "state/fixedtext.h"
-#include "state/menu.h"
 #include "state/numfmt.h"
 
 namespace {

@@ -7,12 +7,11 @@
 #include "graphics/font.h"
 #include "graphics/pagecoords.h"
 #include "graphics/pen.h"
-#include "state/astro.h"
-#include "state/driver.h"
+#include "state/constants.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
-#include "state/sgp.h"
+#include "state/settings.h"
 
 namespace {
 

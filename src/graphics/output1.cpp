@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "graphics/display.h"
 #include "graphics/console.h"
+#include "graphics/display.h"
 #include "platform/platform.h"
-#include "state/menu.h"
+#include "state/console.h"
 
 void OUTPUT1(int16_t row, int16_t column, std::string_view text) {
     SCREENTEXT(row, 0, std::string(80, ' '));

@@ -14,10 +14,11 @@
 #include "graphics/labels.h"
 #include "graphics/pagecoords.h"
 #include "platform/platform.h"
-#include "state/driver.h"
+#include "state/colours.h"
+#include "state/console.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
-#include "state/menu.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

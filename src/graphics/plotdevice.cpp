@@ -8,9 +8,10 @@
 #include "graphics/hpglplot.h"
 #include "graphics/pdfplot.h"
 #include "graphics/svgplot.h"
+#include "state/colours.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
 #include "state/numfmt.h"
+#include "state/settings.h"
 
 void PlotDevice::pen_up() {
     if (up_) return;

@@ -10,10 +10,10 @@
 
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "state/graphics.h"
+#include "state/colours.h"
 #include "state/intro.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/settings.h"
 #include "state/version.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "graphics/display.h"
 #include "intro/intro.h"
-#include "state/graphics.h"
+#include "state/colours.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include "graphics/pen.h"
 #include "land/land.h"
 #include "sky/transform.h"
-#include "state/graphics.h"
+#include "state/astro.h"
 #include "state/land.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
 
 namespace {
 

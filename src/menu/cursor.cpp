@@ -9,11 +9,13 @@
 #include "menu/objectlookup.h"
 #include "platform/platform.h"
 #include "sky/transform.h"
-#include "state/astro.h"
-#include "state/driver.h"
-#include "state/graphics.h"
+#include "state/colours.h"
+#include "state/console.h"
+#include "state/constants.h"
+#include "state/mapview.h"
 #include "state/menu.h"
 #include "state/numfmt.h"
+#include "state/settings.h"
 
 namespace {
 

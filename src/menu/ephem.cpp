@@ -13,12 +13,10 @@
 #include "sgp/elements.h"
 #include "sgp/selectelems.h"
 #include "sgp/uppercase.h"
-#include "state/config.h"
+#include "state/console.h"
 #include "state/fixedtext.h"
-#include "state/menu.h"
 #include "state/numfmt.h"
-#include "state/sgp.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 std::string DAYTODATE(int16_t year, double day) {
     static const int short_year[11] = {32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};

@@ -4,7 +4,7 @@
 
 #include "graphics/console.h"
 #include "menu/menuio.h"
-#include "state/menu.h"
+#include "state/console.h"
 
 void run_function_key_menu(const FunctionKeyMenu& menu) {
     CLEARSCREEN();

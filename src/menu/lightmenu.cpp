@@ -7,8 +7,8 @@
 #include "menu/menuio.h"
 #include "menu/satcommon.h"
 #include "menu/starmenu.h"
-#include "state/menu.h"
-#include "state/tracks.h"
+#include "state/console.h"
+#include "state/settings.h"
 
 using namespace menuio;
 

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "astro/altaz.h"
-#include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
 #include "menu/objectlookup.h"
-#include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/land.h"
-#include "state/menu.h"
+#include "state/console.h"
+#include "state/freeread.h"
 #include "state/numfmt.h"
+#include "state/settings.h"
 
 using namespace menuio;
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "astro/julian.h"
-#include "state/freeread.h"
 #include "graphics/console.h"
 #include "sgp/elements.h"
 #include "state/astro.h"
-#include "state/menu.h"
+#include "state/console.h"
+#include "state/freeread.h"
 #include "state/numfmt.h"
 
 namespace menuio {

@@ -5,8 +5,8 @@
 
 #include "sgp/satmodel.h"
 #include "sgp/selectelems.h"
-#include "state/astro.h"
-#include "state/tracks.h"
+#include "state/constants.h"
+#include "state/settings.h"
 #include "tracks/passsearch.h"
 #include "tracks/skytable.h"
 

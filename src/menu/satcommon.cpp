@@ -6,12 +6,12 @@
 #include "astro/angles.h"
 #include "astro/julian.h"
 #include "astro/timezone.h"
-#include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
 #include "menu/timemenu.h"
-#include "state/config.h"
+#include "state/freeread.h"
 #include "state/numfmt.h"
+#include "state/settings.h"
 
 std::string map_clock_label() { return SETTINGS.LocalStart ? "Local" : "UTC  "; }
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/menuio.h"
 #include "menu/satcommon.h"
 #include "menu/satmenu.h"
-#include "state/astro.h"
-#include "state/tracks.h"
+#include "state/constants.h"
+#include "state/freeread.h"
+#include "state/settings.h"
 
 using namespace menuio;
 

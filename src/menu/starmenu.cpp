@@ -5,7 +5,6 @@
 
 #include "astro/julian.h"
 #include "astro/setinstant.h"
-#include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
 #include "menu/menuio.h"
@@ -13,11 +12,10 @@
 #include "sgp/uppercase.h"
 #include "sky/catalog.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/menu.h"
+#include "state/constants.h"
+#include "state/freeread.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/settings.h"
 
 using namespace menuio;
 

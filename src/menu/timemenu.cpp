@@ -7,15 +7,14 @@
 #include "astro/julian.h"
 #include "astro/setinstant.h"
 #include "astro/timezone.h"
-#include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/menu.h"
+#include "state/console.h"
+#include "state/freeread.h"
 #include "state/numfmt.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 #include "tracks/sharedstart.h"
 
 using namespace menuio;

@@ -7,8 +7,8 @@
 #include "menu/ephem.h"
 #include "menu/menuio.h"
 #include "platform/platform.h"
-#include "state/menu.h"
-#include "state/sgp.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 using namespace menuio;
 

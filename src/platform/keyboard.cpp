@@ -6,7 +6,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "state/menu.h"
+#include "state/console.h"
 
 namespace platform {
 namespace {

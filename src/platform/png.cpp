@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "state/graphics.h"
+#include "state/settings.h"
 
 namespace platform {
 namespace {

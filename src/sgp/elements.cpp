@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sgp/catalogue.h"
-#include "state/astro.h"
+#include "state/constants.h"
 
 std::string_view columns(std::string_view line, int first, int last) {
     const std::size_t from = static_cast<std::size_t>(first - 1);

@@ -5,7 +5,7 @@
 
 #include "astro/angles.h"
 #include "sgp/orient.h"
-#include "state/astro.h"
+#include "state/constants.h"
 #include "state/sgp.h"
 
 double SEREXP(double x) {

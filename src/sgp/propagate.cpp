@@ -5,7 +5,8 @@
 #include "sgp/hande.h"
 #include "sgp/sgp.h"
 #include "sgp/sgp4.h"
-#include "state/tracks.h"
+#include "state/settings.h"
+#include "state/sgp.h"
 
 void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     SatStateRec& st = m.State;

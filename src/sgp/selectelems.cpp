@@ -5,9 +5,9 @@
 
 #include "sgp/hande.h"
 #include "sgp/sgp4.h"
-#include "state/astro.h"
+#include "state/constants.h"
+#include "state/settings.h"
 #include "state/sgp.h"
-#include "state/tracks.h"
 
 bool model_is_hande() { return !(TRACKTIME.Model == "SGP") && !(TRACKTIME.Model == "SGP4"); }
 

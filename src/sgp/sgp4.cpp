@@ -12,11 +12,11 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/julian.h"
 #include "sgp/deepspace.h"
 #include "sgp/orient.h"
 #include "sgp/trig.h"
-#include "astro/julian.h"
-#include "state/astro.h"
+#include "state/constants.h"
 #include "state/sgp.h"
 
 namespace {

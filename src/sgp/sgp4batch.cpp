@@ -9,9 +9,9 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "sgp/orient.h"
 #include "sgp/sgp4.h"
 #include "sgp/sgp4batch.h"
-#include "sgp/orient.h"
 #include "sgp/trig.h"
 #include "state/sgp.h"
 

@@ -9,8 +9,9 @@
 #include "graphics/clip.h"
 #include "graphics/pen.h"
 #include "sky/transform.h"
-#include "state/driver.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "graphics/console.h"
 #include "platform/datapath.h"
-#include "state/config.h"
-#include "state/menu.h"
+#include "state/console.h"
+#include "state/settings.h"
 #include "state/sky.h"
 
 namespace {

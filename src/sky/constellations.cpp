@@ -18,10 +18,9 @@
 #include "graphics/pen.h"
 #include "sky/listread.h"
 #include "sky/place.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/colours.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
 
 namespace {
 

@@ -12,9 +12,8 @@
 #include "sky/listread.h"
 #include "sky/place.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 constexpr char kDeepSkyMark[] = "\xf9";  // character 249

@@ -1,9 +1,9 @@
 // DRAWSKY: the constellation figures, the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
 #include "sky/stars.h"
 
-#include "graphics/pen.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
+#include "graphics/pen.h"
 #include "sky/bodies.h"
 #include "sky/catalog.h"
 #include "sky/constellations.h"
@@ -11,9 +11,9 @@
 #include "sky/place.h"
 #include "sky/starnames.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
+#include "state/colours.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 void DRAWSKY(bool listOnly) {
     const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "graphics/pen.h"
 #include "graphics/clip.h"
 #include "graphics/display.h"
 #include "graphics/labels.h"
+#include "graphics/pen.h"
 #include "sky/transform.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/astro.h"
+#include "state/colours.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

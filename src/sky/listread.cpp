@@ -15,7 +15,7 @@
 #include "platform/datapath.h"
 #include "sky/catalog.h"
 #include "state/charset.h"
-#include "state/graphics.h"
+#include "state/colours.h"
 #include "state/numfmt.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include "astro/altaz.h"
 #include "astro/refraction.h"
 #include "astro/topocentric.h"
-#include "graphics/pen.h"
 #include "graphics/clip.h"
 #include "graphics/display.h"
 #include "graphics/pagecoords.h"
+#include "graphics/pen.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/land.h"
-#include "state/menu.h"
+#include "state/constants.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 void MOONSUNWARD(double& cosi, double& px, double& py, double& pz) {
     const SunMoonXYZRec& v = SUNMOONXYZ;

@@ -7,10 +7,9 @@
 #include "graphics/pen.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/constants.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 void PROJECTPOINTS(int16_t first, int16_t n) {
     switch (MAPATTRIB.Projection) {

@@ -16,11 +16,10 @@
 #include "sky/listread.h"
 #include "sky/place.h"
 #include "sky/stars.h"
-#include "state/driver.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "sky/catalog.h"
 #include "sky/place.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
+#include "state/colours.h"
+#include "state/constants.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 #include "state/sky.h"
 
 namespace {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/astro.h"
-#include "state/driver.h"
+#include "state/constants.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 // Rectangular: right ascension and declination as linear coordinates, the same scale on both axes.
 // A point east of the map edge keeps its right ascension; one more than 12 h west of the centre is

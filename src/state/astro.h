@@ -4,25 +4,8 @@
 
 #include <cstdint>
 
+#include "state/constants.h"
 #include "state/fixedtext.h"
-
-// Angle constants used by every angle conversion. These exact decimal literals are part of the
-// results (some are shorter than full double precision).
-struct AngleConstRec {
-    double DegToRad = 0.0174532925199433;
-    double RadToDeg = 57.29577951308;
-    double Pi = 3.14159265358979;
-    double TwoPi = 6.283185307179586;
-};
-inline constexpr AngleConstRec ANGLECONST{};
-
-// Fixed epochs, Julian dates. J1900 (1900 January 0.5) is the zero of dynamical time in DYNTIME.
-struct EpochsRec {
-    double J1900 = 2415020.0;
-    double B1950 = 2433282.423459;
-    double J2000 = 2451545.0;
-};
-inline constexpr EpochsRec EPOCHS{};
 
 // The observer and the map instant.
 struct SiteTimeRec {
@@ -42,22 +25,6 @@ struct EpochSetRec {
     double PrecYears = 0.0;            // (TargetEquinox - CatJD) / 365.25, years
 };
 inline EpochSetRec EPOCHSET;
-
-// Reduction switches from the configuration.
-struct ReductionsRec {
-    bool ProperMotion = true;  // apply the catalogue's proper motions
-    bool Precess = true;       // precess positions to the map equinox
-    bool Nut = false;          // apply nutation
-    bool EqOfDate = true;      // the map equinox is the map instant (else EquinoxJD)
-    bool EpOfDate = true;      // the proper-motion epoch is the map instant (else EpochJD)
-};
-inline ReductionsRec REDUCTIONS;
-
-// Delta T (dynamical time minus UT) for the map instant, seconds; one value serves the whole map.
-struct DeltaTRec {
-    float DeltaT = 0.0f;
-};
-inline DeltaTRec DELTAT;
 
 // Dynamical-time arguments of the Sun, Moon, planet and nutation series, filled by JDTOTC.
 struct DynTimeRec {
@@ -99,6 +66,13 @@ struct SiteLatRec {
 };
 inline SiteLatRec SITELAT;
 
+// Visible (sea) horizon of the observer's site, set by SETSITE.
+struct HorizonRec {
+    double HorizonElev = 0.0;  // elevation of the visible horizon, degrees; 0 at sea level, negative above
+    double HorizonDist = 0.0;  // distance to that horizon, Earth radii
+};
+inline HorizonRec HORIZON;
+
 // The Sun of the latest SOLAR call.
 struct SunPosRec {
     double SunLong = 0.0;     // geometric ecliptic longitude, degrees, not reduced to 0..360
@@ -116,11 +90,3 @@ struct SunMoonXYZRec {
     double SunZ = 0.0, MoonZ = 0.0;
 };
 inline SunMoonXYZRec SUNMOONXYZ;
-
-// Size of the Earth and of the astronomical unit.
-struct EarthScaleRec {
-    double EarthRadius = 6378.135;     // km
-    double EarthRadius2 = 40680606.08; // km squared
-    double AUinRadii = 23454.79095;    // Earth radii in one astronomical unit
-};
-inline constexpr EarthScaleRec EARTHSCALE{};

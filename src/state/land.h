@@ -5,16 +5,6 @@
 
 #include "state/fixedtext.h"
 
-// Records are added below this line.
-
-// Land contours on horizon maps.
-struct LandOptsRec {
-    bool DrawLand = false;     // draw land contours on horizon maps
-    bool Occult = true;        // hide what lies below the horizon
-    FixedText<70> LandFiles;   // contour file names separated by commas
-};
-inline LandOptsRec LANDOPTS;
-
 // Work state of one LAND call: the file being read and the batch of contour points in POINTBUF.
 struct LandWorkRec {
     FixedText<70> Remaining;  // file names not yet taken

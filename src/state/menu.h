@@ -5,62 +5,13 @@
 
 #include "state/fixedtext.h"
 
-// Records are added below this line.
-
-// Visible (sea) horizon of the observer's site, set by SETSITE.
-struct HorizonRec {
-    double HorizonElev = 0.0;  // elevation of the visible horizon, degrees; 0 at sea level, negative above
-    double HorizonDist = 0.0;  // distance to that horizon, Earth radii
+// Cross cursor and viewport box of the re-centring tool, in device pixels (column 0 at the left, row
+// 0 at the top), with the map pixels saved under them so they can be erased without a redraw.
+struct CursorViewRec {
+    int16_t CursorX = 319, CursorY = 246;  // centre of the cross
+    int16_t FrameLeft = 54, FrameRight = 584, FrameTop = 45, FrameBottom = 447;
+    int16_t BoxLeft = 54, BoxRight = 584, BoxTop = 45, BoxBottom = 447;
+    int16_t CursorSave[2][9] = {};  // under the horizontal and the vertical arm
+    int16_t BoxSave[2][30] = {};    // under the corner marks of the left and of the right side
 };
-inline HorizonRec HORIZON;
-
-// Satellite slots the satellite menu acts on and the driver draws.
-struct SatRangeRec {
-    int16_t MinIdx = 1;
-    int16_t MaxIdx = 1;
-};
-inline SatRangeRec SATRANGE;
-
-// Console colour and erase strings (ESC being character 27) and the PC degree sign (code 248).
-// They are constant for the run, so every subsystem sees them from the start.
-struct AnsiCodesRec {
-    FixedText<5> Red = "\x1b[31m";
-    FixedText<5> Green = "\x1b[32m";
-    FixedText<5> Yellow = "\x1b[33m";
-    FixedText<5> Blue = "\x1b[34m";
-    FixedText<5> Cyan = "\x1b[36m";
-    FixedText<5> White = "\x1b[37m";
-    FixedText<4> EraseEol = "\x1b[0K";
-    FixedText<1> Esc = "\x1b";
-    FixedText<1> Degree = "\xf8";
-};
-inline AnsiCodesRec ANSICODES;
-
-// ESC: the key code of the Escape key and the control character that opens an escape sequence.
-constexpr int16_t kEsc = 27;
-
-// Codes of the function and cursor keys (1000 + scan code) and of "+" and "-".
-struct KeyCodesRec {
-    int16_t F1 = 1059, F2 = 1060, F3 = 1061, F4 = 1062, F5 = 1063;
-    int16_t F6 = 1064, F7 = 1065, F8 = 1066, F9 = 1067, F10 = 1068;
-    int16_t LeftKey = 1075, RightKey = 1077, UpKey = 1072, DownKey = 1080;
-    int16_t HomeKey = 1071, PgUpKey = 1073, EndKey = 1079, PgDnKey = 1081;
-    int16_t PlusKey = 43, MinusKey = 45;  // the characters themselves
-};
-inline const KeyCodesRec KEYCODES{};
-
-// The keystroke script of the configuration and the part of it not yet consumed. While ScriptLeft
-// is not blank, keys and input lines come from it (tokens separated by "@").
-struct KeyScriptRec {
-    FixedText<100> Script;
-    FixedText<100> ScriptLeft;
-};
-inline KeyScriptRec KEYSCRIPT;
-
-// The keystroke script of the configuration while it runs: from GETCONFIG until a key is first read
-// from the keyboard. An error met meanwhile (a message in red) is counted.
-struct ScriptRunRec {
-    bool Active = false;
-    int Errors = 0;
-};
-inline ScriptRunRec SCRIPTRUN;
+inline CursorViewRec CURSORVIEW;

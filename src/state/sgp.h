@@ -1,41 +1,10 @@
 // Shared records of the sgp subsystem: one struct per record and one instance living for the whole run.
 #pragma once
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
-#include <string>
 
 #include "state/fixedtext.h"
-
-// Records are added below this line.
-
-#include <array>
-
-// The satellite slots as the menus and the configuration see them. Index 0 of SatName and NORAD is the
-// scratch slot of the all-satellite search; SatStatus uses 1..10.
-struct SatListRec {
-    std::array<FixedText<50>, 11> SatName;  // name line of the loaded set, or the name (fragment) to search for
-    std::array<int16_t, 11> SatStatus{};    // 0 empty, 1 not found, 2 loaded, 3 loaded with pass times
-    int16_t Autopoint = 0;                  // slot the map is pointed at automatically, 0 = none
-    // Catalogue number as the element file writes it, blank if not known: five columns right-aligned up
-    // to 99999 ("  123"), Alpha-5 up to 339999 ("A0001"), up to nine digits beyond (OMM only).
-    std::array<FixedText<9>, 11> NORAD;
-    float MaxAlt = 5000.0f;                 // km, largest perigee height searched by the all-satellite search
-    float MaxRange = 10000.0f;              // km, largest range of a visible point in the all-satellite mode
-    bool AllSats = false;                   // draw every pass of the element file instead of the slots
-    FixedText<30> Report = "VSP48.REP";     // pass report file
-    FixedText<40> MagFile;                  // standard magnitudes for the CSV and calendar reports, blank: none
-    bool ReportBySatellite = false;         // ReportOrder=Satellite: the text report by set, not by rise time
-
-    // The catalogue number of slot k as the report, the labels and the messages show it: at least five
-    // characters (blank ones while it is not known), longer for numbers beyond 339999.
-    std::string norad_text(std::size_t k) const {
-        std::string s(NORAD[k].trimmed());
-        if (s.size() < 5) s.resize(5, ' ');
-        return s;
-    }
-};
-inline SatListRec SATLIST;
 
 // The ten loaded element sets (index 1..10), in internal units: radians, radians per minute (and its
 // powers), eccentricity and BSTAR as read.

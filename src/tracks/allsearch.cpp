@@ -4,12 +4,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "sgp/elements.h"
 #include "graphics/display.h"
+#include "sgp/elements.h"
 #include "sgp/selectelems.h"
-#include "state/astro.h"
+#include "state/constants.h"
 #include "state/fixedtext.h"
-#include "state/menu.h"
 
 namespace {
 

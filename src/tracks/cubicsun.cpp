@@ -4,7 +4,7 @@
 #include "astro/ecltoeq.h"
 #include "astro/sun.h"
 #include "astro/topocentric.h"
-#include "state/astro.h"
+#include "state/constants.h"
 #include "state/tracks.h"
 #include "tracks/cubics.h"
 

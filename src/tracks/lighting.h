@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "state/tracks.h"
+#include "state/settings.h"
 
 // The site counts as dark while the Sun is more than a quarter degree below the horizon, or below the
 // twilight altitude of the visible preset (LIGHTING.DarkSunAlt).

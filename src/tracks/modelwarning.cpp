@@ -3,14 +3,14 @@
 #include <cmath>
 #include <set>
 
+#include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
-#include "graphics/console.h"
 #include "sgp/selectelems.h"
+#include "state/colours.h"
+#include "state/console.h"
 #include "state/fixedtext.h"
-#include "state/graphics.h"
-#include "state/menu.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

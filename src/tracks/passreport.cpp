@@ -3,9 +3,8 @@
 #include <chrono>
 
 #include "graphics/console.h"
-#include "state/config.h"
-#include "state/menu.h"
-#include "state/sgp.h"
+#include "state/console.h"
+#include "state/settings.h"
 #include "tracks/checkedfile.h"
 #include "tracks/passcsv.h"
 #include "tracks/passics.h"

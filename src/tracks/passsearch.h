@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sgp/satmodel.h"
-#include "state/astro.h"
-#include "state/tracks.h"
+#include "state/constants.h"
+#include "state/settings.h"
 #include "tracks/hermite.h"
 #include "tracks/passrecord.h"
 #include "tracks/skytable.h"

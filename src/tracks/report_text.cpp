@@ -4,7 +4,7 @@
 
 #include "astro/julian.h"
 #include "state/charset.h"
-#include "state/menu.h"
+#include "state/console.h"
 #include "state/numfmt.h"
 #include "tracks/passfields.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "state/fixedtext.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "state/astro.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 constexpr double kSameInstant = 2e-6;  // days: a start saved in the configuration's six decimals

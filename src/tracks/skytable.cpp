@@ -8,7 +8,8 @@
 #include "astro/moon.h"
 #include "astro/sun.h"
 #include "astro/topocentric.h"
-#include "state/astro.h"
+#include "state/constants.h"
+#include "state/tracks.h"
 #include "tracks/cubics.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/datapath.h"
 #include "sgp/catalogue.h"
-#include "state/sgp.h"
+#include "state/settings.h"
 #include "tracks/passfields.h"
 #include "tracks/passrecord.h"
 

@@ -3,11 +3,10 @@
 
 #include "graphics/clip.h"
 #include "graphics/pen.h"
-#include "state/driver.h"
-#include "state/graphics.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
-#include "state/tracks.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 #include "tracks/tracks.h"
 
 void EXTENDTRACK(bool wrapok, bool& offgraph) {

@@ -1,16 +1,17 @@
 #include <string>
 
-#include "graphics/pen.h"
 #include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
+#include "graphics/pen.h"
 #include "platform/platform.h"
 #include "sgp/propagate.h"
 #include "state/astro.h"
-#include "state/graphics.h"
-#include "state/menu.h"
+#include "state/colours.h"
+#include "state/console.h"
 #include "state/numfmt.h"
-#include "state/sgp.h"
+#include "state/script.h"
+#include "state/settings.h"
 #include "tracks/tracks.h"
 
 void MAKELABEL(int16_t& month, int16_t& day, double hours, FixedText<14>& label) {

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "../common/ephem_reference.h"
+#include "../common/instant.h"
 #include "astro/cbody.h"
 #include "astro/deltat.h"
 #include "astro/nutation.h"
 #include "astro/obliquity.h"
-#include "state/astro.h"
-#include "../common/ephem_reference.h"
-#include "../common/instant.h"
+#include "state/constants.h"
 
 TEST(CBodyPluto, AgreesWithModernEphemerisFrom1900To2100) {
     std::ifstream in(vsptest::ephem_reference_path());

@@ -13,6 +13,8 @@
 #include "astro/planets_tables.h"
 #include "astro/sun.h"
 #include "state/astro.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "astro/refraction.h"
 #include "astro/topocentric.h"
 #include "state/astro.h"
-#include "state/menu.h"
+#include "state/settings.h"
 
 namespace {
 

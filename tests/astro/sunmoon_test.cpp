@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "astro/cbody.h"
+#include "../common/ephem_reference.h"
+#include "../common/instant.h"
+#include "../common/restore.h"
 #include "astro/angles.h"
+#include "astro/cbody.h"
 #include "astro/deltat.h"
 #include "astro/julian.h"
 #include "astro/kepler.h"
@@ -20,11 +23,8 @@
 #include "astro/setinstant.h"
 #include "astro/sun.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/tracks.h"
-#include "../common/ephem_reference.h"
-#include "../common/instant.h"
-#include "../common/restore.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 
 #include <cmath>
 
+#include "../common/restore.h"
 #include "astro/deltat.h"
 #include "astro/julian.h"
 #include "astro/setinstant.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/tracks.h"
-#include "../common/restore.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 
 #include <cmath>
 
+#include "../common/restore.h"
 #include "astro/julian.h"
 #include "astro/setinstant.h"
 #include "astro/timezone.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/tracks.h"
-#include "../common/restore.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -12,8 +12,7 @@
 #include "astro/obliquity.h"
 #include "astro/setinstant.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace vsptest {
 

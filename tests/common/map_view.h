@@ -3,7 +3,8 @@
 #pragma once
 
 #include "driver/geometry.h"
-#include "state/driver.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace vsptest {
 

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "../common/scratch.h"
 #include "config/getconfig.h"
 #include "graphics/console.h"
 #include "platform/platform.h"
-#include "state/config.h"
-#include "state/menu.h"
-#include "../common/scratch.h"
+#include "state/settings.h"
 
 namespace cfgtest {
 

@@ -10,7 +10,7 @@
 
 #include "cfg_helpers.h"
 #include "config/saveconfig.h"
-#include "state/config.h"
+#include "state/settings.h"
 
 using namespace cfgtest;
 namespace fs = std::filesystem;

@@ -6,15 +6,8 @@
 #include <string>
 
 #include "config/configkeys.h"
-#include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sgp.h"
-#include "state/sky.h"
-#include "state/tracks.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "cfg_helpers.h"
 #include "config/getconfig.h"
 #include "sky/catalog.h"
-#include "state/config.h"
+#include "state/settings.h"
 
 using namespace cfgtest;
 

@@ -6,17 +6,12 @@
 
 #include "astro/julian.h"
 #include "cfg_helpers.h"
-#include "config/saveconfig.h"
 #include "config/getconfig.h"
+#include "config/saveconfig.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sgp.h"
-#include "state/sky.h"
-#include "state/tracks.h"
+#include "state/constants.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 using namespace cfgtest;
 

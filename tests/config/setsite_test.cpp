@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "config/setsite.h"
 #include "astro/geodesy.h"
+#include "config/setsite.h"
 #include "state/astro.h"
-#include "state/menu.h"
 
 TEST(SetSite, HorizonAndSiteQuantities) {
     struct Case {

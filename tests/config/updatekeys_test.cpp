@@ -9,7 +9,7 @@
 
 #include "cfg_helpers.h"
 #include "config/saveconfig.h"
-#include "state/update.h"
+#include "state/settings.h"
 
 using namespace cfgtest;
 

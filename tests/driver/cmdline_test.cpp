@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "../common/restore.h"
 #include "astro/julian.h"
 #include "driver/passes.h"
 #include "driver/vespra.h"
 #include "platform/platform.h"
-#include "state/config.h"
-#include "../common/restore.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -16,11 +16,8 @@
 #include "menu/ephem.h"
 #include "platform/platform.h"
 #include "sgp/sgpinit.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/sgp.h"
 #include "state/astro.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -20,10 +20,7 @@
 #include "graphics/console.h"
 #include "platform/platform.h"
 #include "sgp/sgpinit.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/menu.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 

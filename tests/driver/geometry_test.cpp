@@ -6,7 +6,8 @@
 #include <numbers>
 
 #include "state/astro.h"
-#include "state/driver.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

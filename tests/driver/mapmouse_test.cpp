@@ -4,12 +4,11 @@
 
 #include <cmath>
 
+#include "../common/map_view.h"
 #include "driver/geometry.h"
 #include "driver/mapmouse.h"
 #include "menu/cursor.h"
-#include "state/astro.h"
-#include "state/driver.h"
-#include "../common/map_view.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -8,16 +8,14 @@
 #include <iterator>
 #include <string>
 
-#include "../common/plot_pictures.h"
 #include "../common/map_view.h"
+#include "../common/plot_pictures.h"
 #include "../common/scratch.h"
 #include "config/getconfig.h"
 #include "driver/vespra.h"
 #include "platform/platform.h"
 #include "sgp/sgpinit.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/png_pixels.h"
+#include "../common/run_program.h"
 #include "astro/deltat.h"
 #include "astro/julian.h"
 #include "astro/sidereal.h"
@@ -19,9 +21,9 @@
 #include "driver/geometry.h"
 #include "driver/mapinstant.h"
 #include "driver/mapkeys.h"
-#include "menu/timemenu.h"
 #include "graphics/console.h"
 #include "menu/cursor.h"
+#include "menu/timemenu.h"
 #include "platform/platform.h"
 #include "sgp/elements.h"
 #include "sgp/propagate.h"
@@ -29,13 +31,9 @@
 #include "sgp/sgpinit.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/sgp.h"
-#include "state/sky.h"
-#include "state/tracks.h"
-#include "../common/png_pixels.h"
-#include "../common/run_program.h"
+#include "state/constants.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -19,17 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "../common/png_pixels.h"
+#include "../common/run_program.h"
+#include "../common/xvfb.h"
+#include "close_button.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
 #include "menu/objectlookup.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "close_button.h"
-#include "../common/png_pixels.h"
-#include "../common/run_program.h"
-#include "../common/xvfb.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

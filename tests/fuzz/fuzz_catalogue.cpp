@@ -9,7 +9,7 @@
 #include "menu/objectlookup.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
-#include "state/astro.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();

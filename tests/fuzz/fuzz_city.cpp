@@ -4,7 +4,8 @@
 // estimated time zone.
 #include "fuzz_harness.h"
 #include "menu/sitemenu.h"
-#include "state/menu.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 namespace {
 SettingsRec g_defaults;

@@ -4,8 +4,7 @@
 #include "fuzz_harness.h"
 #include "graphics/pen.h"
 #include "sky/deepsky.h"
-#include "state/graphics.h"
-#include "state/sky.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();

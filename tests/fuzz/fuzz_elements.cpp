@@ -6,7 +6,7 @@
 #include "menu/ephem.h"
 #include "sgp/satmodel.h"
 #include "sgp/selectelems.h"
-#include "state/sgp.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();

@@ -15,14 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "../common/map_view.h"
 #include "config/getconfig.h"
-#include "graphics/display.h"
 #include "graphics/console.h"
+#include "graphics/display.h"
 #include "platform/platform.h"
 #include "sgp/sgpinit.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "../common/map_view.h"
+#include "state/settings.h"
 
 namespace fuzz {
 

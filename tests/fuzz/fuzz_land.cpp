@@ -3,8 +3,7 @@
 #include "fuzz_harness.h"
 #include "graphics/pen.h"
 #include "land/land.h"
-#include "state/graphics.h"
-#include "state/land.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();

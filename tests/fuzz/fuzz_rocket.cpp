@@ -5,7 +5,7 @@
 // that inputs at the bound, which the fuzzer soon favours, do not slow it down (at the default 10 s
 // such a track has 359,641 points and takes about a second with the sanitizers and the coverage).
 #include "fuzz_harness.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 #include "tracks/tracks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz_harness.h"
-#include "state/menu.h"
+#include "state/script.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();

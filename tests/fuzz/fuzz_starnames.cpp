@@ -6,8 +6,8 @@
 #include "graphics/pen.h"
 #include "menu/objectlookup.h"
 #include "sky/starnames.h"
-#include "state/graphics.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "fuzz_harness.h"
-#include "state/menu.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 

@@ -8,9 +8,9 @@
 #include "graphics/pen.h"
 #include "platform/platform.h"
 #include "plotfile_helpers.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

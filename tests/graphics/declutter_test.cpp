@@ -9,8 +9,8 @@
 #include "graphics/declutter.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "state/config.h"
-#include "state/driver.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -8,9 +8,8 @@
 #include "graphics/pen.h"
 #include "platform/platform.h"
 #include "plotfile_helpers.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/sgp.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

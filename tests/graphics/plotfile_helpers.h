@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "state/graphics.h"
 
 // The initialisation line every plot file starts with.
 inline const std::string kInitRecord = "\x1b.(;\x1b.I81;;17:\x1b.N;19:IN;SC;PU;SP1;FT3,1,0;LT;";

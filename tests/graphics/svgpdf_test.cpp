@@ -8,7 +8,8 @@
 #include "../common/run_program.h"
 #include "graphics/pen.h"
 #include "plotfile_helpers.h"
-#include "state/graphics.h"
+#include "state/colours.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -26,11 +26,10 @@
 #include "platform/platform.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/graphics.h"
 #include "state/land.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "state/menu.h"
+#include "state/script.h"
 
 namespace {
 

@@ -10,21 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "../common/map_view.h"
 #include "driver/geometry.h"
-#include "graphics/pagecoords.h"
-#include "menu/cursor.h"
+#include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
-#include "graphics/console.h"
+#include "graphics/pagecoords.h"
+#include "menu/cursor.h"
 #include "menu/objectlookup.h"
 #include "platform/platform.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/graphics.h"
+#include "state/console.h"
+#include "state/constants.h"
 #include "state/menu.h"
-#include "state/sky.h"
-#include "../common/map_view.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menu_run.h"
-#include "state/menu.h"
+#include "state/console.h"
 
 using menutest::run;
 using menutest::Screen;

@@ -7,7 +7,8 @@
 
 #include "menu_run.h"
 #include "platform/platform.h"
-#include "state/tracks.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 namespace {
 

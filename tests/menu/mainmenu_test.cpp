@@ -6,20 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "../common/scratch.h"
 #include "config/getconfig.h"
 #include "graphics/console.h"
 #include "menu/mainmenu.h"
 #include "menu/timemenu.h"
-#include "screen.h"
 #include "platform/platform.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/menu.h"
+#include "screen.h"
 #include "state/numfmt.h"
-#include "state/sgp.h"
-#include "state/tracks.h"
-#include "../common/scratch.h"
+#include "state/script.h"
+#include "state/settings.h"
 
 namespace {
 

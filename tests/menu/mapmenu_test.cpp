@@ -9,9 +9,8 @@
 #include "menu/objectlookup.h"
 #include "menu_run.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/land.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "screen.h"
-#include "state/menu.h"
+#include "state/script.h"
 
 namespace menutest {
 

@@ -13,8 +13,8 @@
 #include "scratch.h"
 #include "sky/catalog.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <iterator>
 #include <string>
 
+#include "astro/zonecities.h"
+#include "menu_run.h"
 #include "platform/datapath.h"
 #include "platform/platform.h"
 #include "scratch.h"
-#include "menu_run.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/menu.h"
-#include "astro/zonecities.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -9,10 +9,8 @@
 #include "platform/datapath.h"
 #include "sky/catalog.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/sky.h"
-#include "state/tracks.h"
+#include "state/constants.h"
+#include "state/settings.h"
 
 namespace {
 

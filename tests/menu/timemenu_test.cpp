@@ -8,12 +8,10 @@
 #include "astro/angles.h"
 #include "astro/deltat.h"
 #include "astro/julian.h"
-#include "platform/platform.h"
 #include "menu_run.h"
+#include "platform/platform.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/menu.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

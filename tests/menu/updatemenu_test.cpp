@@ -11,11 +11,8 @@
 #include "platform/platform.h"
 #include "scratch.h"
 #include "sgp/elements.h"
-#include "state/config.h"
-#include "state/menu.h"
+#include "state/settings.h"
 #include "state/sgp.h"
-#include "state/tracks.h"
-#include "state/update.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "sgp/elements.h"
 #include "menu/ephem.h"
+#include "sgp/elements.h"
 #include "sgp/selectelems.h"
 #include "sgp/uppercase.h"
+#include "state/settings.h"
 #include "state/sgp.h"
-#include "state/tracks.h"
 
 namespace {
 

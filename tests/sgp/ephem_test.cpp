@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "graphics/console.h"
-#include "platform/platform.h"
 #include "menu/ephem.h"
-#include "state/config.h"
-#include "state/menu.h"
+#include "platform/platform.h"
+#include "state/console.h"
+#include "state/script.h"
+#include "state/settings.h"
 #include "state/sgp.h"
-#include "state/tracks.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "sgp/sgp4.h"
 #include "sgp/sgpinit.h"
 #include "sgp_helpers.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

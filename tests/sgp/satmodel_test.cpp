@@ -12,7 +12,8 @@
 #include "sgp/sgp.h"
 #include "sgp/sgp4.h"
 #include "sgp/sgpinit.h"
-#include "state/tracks.h"
+#include "state/settings.h"
+#include "state/sgp.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "sgp/propagate.h"
 #include "sgp/sgpinit.h"
 #include "sgp_helpers.h"
-#include "state/sgp.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

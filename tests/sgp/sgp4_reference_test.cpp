@@ -16,7 +16,7 @@
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
 #include "sgp_helpers.h"
-#include "state/tracks.h"
+#include "state/settings.h"
 
 namespace {
 

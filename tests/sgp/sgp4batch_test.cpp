@@ -16,8 +16,8 @@
 #include "sgp/sgp4batch.h"
 #include "sgp/sgpinit.h"
 #include "sgp/trig.h"
+#include "state/settings.h"
 #include "state/sgp.h"
-#include "state/tracks.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include "sgp/propagate.h"
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
-#include "state/tracks.h"
+#include "state/settings.h"
+#include "state/sgp.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "../common/instant.h"
 #include "astro/astronomy.h"
 #include "graphics/console.h"
 #include "platform/platform.h"
@@ -12,9 +13,11 @@
 #include "sky/grids.h"
 #include "sky/stars.h"
 #include "sky_fixture.h"
-#include "state/config.h"
-#include "state/tracks.h"
-#include "../common/instant.h"
+#include "state/astro.h"
+#include "state/colours.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 using namespace skytest;
 

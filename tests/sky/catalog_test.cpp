@@ -10,8 +10,8 @@
 #include "sky/catalog.h"
 #include "sky/stars.h"
 #include "sky_fixture.h"
-#include "state/config.h"
-#include "state/driver.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 #include "state/sky.h"
 
 using skytest::spread;

@@ -12,8 +12,9 @@
 #include "sky/altazrange.h"
 #include "sky/grids.h"
 #include "sky/transform.h"
-#include "state/graphics.h"
-#include "state/sky.h"
+#include "state/astro.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "../common/map_view.h"
 #include "../graphics/plotfile_helpers.h"
 #include "driver/geometry.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "../common/map_view.h"
+#include "state/settings.h"
 
 // A site on the given latitude (degrees) at local sidereal time lst (degrees); no precession.
 inline void set_site(double lat, double lst) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/plot_pictures.h"
+#include "../common/run_program.h"
 #include "astro/deltat.h"
 #include "astro/julian.h"
 #include "astro/setinstant.h"
@@ -24,11 +26,10 @@
 #include "sky/catalog.h"
 #include "sky/grids.h"
 #include "sky/stars.h"
-#include "state/config.h"
-#include "state/graphics.h"
-#include "state/tracks.h"
-#include "../common/plot_pictures.h"
-#include "../common/run_program.h"
+#include "state/astro.h"
+#include "state/constants.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -9,19 +9,17 @@
 #include <sstream>
 #include <string>
 
-#include "sky/moonphase.h"
 #include "astro/refraction.h"
 #include "graphics/display.h"
 #include "graphics/pagecoords.h"
 #include "graphics/pen.h"
 #include "platform/platform.h"
+#include "sky/moonphase.h"
 #include "sky/transform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include "sky/place.h"
 #include "sky/starnames.h"
 #include "sky_fixture.h"
-#include "state/config.h"
+#include "state/astro.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 using namespace skytest;
 

@@ -12,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "../common/instant.h"
 #include "astro/astronomy.h"
 #include "sky/catalog.h"
 #include "sky/listread.h"
 #include "sky/stars.h"
 #include "sky_fixture.h"
-#include "state/config.h"
+#include "state/astro.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 #include "state/sky.h"
-#include "state/tracks.h"
-#include "../common/instant.h"
 
 namespace {
 

@@ -73,11 +73,8 @@ inline std::vector<StarRecord> spread(int n, double ra0 = 0.0, double ra1 = 24.0
 #include "graphics/pen.h"
 #include "platform/platform.h"
 #include "state/astro.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sky.h"
+#include "state/mapview.h"
+#include "state/settings.h"
 
 namespace skytest {
 

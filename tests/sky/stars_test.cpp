@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "../common/instant.h"
 #include "astro/astronomy.h"
 #include "platform/platform.h"
 #include "sky/catalog.h"
 #include "sky/stars.h"
 #include "sky_fixture.h"
-#include "state/config.h"
-#include "state/tracks.h"
-#include "../common/instant.h"
+#include "state/astro.h"
+#include "state/colours.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 using namespace skytest;
 

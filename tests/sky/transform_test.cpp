@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sky/transform.h"
 #include "astro/angles.h"
 #include "astro/geodesy.h"
 #include "graphics/pagecoords.h"
-#include "state/driver.h"
-#include "state/sky.h"
+#include "sky/transform.h"
+#include "state/mapview.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 #include "../common/run_program.h"
 #include "graphics/console.h"
+#include "state/console.h"
 #include "track_fixture.h"
 #include "tracks/alltracks.h"
 

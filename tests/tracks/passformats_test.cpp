@@ -11,7 +11,7 @@
 
 #include "../common/run_program.h"
 #include "../graphics/plotfile_helpers.h"
-#include "state/sgp.h"
+#include "state/settings.h"
 #include "tracks/checkedfile.h"
 #include "tracks/passcsv.h"
 #include "tracks/passfields.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/console.h"
+#include "state/script.h"
 #include "track_fixture.h"
 #include "tracks/findpass.h"
 #include "tracks/passrecord.h"

@@ -20,13 +20,8 @@
 #include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
 #include "state/astro.h"
-#include "state/config.h"
-#include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
-#include "state/menu.h"
-#include "state/sgp.h"
-#include "state/tracks.h"
+#include "state/colours.h"
+#include "state/settings.h"
 
 namespace tracktest {
 

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "graphics/display.h"
 #include "graphics/console.h"
+#include "graphics/display.h"
 #include "graphics/pagecoords.h"
 #include "sgp/propagate.h"
 #include "sky/transform.h"
+#include "state/colours.h"
+#include "state/console.h"
+#include "state/mapview.h"
 #include "state/numfmt.h"
-#include "state/sky.h"
+#include "state/pointbuf.h"
+#include "state/settings.h"
 #include "track_fixture.h"
 #include "tracks/tracks.h"
 

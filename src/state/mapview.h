@@ -1,14 +1,11 @@
-// Shared records of the program driver: the map being drawn.
-// Each record is one struct and one instance that lives for the whole run; fields carry the names of
-// the design. Plot units are thousandths of an inch on an 11 x 8.5 inch landscape page.
+// Per-map values: what the map geometry (MAPGEOMETRY, driver) and the projections compute for one drawing,
+// from the settings and the map instant. They hold for one map and are rebuilt at the start of the next.
+// Plot units are thousandths of an inch on an 11 x 8.5 inch landscape page.
 #pragma once
 
 #include <cstdint>
 
 #include "state/fixedtext.h"
-#include "state/version.h"
-
-enum class ProjectionKind : int16_t { Rectangular, Stereographic, Polar };
 
 // Frame of the map in plot units; set at start-up and at the start of every map.
 struct PageFrameRec {
@@ -22,35 +19,6 @@ struct PageFrameRec {
     double Height = 7125.0;
 };
 inline PageFrameRec PAGEFRAME;
-
-// Map attributes set by the configuration file and the menus; the initial values are the
-// configuration defaults (config/configkeys.cpp) or blank.
-struct MapAttribRec {
-    // The projection and the grid start blank (Rectangular, no grid) until the start-up sets them.
-    ProjectionKind Projection{};
-    double RA = 5.5;        // hours, centre of Rectangular and Polar maps
-    double Dec = 0.0;       // degrees
-    double DelRA{};         // degrees, right-ascension grid spacing; 0 = none
-    double DelDec{};        // degrees, declination grid spacing; 0 = none
-    double RFOV = 4.4;      // hours, width of a Rectangular map
-    double PFOV = 60.0;     // degrees, vertical field of a Polar map
-    FixedText<10> EpochName;
-    double EpochJD = 2451545.0;
-    FixedText<10> EquinoxName;
-    double EquinoxJD = 2451545.0;
-    FixedText<70> MapTitle = kVersionText;
-};
-inline MapAttribRec MAPATTRIB;
-
-// Centre and field of a Stereographic (horizon) map; the sines and cosines are filled per map.
-struct AltAzViewRec {
-    double Azim = 180.0;  // degrees from north through east
-    double Elev = 45.0;   // degrees
-    double SFOV = 90.0;   // degrees, vertical field
-    double SinAzim = 0.0, CosAzim = 1.0;
-    double SinElev = 0.0, CosElev = 1.0;
-};
-inline AltAzViewRec ALTAZVIEW;
 
 // Per-map projection constants.
 struct ViewScaleRec {
@@ -102,3 +70,26 @@ struct MapCaptionRec {
     FixedText<3> LocalMarker;
 };
 inline MapCaptionRec MAPCAPTION;
+
+// Azimuth and elevation box of a horizon map (degrees), built by ALTAZRANGE and adjusted by AGRID.
+// AzimMin may be negative and AzimMax above 360: the interval never wraps. PoleEdge is +1 when the
+// zenith lies exactly on the top edge of the frame, -1 when the nadir lies on the bottom edge, else 0.
+struct AltAzBoxRec {
+    double ElevMin = -90.0;
+    double ElevMax = 90.0;
+    double AzimMin = 0.0;
+    double AzimMax = 360.0;
+    int16_t PoleEdge = 0;
+};
+inline AltAzBoxRec ALTAZBOX;
+
+// Discs of the Sun (index 1) and the Moon (index 2) on the current map, plot units, written before the
+// stars are drawn; index 0 is unused. DiscR 20000 means too large to draw. NoDisc: neither disc drawn.
+struct SunMoonDiscRec {
+    int32_t DiscX[3] = {};
+    int32_t DiscY[3] = {};
+    int16_t DiscR[3] = {};
+    int32_t DiscR2[3] = {};
+    bool NoDisc = true;
+};
+inline SunMoonDiscRec SUNMOONDISC;

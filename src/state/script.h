@@ -1,0 +1,21 @@
+// The keystroke script of the configuration: the configuration reader (src/config) starts it, the console's
+// key reading (src/graphics) consumes it; the menus and the searches read whether it is running.
+#pragma once
+
+#include "state/fixedtext.h"
+
+// The keystroke script of the configuration and the part of it not yet consumed. While ScriptLeft
+// is not blank, keys and input lines come from it (tokens separated by "@").
+struct KeyScriptRec {
+    FixedText<100> Script;
+    FixedText<100> ScriptLeft;
+};
+inline KeyScriptRec KEYSCRIPT;
+
+// The keystroke script of the configuration while it runs: from GETCONFIG until a key is first read
+// from the keyboard. An error met meanwhile (a message in red) is counted.
+struct ScriptRunRec {
+    bool Active = false;
+    int Errors = 0;
+};
+inline ScriptRunRec SCRIPTRUN;
