@@ -37,6 +37,8 @@ int16_t DAYSIN(int16_t year) {
     return leap ? 366 : 365;
 }
 
+void set_february(int16_t year) { MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337); }
+
 void FINDDATE(double jd, int16_t& year, int16_t& month, int16_t& day, double& hours) {
     // Instants before 1 January 4713 BC or after the year 30000 (a Julian date typed or computed far
     // off) are taken at that end of the range, so that the year fits its 16 bits; so is a NaN.
@@ -60,7 +62,7 @@ void FINDDATE(double jd, int16_t& year, int16_t& month, int16_t& day, double& ho
 }
 
 void DATEPM1(int16_t& year, int16_t& month, int16_t& day, int16_t step) {
-    MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337);
+    set_february(year);
     day = static_cast<int16_t>(day + step);
     if (day == 0) {
         month = static_cast<int16_t>(month - 1);

@@ -299,7 +299,7 @@ void store_date(Reader& r) {
     }
     bool ok = year >= replies::kFirstYear && year <= replies::kLastYear && month >= 1 && month <= 12 && day >= 1;
     if (ok) {
-        MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337);
+        set_february(year);
         ok = day <= MONTHLEN[month];
     }
     if (ok) {

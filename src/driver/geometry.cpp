@@ -49,14 +49,14 @@ void rectangular() {
 
 // Stereographic (horizon) map about Azim, Elev; the sky range comes from the frame's corners.
 void stereographic() {
-    AltAzViewRec& a = ALTAZVIEW;
+    const AltAzViewRec& a = ALTAZVIEW;
     const double d2r = ANGLECONST.DegToRad;
     VIEWSCALE.CenterLon = a.Azim;
     VIEWSCALE.CenterLat = a.Elev;
-    a.SinAzim = std::sin(a.Azim * d2r);
-    a.CosAzim = std::cos(a.Azim * d2r);
-    a.SinElev = std::sin(a.Elev * d2r);
-    a.CosElev = std::cos(a.Elev * d2r);
+    VIEWSCALE.SinAzim = std::sin(a.Azim * d2r);
+    VIEWSCALE.CosAzim = std::cos(a.Azim * d2r);
+    VIEWSCALE.SinElev = std::sin(a.Elev * d2r);
+    VIEWSCALE.CosElev = std::cos(a.Elev * d2r);
     VIEWSCALE.SymbolScale = static_cast<float>(48.0 / a.SFOV);
     VIEWSCALE.FovWidth = a.SFOV * 9120.0 / 7125.0;
     VIEWSCALE.ProjParam = 7125.0 / (-2.0 * std::tan(a.SFOV / 4.0 * d2r));

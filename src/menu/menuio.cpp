@@ -55,7 +55,7 @@ std::string zone_text(double zone, int width) {
 }
 
 std::string month_length_message(int16_t year, int16_t month, int16_t day) {
-    MONTHLEN[2] = static_cast<int16_t>(DAYSIN(year) - 337);
+    set_february(year);
     if (day <= MONTHLEN[month]) return {};
     return "There are only " + format_i(MONTHLEN[month], 2) + " days in that month.";
 }

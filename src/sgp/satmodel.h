@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "state/sgp.h"
+#include "state/writers.h"
 
 namespace sgp_detail {
 
@@ -93,7 +94,10 @@ struct SatModel {
 };
 
 // The satellite of the one-satellite paths: the slot being drawn, searched or listed.
+namespace records {
 inline SatModel SATMODEL;
+}
+#define SATMODEL VSP_WRITTEN_BY(records::SATMODEL, "sgp tracks menu driver")
 
 // The outcome of a propagation (its ierr), one contract for the three models: every call sets it, 0 on
 // success, and each other code has a message of its own (PROPERRTEXT).

@@ -64,7 +64,7 @@ int32_t far_limited(double offset) {
 void ATRANSFORM(int16_t first, int16_t n) {
     if (n <= 0) return;
     const double a0 = VIEWSCALE.CenterLon;
-    const double sh0 = ALTAZVIEW.SinElev, ch0 = ALTAZVIEW.CosElev;
+    const double sh0 = VIEWSCALE.SinElev, ch0 = VIEWSCALE.CosElev;
     for (int i = first; i < first + n; ++i) {
         const double da = (POINTBUF.PtLon[i] - a0) * ANGLECONST.DegToRad;
         const double h = POINTBUF.PtLat[i] * ANGLECONST.DegToRad;
@@ -99,12 +99,12 @@ void COORDSTOALTAZ(int16_t ix, int16_t iy, double& az, double& el) {
 
 void ROTATEX(double x, double y, double z, double& xr, double& yr, double& zr) {
     xr = x;
-    yr = y * ALTAZVIEW.CosElev + z * ALTAZVIEW.SinElev;
-    zr = z * ALTAZVIEW.CosElev - y * ALTAZVIEW.SinElev;
+    yr = y * VIEWSCALE.CosElev + z * VIEWSCALE.SinElev;
+    zr = z * VIEWSCALE.CosElev - y * VIEWSCALE.SinElev;
 }
 
 void ROTATEY(double x, double y, double z, double& xr, double& yr, double& zr) {
-    xr = x * ALTAZVIEW.CosAzim - z * ALTAZVIEW.SinAzim;
+    xr = x * VIEWSCALE.CosAzim - z * VIEWSCALE.SinAzim;
     yr = y;
-    zr = x * ALTAZVIEW.SinAzim + z * ALTAZVIEW.CosAzim;
+    zr = x * VIEWSCALE.SinAzim + z * VIEWSCALE.CosAzim;
 }

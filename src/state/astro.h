@@ -6,6 +6,7 @@
 
 #include "state/constants.h"
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // The observer and the map instant.
 struct SiteTimeRec {
@@ -15,7 +16,10 @@ struct SiteTimeRec {
     double LST = 0.0;         // local sidereal time of the map instant, degrees; apparent when nutation is on
     double JD = 2451545.0;    // Julian date (UT) of the map instant
 };
+namespace records {
 inline SiteTimeRec SITETIME;
+}
+#define SITETIME VSP_WRITTEN_BY(records::SITETIME, "astro config menu")
 
 // Epochs derived from the map instant by SETINSTANT.
 struct EpochSetRec {
@@ -24,7 +28,10 @@ struct EpochSetRec {
     double PMFactor = 0.0;             // (PMEpoch - CatJD) / (365.25 * 3600): arcsec/yr times this is degrees
     double PrecYears = 0.0;            // (TargetEquinox - CatJD) / 365.25, years
 };
+namespace records {
 inline EpochSetRec EPOCHSET;
+}
+#define EPOCHSET VSP_WRITTEN_BY(records::EPOCHSET, "astro sky")
 
 // Dynamical-time arguments of the Sun, Moon, planet and nutation series, filled by JDTOTC.
 struct DynTimeRec {
@@ -33,7 +40,10 @@ struct DynTimeRec {
     double DynT2 = 0.0;    // DynT squared
     double DynT3 = 0.0;    // DynT cubed
 };
+namespace records {
 inline DynTimeRec DYNTIME;
+}
+#define DYNTIME VSP_WRITTEN_BY(records::DYNTIME, "astro")
 
 // Days of January to December. The February entry is set (28 or 29) for the year at hand by DATEPM1
 // and by the configuration reader. Indexed by month 1..12: MONTHLEN[2].
@@ -42,7 +52,10 @@ struct MonthLenRec {
     int16_t& operator[](int month) { return Days[month - 1]; }
     int16_t operator[](int month) const { return Days[month - 1]; }
 };
+namespace records {
 inline MonthLenRec MONTHLEN;
+}
+#define MONTHLEN VSP_WRITTEN_BY(records::MONTHLEN, "astro")
 
 // Sine and cosine of the mean obliquity of the ecliptic for EPOCHSET.TargetEquinox (SETOBLIQUITY).
 // The defaults are those of J2000.
@@ -50,28 +63,40 @@ struct ObliquityRec {
     double SinEps = 0.3977769838215134;
     double CosEps = 0.9174821366881535;
 };
+namespace records {
 inline ObliquityRec OBLIQUITY;
+}
+#define OBLIQUITY VSP_WRITTEN_BY(records::OBLIQUITY, "astro")
 
 // Nutation in obliquity and in longitude for EPOCHSET.TargetEquinox, radians (NUTATION).
 struct NutAnglesRec {
     double DeltaEps = 0.0;
     double DeltaPsi = 0.0;
 };
+namespace records {
 inline NutAnglesRec NUTANGLES;
+}
+#define NUTANGLES VSP_WRITTEN_BY(records::NUTANGLES, "astro")
 
 // Sine and cosine of the site's geodetic latitude (set by the site set-up).
 struct SiteLatRec {
     double SinLat = 0.0;
     double CosLat = 1.0;
 };
+namespace records {
 inline SiteLatRec SITELAT;
+}
+#define SITELAT VSP_WRITTEN_BY(records::SITELAT, "config")
 
 // Visible (sea) horizon of the observer's site, set by SETSITE.
 struct HorizonRec {
     double HorizonElev = 0.0;  // elevation of the visible horizon, degrees; 0 at sea level, negative above
     double HorizonDist = 0.0;  // distance to that horizon, Earth radii
 };
+namespace records {
 inline HorizonRec HORIZON;
+}
+#define HORIZON VSP_WRITTEN_BY(records::HORIZON, "config")
 
 // The Sun of the latest SOLAR call.
 struct SunPosRec {
@@ -80,7 +105,10 @@ struct SunPosRec {
     double SinSunLong = 0.0;
     double CosSunLong = 1.0;
 };
+namespace records {
 inline SunPosRec SUNPOS;
+}
+#define SUNPOS VSP_WRITTEN_BY(records::SUNPOS, "astro")
 
 // Geocentric rectangular places of the Sun and the Moon of date converted to the map's equinox, Earth
 // radii, written by CBODY for the Sun and the Moon.
@@ -89,4 +117,7 @@ struct SunMoonXYZRec {
     double SunY = 0.0, MoonY = 0.0;
     double SunZ = 0.0, MoonZ = 0.0;
 };
+namespace records {
 inline SunMoonXYZRec SUNMOONXYZ;
+}
+#define SUNMOONXYZ VSP_WRITTEN_BY(records::SUNMOONXYZ, "astro")

@@ -18,7 +18,7 @@ struct AnsiCodesRec {
     FixedText<1> Esc = "\x1b";
     FixedText<1> Degree = "\xf8";
 };
-inline AnsiCodesRec ANSICODES;
+inline const AnsiCodesRec ANSICODES{};
 
 // ESC: the key code of the Escape key and the control character that opens an escape sequence.
 constexpr int16_t kEsc = 27;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // Records are added below this line.
 
@@ -22,4 +23,7 @@ struct IntroStateRec {
     int32_t T0 = 0;                    // start of the fades, hundredths of a second since midnight
     int16_t LastBlue = 0, LastGreen = 0;  // last values written to colours 1 and 2
 };
+namespace records {
 inline IntroStateRec INTROSTATE;
+}
+#define INTROSTATE VSP_WRITTEN_BY(records::INTROSTATE, "intro")

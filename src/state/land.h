@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // Work state of one LAND call: the file being read and the batch of contour points in POINTBUF.
 struct LandWorkRec {
@@ -21,4 +22,7 @@ struct LandWorkRec {
     bool BufferFull = false;
     bool Hidden[301] = {};    // batch point k lies beyond the curve of the Earth, below the horizon
 };
+namespace records {
 inline LandWorkRec LANDWORK;
+}
+#define LANDWORK VSP_WRITTEN_BY(records::LANDWORK, "land")

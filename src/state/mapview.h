@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // Frame of the map in plot units; set at start-up and at the start of every map.
 struct PageFrameRec {
@@ -18,7 +19,10 @@ struct PageFrameRec {
     double Width = 9120.0;
     double Height = 7125.0;
 };
+namespace records {
 inline PageFrameRec PAGEFRAME;
+}
+#define PAGEFRAME VSP_WRITTEN_BY(records::PAGEFRAME, "driver")
 
 // Per-map projection constants.
 struct ViewScaleRec {
@@ -27,8 +31,13 @@ struct ViewScaleRec {
     double ProjParam = 0.0;  // Rectangular: vertical span (deg); Stereographic: plot units; Polar: PFOV
     double CenterLat = 0.0;  // degrees
     float SymbolScale = 1.0f;
+    double SinAzim = 0.0, CosAzim = 1.0;  // of a Stereographic map's ALTAZVIEW.Azim and Elev
+    double SinElev = 0.0, CosElev = 1.0;
 };
+namespace records {
 inline ViewScaleRec VIEWSCALE;
+}
+#define VIEWSCALE VSP_WRITTEN_BY(records::VIEWSCALE, "driver")
 
 // The part of the equatorial sphere that the map can show.
 struct SkyRangeRec {
@@ -37,21 +46,30 @@ struct SkyRangeRec {
     double GridDecMin = -90.0, GridDecMax = 90.0;  // degrees, before widening
     bool RAWraps = false;  // interval is RAMin..24h and 0h..RAMax
 };
+namespace records {
 inline SkyRangeRec SKYRANGE;
+}
+#define SKYRANGE VSP_WRITTEN_BY(records::SKYRANGE, "driver sky")
 
 // First declination grid line, and the last one plus half a spacing (degrees).
 struct GridDecRec {
     double DecLineFirst = 0.0;
     double DecLineLast = 0.0;
 };
+namespace records {
 inline GridDecRec GRIDDEC;
+}
+#define GRIDDEC VSP_WRITTEN_BY(records::GRIDDEC, "driver")
 
 // Right ascensions (hours) between which declination lines are drawn.
 struct DecArcRec {
     double RAFrom = 0.0;
     double RATo = 0.0;
 };
+namespace records {
 inline DecArcRec DECARC;
+}
+#define DECARC VSP_WRITTEN_BY(records::DECARC, "driver")
 
 // Hemisphere of a Polar map and the grid end point of the last clipped line.
 struct PolarSideRec {
@@ -60,7 +78,10 @@ struct PolarSideRec {
     int32_t ExitX = 0;      // written by DRAWSEGMENTS after every line
     int32_t ExitY = 0;
 };
+namespace records {
 inline PolarSideRec POLARSIDE;
+}
+#define POLARSIDE VSP_WRITTEN_BY(records::POLARSIDE, "driver sky graphics")
 
 // Texts of the title block, built for every map: the title line under the frame on the left, the
 // epoch and equinox label on the right, and the local-time marker ("Lcl" or "UTC").
@@ -69,7 +90,10 @@ struct MapCaptionRec {
     FixedText<30> EpochLabel;
     FixedText<3> LocalMarker;
 };
+namespace records {
 inline MapCaptionRec MAPCAPTION;
+}
+#define MAPCAPTION VSP_WRITTEN_BY(records::MAPCAPTION, "driver")
 
 // Azimuth and elevation box of a horizon map (degrees), built by ALTAZRANGE and adjusted by AGRID.
 // AzimMin may be negative and AzimMax above 360: the interval never wraps. PoleEdge is +1 when the
@@ -81,7 +105,10 @@ struct AltAzBoxRec {
     double AzimMax = 360.0;
     int16_t PoleEdge = 0;
 };
+namespace records {
 inline AltAzBoxRec ALTAZBOX;
+}
+#define ALTAZBOX VSP_WRITTEN_BY(records::ALTAZBOX, "sky")
 
 // Discs of the Sun (index 1) and the Moon (index 2) on the current map, plot units, written before the
 // stars are drawn; index 0 is unused. DiscR 20000 means too large to draw. NoDisc: neither disc drawn.
@@ -92,4 +119,7 @@ struct SunMoonDiscRec {
     int32_t DiscR2[3] = {};
     bool NoDisc = true;
 };
+namespace records {
 inline SunMoonDiscRec SUNMOONDISC;
+}
+#define SUNMOONDISC VSP_WRITTEN_BY(records::SUNMOONDISC, "sky")

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // Cross cursor and viewport box of the re-centring tool, in device pixels (column 0 at the left, row
 // 0 at the top), with the map pixels saved under them so they can be erased without a redraw.
@@ -14,4 +15,7 @@ struct CursorViewRec {
     int16_t CursorSave[2][9] = {};  // under the horizontal and the vertical arm
     int16_t BoxSave[2][30] = {};    // under the corner marks of the left and of the right side
 };
+namespace records {
 inline CursorViewRec CURSORVIEW;
+}
+#define CURSORVIEW VSP_WRITTEN_BY(records::CURSORVIEW, "menu")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include "state/writers.h"
 
 // Shared work buffer of the projections: 300 points, indexed 1..300 (element 0 is unused).
 // PtLon holds right ascension in hours (azimuth in degrees on a horizon map), PtLat declination
@@ -16,4 +17,7 @@ struct PointBufRec {
     int32_t PtX[kPointBufSize + 1] = {};
     int32_t PtY[kPointBufSize + 1] = {};
 };
+namespace records {
 inline PointBufRec POINTBUF;
+}
+#define POINTBUF VSP_WRITTEN_BY(records::POINTBUF, "sky land tracks driver")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // The keystroke script of the configuration and the part of it not yet consumed. While ScriptLeft
 // is not blank, keys and input lines come from it (tokens separated by "@").
@@ -10,7 +11,10 @@ struct KeyScriptRec {
     FixedText<100> Script;
     FixedText<100> ScriptLeft;
 };
+namespace records {
 inline KeyScriptRec KEYSCRIPT;
+}
+#define KEYSCRIPT VSP_WRITTEN_BY(records::KEYSCRIPT, "config graphics")
 
 // The keystroke script of the configuration while it runs: from GETCONFIG until a key is first read
 // from the keyboard. An error met meanwhile (a message in red) is counted.
@@ -18,4 +22,7 @@ struct ScriptRunRec {
     bool Active = false;
     int Errors = 0;
 };
+namespace records {
 inline ScriptRunRec SCRIPTRUN;
+}
+#define SCRIPTRUN VSP_WRITTEN_BY(records::SCRIPTRUN, "config graphics")

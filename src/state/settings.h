@@ -13,6 +13,7 @@
 #include "state/colours.h"
 #include "state/fixedtext.h"
 #include "state/version.h"
+#include "state/writers.h"
 
 // Main settings: file names, the observer's site, time zone, catalogue epoch, plot mode, time switches.
 struct SettingsRec {
@@ -33,14 +34,23 @@ struct SettingsRec {
     bool LocalStart = true;            // the map date and time are zone time
     bool LocalTag = true;              // track time tags are zone time
 };
+namespace records {
 inline SettingsRec SETTINGS;
+}
+#define SETTINGS VSP_WRITTEN_BY(records::SETTINGS, "config menu astro")
 
 // The configuration file as named on the command line or at the save question, of any length.
 // SETTINGS.CfgFile holds it as shown, shortened to fit its 30 characters (config/cfgpath.h).
+namespace records {
 inline std::string CFGPATH = "VESPRA.CFG";
+}
+#define CFGPATH VSP_WRITTEN_BY(records::CFGPATH, "config")
 
 // The table of the tz database's zone cities that the site search reads (Debian's tzdata keeps it here).
+namespace records {
 inline std::string ZONETABLEPATH = "/usr/share/zoneinfo/zone1970.tab";
+}
+#define ZONETABLEPATH VSP_WRITTEN_BY(records::ZONETABLEPATH, "")
 
 // Drawing switches of the sky rendering.
 struct MapFlagsRec {
@@ -52,7 +62,10 @@ struct MapFlagsRec {
     bool DeepSky = true;   // draw deep-sky objects
     bool Constellations = false;  // constellation lines and names
 };
+namespace records {
 inline MapFlagsRec MAPFLAGS;
+}
+#define MAPFLAGS VSP_WRITTEN_BY(records::MAPFLAGS, "config menu")
 
 enum class ProjectionKind : int16_t { Rectangular, Stereographic, Polar };
 
@@ -73,17 +86,22 @@ struct MapAttribRec {
     double EquinoxJD = 2451545.0;
     FixedText<70> MapTitle = kVersionText;
 };
+namespace records {
 inline MapAttribRec MAPATTRIB;
+}
+#define MAPATTRIB VSP_WRITTEN_BY(records::MAPATTRIB, "config menu driver")
 
-// Centre and field of a Stereographic (horizon) map; the sines and cosines are filled per map.
+// Centre and field of a Stereographic (horizon) map (their sines and cosines are per-map values in
+// VIEWSCALE).
 struct AltAzViewRec {
     double Azim = 180.0;  // degrees from north through east
     double Elev = 45.0;   // degrees
     double SFOV = 90.0;   // degrees, vertical field
-    double SinAzim = 0.0, CosAzim = 1.0;
-    double SinElev = 0.0, CosElev = 1.0;
 };
+namespace records {
 inline AltAzViewRec ALTAZVIEW;
+}
+#define ALTAZVIEW VSP_WRITTEN_BY(records::ALTAZVIEW, "config menu driver")
 
 // Reduction switches from the configuration.
 struct ReductionsRec {
@@ -93,13 +111,19 @@ struct ReductionsRec {
     bool EqOfDate = true;      // the map equinox is the map instant (else EquinoxJD)
     bool EpOfDate = true;      // the proper-motion epoch is the map instant (else EpochJD)
 };
+namespace records {
 inline ReductionsRec REDUCTIONS;
+}
+#define REDUCTIONS VSP_WRITTEN_BY(records::REDUCTIONS, "config menu")
 
 // Delta T (dynamical time minus UT) for the map instant, seconds; one value serves the whole map.
 struct DeltaTRec {
     float DeltaT = 0.0f;
 };
+namespace records {
 inline DeltaTRec DELTAT;
+}
+#define DELTAT VSP_WRITTEN_BY(records::DELTAT, "config menu driver")
 
 // Land contours on horizon maps.
 struct LandOptsRec {
@@ -107,7 +131,10 @@ struct LandOptsRec {
     bool Occult = true;        // hide what lies below the horizon
     FixedText<70> LandFiles;   // contour file names separated by commas
 };
+namespace records {
 inline LandOptsRec LANDOPTS;
+}
+#define LANDOPTS VSP_WRITTEN_BY(records::LANDOPTS, "config menu")
 
 // Calendar date and time of day of the map instant.
 struct DateMDY {
@@ -130,7 +157,10 @@ struct TrackTimeRec {
     int16_t TickRes = 10;   // seconds between tick marks, 0 = none
     FixedText<5> Model = "SGP4";  // "SGP", "SGP4" or "HANDE"
 };
+namespace records {
 inline TrackTimeRec TRACKTIME;
+}
+#define TRACKTIME VSP_WRITTEN_BY(records::TRACKTIME, "config menu driver")
 
 // The map date and time as the configuration reader took them from the computer's clock (no
 // MapDate, MapTime in the file): the current UTC instant read on the map clock, while unchanged.
@@ -140,7 +170,10 @@ struct ClockDefaultRec {
     DateMDY MapDate;
     TimeHMS MapTime;
 };
+namespace records {
 inline ClockDefaultRec CLOCKDEFAULT;
+}
+#define CLOCKDEFAULT VSP_WRITTEN_BY(records::CLOCKDEFAULT, "config")
 
 // Lighting constraints of tracks and passes. Each constraint has an "applies" flag and the two states it
 // accepts; an inactive constraint accepts both. PMOnly and AMOnly restrict the site constraint to zone
@@ -161,7 +194,10 @@ struct LightingRec {
     float Twilight = -6.0f;      // Sun altitude below which the preset counts the site dark, degrees
     double DarkSunAlt = -0.25;   // Sun altitude below which the site is dark: Twilight under the preset
 };
+namespace records {
 inline LightingRec LIGHTING;
+}
+#define LIGHTING VSP_WRITTEN_BY(records::LIGHTING, "config menu")
 
 // Per-slot track windows (index 0 the all-satellite scratch slot, 11 the default of new slots), pass
 // culminations and the pass-search settings.
@@ -177,7 +213,10 @@ struct SatTimesRec {
     double MinElevTerm = 0.0;  // EarthRadius * sin(MinElev), km
     int16_t Threads = 0;       // worker threads of the all-satellite search (key Threads), 0 = one per core
 };
+namespace records {
 inline SatTimesRec SATTIMES;
+}
+#define SATTIMES VSP_WRITTEN_BY(records::SATTIMES, "config menu driver tracks")
 
 // Settings of this run that no file holds.
 struct SearchRunRec {
@@ -187,7 +226,10 @@ struct SearchRunRec {
     bool Batch = false;  // a run without menus (--passes): nothing waits for a key
     std::string ReportPath;  // the report file of this run, over Report= (empty: Report=)
 };
+namespace records {
 inline SearchRunRec SEARCHRUN;
+}
+#define SEARCHRUN VSP_WRITTEN_BY(records::SEARCHRUN, "driver")
 
 // Star symbols by magnitude class 0..16: pixel colour, and symbol radius in page units (negative: a
 // filled disc; -0.008 and above: a single pixel). Whoever changes MinMag or MaxMag recomputes MidMag
@@ -204,7 +246,10 @@ struct StarStyleRec {
     float MaxMag = 6.5f;    // faintest magnitude drawn
     float MagRange = 7.5f;  // MaxMag - MinMag
 };
+namespace records {
 inline StarStyleRec STARSTYLE;
+}
+#define STARSTYLE VSP_WRITTEN_BY(records::STARSTYLE, "config menu")
 
 // Star-name and deep-sky overlay settings (configuration keywords of the same names).
 struct LabelOptsRec {
@@ -213,14 +258,20 @@ struct LabelOptsRec {
     bool NGC = true;         // label deep-sky objects with their catalogue number instead of their name
     float DeepMag = 10.0f;   // only deep-sky objects this bright or brighter are drawn
 };
+namespace records {
 inline LabelOptsRec LABELOPTS;
+}
+#define LABELOPTS VSP_WRITTEN_BY(records::LABELOPTS, "config menu")
 
 // Whether maps also go to the plot file.
 struct PenStateRec {
     int16_t PlotUnit = 13;
     bool HPGL = false;
 };
+namespace records {
 inline PenStateRec PENSTATE;
+}
+#define PENSTATE VSP_WRITTEN_BY(records::PENSTATE, "config menu")
 
 // How maps look off the screen: PlotColour "Colour" (SVG and PDF in the screen's colours on paper) or
 // "Mono" (the pen colours, black lines); PageSize "Letter", "A4" or "A3" for SVG and PDF, landscape;
@@ -230,13 +281,19 @@ struct PlotStyleRec {
     FixedText<8> Page = "Letter";
     FixedText<12> PngSize = "640x480";
 };
+namespace records {
 inline PlotStyleRec PLOTSTYLE;
+}
+#define PLOTSTYLE VSP_WRITTEN_BY(records::PLOTSTYLE, "config menu")
 
 // Name of the HP-GL plot file.
 struct PlotFileRec {
     FixedText<40> HPGLFile = "VSP48.PLT";
 };
+namespace records {
 inline PlotFileRec PLOTFILE;
+}
+#define PLOTFILE VSP_WRITTEN_BY(records::PLOTFILE, "config menu")
 
 // Element sources and the limits of their downloads, read by the element update (src/update).
 struct UpdateRec {
@@ -247,7 +304,10 @@ struct UpdateRec {
     double UpdateTimeout = 300.0;            // seconds for the whole transfer of one source
     double UpdateMaxMB = 64.0;               // largest response taken from one source, megabytes
 };
+namespace records {
 inline UpdateRec UPDATE;
+}
+#define UPDATE VSP_WRITTEN_BY(records::UPDATE, "config menu")
 
 // The satellite slots as the menus and the configuration see them. Index 0 of SatName and NORAD is the
 // scratch slot of the all-satellite search; SatStatus uses 1..10.
@@ -273,11 +333,17 @@ struct SatListRec {
         return s;
     }
 };
+namespace records {
 inline SatListRec SATLIST;
+}
+#define SATLIST VSP_WRITTEN_BY(records::SATLIST, "config menu tracks")
 
 // Satellite slots the satellite menu acts on and the driver draws.
 struct SatRangeRec {
     int16_t MinIdx = 1;
     int16_t MaxIdx = 1;
 };
+namespace records {
 inline SatRangeRec SATRANGE;
+}
+#define SATRANGE VSP_WRITTEN_BY(records::SATRANGE, "config menu")

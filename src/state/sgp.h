@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // The ten loaded element sets (index 1..10), in internal units: radians, radians per minute (and its
 // powers), eccentricity and BSTAR as read.
@@ -23,7 +24,10 @@ struct ElemStoreRec {
     std::array<std::array<double, 10>, 11> HandeCoef{};  // [slot][1..9], coefficient line of type-3 sets
     std::array<int16_t, 11> EphemType{};
 };
+namespace records {
 inline ElemStoreRec ELEMSTORE;
+}
+#define ELEMSTORE VSP_WRITTEN_BY(records::ELEMSTORE, "sgp")
 
 // Mean elements of a satellite and the secular rates shared by the models (units as ELEMSTORE). Each
 // satellite holds its own (SatModel in sgp/satmodel.h).

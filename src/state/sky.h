@@ -5,6 +5,7 @@
 
 #include "state/colours.h"
 #include "state/fixedtext.h"
+#include "state/writers.h"
 
 // Right-ascension zones of the star catalogue, built by INDEXSTAR when the catalogue is chosen. Zone i
 // holds records ZoneFirst[i] .. ZoneFirst[i+1]-1, whose right ascensions lie in ZoneRA[i] .. ZoneRA[i+1]
@@ -15,7 +16,10 @@ struct StarIndexRec {
     double ZoneRA[22] = {};
     int16_t ZoneCount = 0;
 };
+namespace records {
 inline StarIndexRec STARINDEX;
+}
+#define STARINDEX VSP_WRITTEN_BY(records::STARINDEX, "sky")
 
 // Colours, one-letter symbols and names of the bodies by POINTBUF slot: 1 Sun, 2 Moon, 3..10 Mercury,
 // Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto; index 0 is unused.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "state/writers.h"
 
 // The Sun's geocentric equatorial vector over a span as three cubics in t, minutes after RefJD:
 // value = ((A t + B) t + C) t + D, Earth radii. Written by CUBICSUN.
@@ -13,7 +14,10 @@ struct SunTableRec {
     double ZA = 0.0, ZB = 0.0, ZC = 0.0, ZD = 0.0;
     double RefJD = 0.0;  // Julian date (UT) of t = 0
 };
+namespace records {
 inline SunTableRec SUNTABLE;
+}
+#define SUNTABLE VSP_WRITTEN_BY(records::SUNTABLE, "tracks")
 
 // Four samples of a track (times in minutes after the track start, positions in Earth radii) and the
 // cubics through them in age order, t in minutes after the track start.
@@ -26,13 +30,19 @@ struct TrackWindowRec {
     double YA = 0.0, YB = 0.0, YC = 0.0, YD = 0.0;
     double ZA = 0.0, ZB = 0.0, ZC = 0.0, ZD = 0.0;
 };
+namespace records {
 inline TrackWindowRec TRACKWINDOW;
+}
+#define TRACKWINDOW VSP_WRITTEN_BY(records::TRACKWINDOW, "tracks")
 
 // Slots of TRACKWINDOW holding the oldest, second, third and newest sample; the slots form a ring.
 struct WindowIndexRec {
     int16_t Oldest = 0, Second = 1, Third = 2, Newest = 3;
 };
+namespace records {
 inline WindowIndexRec WINDOWINDEX;
+}
+#define WINDOWINDEX VSP_WRITTEN_BY(records::WINDOWINDEX, "tracks")
 
 // What the last all-satellite search found, for the answer on the screen and the command line's status.
 struct AllSatResultRec {
@@ -42,4 +52,7 @@ struct AllSatResultRec {
     bool ReportOk = false;   // the report was written whole
     std::vector<std::string> Unusable;  // each set or file that could not be used, with its reason
 };
+namespace records {
 inline AllSatResultRec ALLSATRESULT;
+}
+#define ALLSATRESULT VSP_WRITTEN_BY(records::ALLSATRESULT, "tracks")

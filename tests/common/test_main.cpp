@@ -3,13 +3,15 @@
 // (The working folder is the tests' own: some suites move into a scratch folder once and stay there.)
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "state_headers.inc"
 
 namespace {
 
 // The records' values when the binary started.
 struct Initial {
-#define VSP_RECORD(name) decltype(name) name##_ = name;
+#define VSP_RECORD(name) std::remove_cvref_t<decltype(name)> name##_ = name;
 #include "state_records.inc"
 #undef VSP_RECORD
 };

@@ -134,10 +134,10 @@ TEST_F(Geometry, StereographicSinesAndScale) {
     ALTAZVIEW.Elev = 30.0;
     ALTAZVIEW.SFOV = 90.0;
     MAPGEOMETRY();
-    EXPECT_NEAR(ALTAZVIEW.SinAzim, 1.0, 1e-12);
-    EXPECT_NEAR(ALTAZVIEW.CosAzim, 0.0, 1e-12);
-    EXPECT_NEAR(ALTAZVIEW.SinElev, 0.5, 1e-12);
-    EXPECT_NEAR(ALTAZVIEW.CosElev, std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_NEAR(VIEWSCALE.SinAzim, 1.0, 1e-12);
+    EXPECT_NEAR(VIEWSCALE.CosAzim, 0.0, 1e-12);
+    EXPECT_NEAR(VIEWSCALE.SinElev, 0.5, 1e-12);
+    EXPECT_NEAR(VIEWSCALE.CosElev, std::sqrt(3.0) / 2, 1e-12);
     EXPECT_DOUBLE_EQ(VIEWSCALE.CenterLon, 90.0);
     EXPECT_DOUBLE_EQ(VIEWSCALE.CenterLat, 30.0);
     EXPECT_DOUBLE_EQ(VIEWSCALE.FovWidth, 115.2);

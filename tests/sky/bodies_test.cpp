@@ -174,8 +174,8 @@ bool horizon_map_at_the_moon(double moonElev, double viewElev, double sfov) {
     rectangular_map(0, 0, 1);
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     ALTAZVIEW.Azim = az; ALTAZVIEW.Elev = viewElev; ALTAZVIEW.SFOV = sfov;
-    ALTAZVIEW.SinAzim = std::sin(az * M_PI / 180); ALTAZVIEW.CosAzim = std::cos(az * M_PI / 180);
-    ALTAZVIEW.SinElev = std::sin(viewElev * M_PI / 180); ALTAZVIEW.CosElev = std::cos(viewElev * M_PI / 180);
+    VIEWSCALE.SinAzim = std::sin(az * M_PI / 180); VIEWSCALE.CosAzim = std::cos(az * M_PI / 180);
+    VIEWSCALE.SinElev = std::sin(viewElev * M_PI / 180); VIEWSCALE.CosElev = std::cos(viewElev * M_PI / 180);
     VIEWSCALE.CenterLon = az;
     VIEWSCALE.CenterLat = viewElev;
     VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(sfov / 4 * M_PI / 180.0) / 2.0;

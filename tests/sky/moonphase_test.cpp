@@ -193,8 +193,8 @@ TEST(MoonPhase, OccultCutsTheOutlineAtTheHorizon) {
     startMap(ProjectionKind::Stereographic, 300);
     ALTAZVIEW = AltAzViewRec{};
     ALTAZVIEW.Azim = 90.0;
-    ALTAZVIEW.SinAzim = 1.0;
-    ALTAZVIEW.CosAzim = 0.0;
+    VIEWSCALE.SinAzim = 1.0;
+    VIEWSCALE.CosAzim = 0.0;
     VIEWSCALE = ViewScaleRec{};
     VIEWSCALE.CenterLon = 90.0;
     VIEWSCALE.CenterLat = 0.0;

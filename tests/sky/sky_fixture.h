@@ -111,7 +111,7 @@ inline void east_point_horizon_map() {
     rectangular_map(6.0, 0.0, 4.0);
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     ALTAZVIEW = AltAzViewRec{};
-    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.SFOV = 60.0; ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0;
+    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.SFOV = 60.0; VIEWSCALE.SinAzim = 1.0; VIEWSCALE.CosAzim = 0.0;
     VIEWSCALE.CenterLon = 90.0;
     VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
     VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;

@@ -254,8 +254,8 @@ TEST(DrawSky, HorizonMapUsesTheEquinoxOfDate) {
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     ALTAZVIEW = AltAzViewRec{};
     ALTAZVIEW.Azim = 90.0; ALTAZVIEW.Elev = 30.0; ALTAZVIEW.SFOV = 60.0;
-    ALTAZVIEW.SinAzim = 1.0; ALTAZVIEW.CosAzim = 0.0;
-    ALTAZVIEW.SinElev = 0.5; ALTAZVIEW.CosElev = std::sqrt(0.75);
+    VIEWSCALE.SinAzim = 1.0; VIEWSCALE.CosAzim = 0.0;
+    VIEWSCALE.SinElev = 0.5; VIEWSCALE.CosElev = std::sqrt(0.75);
     VIEWSCALE.CenterLon = 90.0;
     VIEWSCALE.CenterLat = 30.0;
     VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;

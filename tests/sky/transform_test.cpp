@@ -36,10 +36,10 @@ void horizon(double azim, double elev, double sfov) {
     ALTAZVIEW.Azim = azim;
     ALTAZVIEW.Elev = elev;
     ALTAZVIEW.SFOV = sfov;
-    ALTAZVIEW.SinAzim = std::sin(azim * d);
-    ALTAZVIEW.CosAzim = std::cos(azim * d);
-    ALTAZVIEW.SinElev = std::sin(elev * d);
-    ALTAZVIEW.CosElev = std::cos(elev * d);
+    VIEWSCALE.SinAzim = std::sin(azim * d);
+    VIEWSCALE.CosAzim = std::cos(azim * d);
+    VIEWSCALE.SinElev = std::sin(elev * d);
+    VIEWSCALE.CosElev = std::cos(elev * d);
     VIEWSCALE.CenterLon = azim;
     VIEWSCALE.CenterLat = elev;
     VIEWSCALE.FovWidth = sfov * 9120.0 / 7125.0;
