@@ -93,7 +93,10 @@ struct SatModel {
     sgp_detail::HandeSetup Hnd;
 };
 
-// The satellite of the one-satellite paths: the slot being drawn, searched or listed.
+// The satellite of the one-satellite paths: the slot being drawn, searched or listed. The menus and the
+// driver select a slot's elements into it (SELECTELEMS) before tracks propagates it (TRACKS, FINDPASS,
+// SATNOW), so all four write it.
+// Read by its writers only.
 namespace records {
 inline SatModel SATMODEL;
 }

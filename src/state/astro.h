@@ -1,4 +1,7 @@
-// Shared records of the astro subsystem: one struct per record and one instance living for the whole run.
+// Run state of the astro subsystem: the site and the map instant (SITETIME, written by SETINSTANT and the
+// site set-up in src/config, and by the time menu), and what the astronomy routines leave for their callers.
+// The site figures SITELAT and HORIZON are written by SETSITE (src/config) only.
+// Each record's writers are named where it is declared (state/writers.h); a comment gives its readers.
 // Angles are degrees unless a field says otherwise; Julian dates are UT unless stated.
 #pragma once
 
@@ -16,6 +19,7 @@ struct SiteTimeRec {
     double LST = 0.0;         // local sidereal time of the map instant, degrees; apparent when nutation is on
     double JD = 2451545.0;    // Julian date (UT) of the map instant
 };
+// Read by sky, tracks, land, driver.
 namespace records {
 inline SiteTimeRec SITETIME;
 }
@@ -28,6 +32,7 @@ struct EpochSetRec {
     double PMFactor = 0.0;             // (PMEpoch - CatJD) / (365.25 * 3600): arcsec/yr times this is degrees
     double PrecYears = 0.0;            // (TargetEquinox - CatJD) / 365.25, years
 };
+// Read by driver.
 namespace records {
 inline EpochSetRec EPOCHSET;
 }
@@ -40,6 +45,7 @@ struct DynTimeRec {
     double DynT2 = 0.0;    // DynT squared
     double DynT3 = 0.0;    // DynT cubed
 };
+// Read by its writers only.
 namespace records {
 inline DynTimeRec DYNTIME;
 }
@@ -52,6 +58,7 @@ struct MonthLenRec {
     int16_t& operator[](int month) { return Days[month - 1]; }
     int16_t operator[](int month) const { return Days[month - 1]; }
 };
+// Read by tracks, config, menu, driver.
 namespace records {
 inline MonthLenRec MONTHLEN;
 }
@@ -63,6 +70,7 @@ struct ObliquityRec {
     double SinEps = 0.3977769838215134;
     double CosEps = 0.9174821366881535;
 };
+// Read by its writers only.
 namespace records {
 inline ObliquityRec OBLIQUITY;
 }
@@ -73,6 +81,7 @@ struct NutAnglesRec {
     double DeltaEps = 0.0;
     double DeltaPsi = 0.0;
 };
+// Read by its writers only.
 namespace records {
 inline NutAnglesRec NUTANGLES;
 }
@@ -83,6 +92,7 @@ struct SiteLatRec {
     double SinLat = 0.0;
     double CosLat = 1.0;
 };
+// Read by astro, tracks.
 namespace records {
 inline SiteLatRec SITELAT;
 }
@@ -93,6 +103,7 @@ struct HorizonRec {
     double HorizonElev = 0.0;  // elevation of the visible horizon, degrees; 0 at sea level, negative above
     double HorizonDist = 0.0;  // distance to that horizon, Earth radii
 };
+// Read by astro, sky, tracks, land.
 namespace records {
 inline HorizonRec HORIZON;
 }
@@ -105,6 +116,7 @@ struct SunPosRec {
     double SinSunLong = 0.0;
     double CosSunLong = 1.0;
 };
+// Read by its writers only.
 namespace records {
 inline SunPosRec SUNPOS;
 }
@@ -117,6 +129,7 @@ struct SunMoonXYZRec {
     double SunY = 0.0, MoonY = 0.0;
     double SunZ = 0.0, MoonZ = 0.0;
 };
+// Read by sky.
 namespace records {
 inline SunMoonXYZRec SUNMOONXYZ;
 }

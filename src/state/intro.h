@@ -1,4 +1,5 @@
-// Shared records of the intro subsystem: one struct per record and one instance living for the whole run.
+// Run state of the intro subsystem: the title screen's animation. Its writers are named where it is
+// declared (state/writers.h).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct IntroStateRec {
     int32_t T0 = 0;                    // start of the fades, hundredths of a second since midnight
     int16_t LastBlue = 0, LastGreen = 0;  // last values written to colours 1 and 2
 };
+// Read by its writers only.
 namespace records {
 inline IntroStateRec INTROSTATE;
 }

@@ -1,4 +1,5 @@
-// Shared records of the land subsystem: one struct per record and one instance living for the whole run.
+// Run state of the land subsystem: the work state of one LAND call. Its writers are named where it is
+// declared (state/writers.h).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct LandWorkRec {
     bool BufferFull = false;
     bool Hidden[301] = {};    // batch point k lies beyond the curve of the Earth, below the horizon
 };
+// Read by its writers only.
 namespace records {
 inline LandWorkRec LANDWORK;
 }

@@ -1,5 +1,7 @@
-// Per-map values: what the map geometry (MAPGEOMETRY, driver) and the projections compute for one drawing,
-// from the settings and the map instant. They hold for one map and are rebuilt at the start of the next.
+// Per-map values: what the map geometry (MAPGEOMETRY, driver/geometry.cpp) and the projections (src/sky)
+// compute for one drawing, from the settings and the map instant. They hold for one map and are rebuilt
+// at the start of the next; the epochs of the map instant are EPOCHSET's, written by SETINSTANT (astro).
+// Each record's writers are named where it is declared (state/writers.h).
 // Plot units are thousandths of an inch on an 11 x 8.5 inch landscape page.
 #pragma once
 
@@ -19,6 +21,7 @@ struct PageFrameRec {
     double Width = 9120.0;
     double Height = 7125.0;
 };
+// Read by graphics, sky, tracks, menu.
 namespace records {
 inline PageFrameRec PAGEFRAME;
 }
@@ -34,6 +37,7 @@ struct ViewScaleRec {
     double SinAzim = 0.0, CosAzim = 1.0;  // of a Stereographic map's ALTAZVIEW.Azim and Elev
     double SinElev = 0.0, CosElev = 1.0;
 };
+// Read by sky, menu.
 namespace records {
 inline ViewScaleRec VIEWSCALE;
 }
@@ -46,6 +50,7 @@ struct SkyRangeRec {
     double GridDecMin = -90.0, GridDecMax = 90.0;  // degrees, before widening
     bool RAWraps = false;  // interval is RAMin..24h and 0h..RAMax
 };
+// Read by its writers only.
 namespace records {
 inline SkyRangeRec SKYRANGE;
 }
@@ -56,6 +61,7 @@ struct GridDecRec {
     double DecLineFirst = 0.0;
     double DecLineLast = 0.0;
 };
+// Read by sky.
 namespace records {
 inline GridDecRec GRIDDEC;
 }
@@ -66,6 +72,7 @@ struct DecArcRec {
     double RAFrom = 0.0;
     double RATo = 0.0;
 };
+// Read by sky.
 namespace records {
 inline DecArcRec DECARC;
 }
@@ -78,6 +85,7 @@ struct PolarSideRec {
     int32_t ExitX = 0;      // written by DRAWSEGMENTS after every line
     int32_t ExitY = 0;
 };
+// Read by menu.
 namespace records {
 inline PolarSideRec POLARSIDE;
 }
@@ -90,6 +98,7 @@ struct MapCaptionRec {
     FixedText<30> EpochLabel;
     FixedText<3> LocalMarker;
 };
+// Read by its writers only.
 namespace records {
 inline MapCaptionRec MAPCAPTION;
 }
@@ -105,6 +114,7 @@ struct AltAzBoxRec {
     double AzimMax = 360.0;
     int16_t PoleEdge = 0;
 };
+// Read by its writers only.
 namespace records {
 inline AltAzBoxRec ALTAZBOX;
 }
@@ -119,6 +129,7 @@ struct SunMoonDiscRec {
     int32_t DiscR2[3] = {};
     bool NoDisc = true;
 };
+// Read by its writers only.
 namespace records {
 inline SunMoonDiscRec SUNMOONDISC;
 }

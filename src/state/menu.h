@@ -1,4 +1,5 @@
-// Shared records of the menu subsystem: one struct per record and one instance living for the whole run.
+// Run state of the menu subsystem: the re-centring tool. Its writers are named where it is declared
+// (state/writers.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct CursorViewRec {
     int16_t CursorSave[2][9] = {};  // under the horizontal and the vertical arm
     int16_t BoxSave[2][30] = {};    // under the corner marks of the left and of the right side
 };
+// Read by its writers only.
 namespace records {
 inline CursorViewRec CURSORVIEW;
 }

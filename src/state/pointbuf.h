@@ -17,6 +17,7 @@ struct PointBufRec {
     int32_t PtX[kPointBufSize + 1] = {};
     int32_t PtY[kPointBufSize + 1] = {};
 };
+// Read by graphics.
 namespace records {
 inline PointBufRec POINTBUF;
 }

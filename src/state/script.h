@@ -11,6 +11,7 @@ struct KeyScriptRec {
     FixedText<100> Script;
     FixedText<100> ScriptLeft;
 };
+// Read by tracks, menu, driver.
 namespace records {
 inline KeyScriptRec KEYSCRIPT;
 }
@@ -22,6 +23,7 @@ struct ScriptRunRec {
     bool Active = false;
     int Errors = 0;
 };
+// Read by its writers only.
 namespace records {
 inline ScriptRunRec SCRIPTRUN;
 }

@@ -1,7 +1,15 @@
-// Settings: what the configuration file holds (and the command line's options for this run). The
-// configuration reader (src/config) writes them when it reads a file, the menus (src/menu) when the user
-// edits them; every other subsystem reads them. The member initialisers are the configuration file's
-// defaults (config/configkeys.cpp), which the reader restores before it reads a file.
+// Settings: what the configuration file holds (and the command line's options for this run).
+//
+// Who writes them: the configuration reader (src/config) when it reads a file, and the user's edits: the
+// menus (src/menu), and in the driver the command line's options and the mouse on the map window
+// (driver/mapinstant.cpp, passes.cpp, mapmouse.cpp). Every other subsystem only reads them. A few fields
+// are run state kept beside the settings they belong to, and their record names one more writer:
+// SETTINGS.Zone follows a named zone's offset at the map instant (astro/timezone.cpp), SATLIST.SatStatus
+// and SATTIMES.SatJD move on with the pass search and the map instant (src/tracks).
+// Each record's writers are named where it is declared (state/writers.h), so the build holds them.
+//
+// The member initialisers are the configuration file's defaults (config/configkeys.cpp), which the reader
+// restores before it reads a file.
 #pragma once
 
 #include <array>
@@ -34,6 +42,7 @@ struct SettingsRec {
     bool LocalStart = true;            // the map date and time are zone time
     bool LocalTag = true;              // track time tags are zone time
 };
+// Read by update, sky, tracks, driver.
 namespace records {
 inline SettingsRec SETTINGS;
 }
@@ -41,12 +50,14 @@ inline SettingsRec SETTINGS;
 
 // The configuration file as named on the command line or at the save question, of any length.
 // SETTINGS.CfgFile holds it as shown, shortened to fit its 30 characters (config/cfgpath.h).
+// Read by its writers only.
 namespace records {
 inline std::string CFGPATH = "VESPRA.CFG";
 }
 #define CFGPATH VSP_WRITTEN_BY(records::CFGPATH, "config")
 
 // The table of the tz database's zone cities that the site search reads (Debian's tzdata keeps it here).
+// Read by menu.
 namespace records {
 inline std::string ZONETABLEPATH = "/usr/share/zoneinfo/zone1970.tab";
 }
@@ -62,6 +73,7 @@ struct MapFlagsRec {
     bool DeepSky = true;   // draw deep-sky objects
     bool Constellations = false;  // constellation lines and names
 };
+// Read by graphics, sky.
 namespace records {
 inline MapFlagsRec MAPFLAGS;
 }
@@ -86,6 +98,7 @@ struct MapAttribRec {
     double EquinoxJD = 2451545.0;
     FixedText<70> MapTitle = kVersionText;
 };
+// Read by astro, sky, tracks.
 namespace records {
 inline MapAttribRec MAPATTRIB;
 }
@@ -98,6 +111,7 @@ struct AltAzViewRec {
     double Elev = 45.0;   // degrees
     double SFOV = 90.0;   // degrees, vertical field
 };
+// Read by sky.
 namespace records {
 inline AltAzViewRec ALTAZVIEW;
 }
@@ -111,6 +125,7 @@ struct ReductionsRec {
     bool EqOfDate = true;      // the map equinox is the map instant (else EquinoxJD)
     bool EpOfDate = true;      // the proper-motion epoch is the map instant (else EpochJD)
 };
+// Read by astro, sky, tracks, driver.
 namespace records {
 inline ReductionsRec REDUCTIONS;
 }
@@ -120,6 +135,7 @@ inline ReductionsRec REDUCTIONS;
 struct DeltaTRec {
     float DeltaT = 0.0f;
 };
+// Read by astro.
 namespace records {
 inline DeltaTRec DELTAT;
 }
@@ -131,6 +147,7 @@ struct LandOptsRec {
     bool Occult = true;        // hide what lies below the horizon
     FixedText<70> LandFiles;   // contour file names separated by commas
 };
+// Read by sky, tracks, land, driver.
 namespace records {
 inline LandOptsRec LANDOPTS;
 }
@@ -157,6 +174,7 @@ struct TrackTimeRec {
     int16_t TickRes = 10;   // seconds between tick marks, 0 = none
     FixedText<5> Model = "SGP4";  // "SGP", "SGP4" or "HANDE"
 };
+// Read by astro, sgp, tracks.
 namespace records {
 inline TrackTimeRec TRACKTIME;
 }
@@ -170,6 +188,7 @@ struct ClockDefaultRec {
     DateMDY MapDate;
     TimeHMS MapTime;
 };
+// Read by menu.
 namespace records {
 inline ClockDefaultRec CLOCKDEFAULT;
 }
@@ -194,6 +213,7 @@ struct LightingRec {
     float Twilight = -6.0f;      // Sun altitude below which the preset counts the site dark, degrees
     double DarkSunAlt = -0.25;   // Sun altitude below which the site is dark: Twilight under the preset
 };
+// Read by tracks.
 namespace records {
 inline LightingRec LIGHTING;
 }
@@ -213,6 +233,7 @@ struct SatTimesRec {
     double MinElevTerm = 0.0;  // EarthRadius * sin(MinElev), km
     int16_t Threads = 0;       // worker threads of the all-satellite search (key Threads), 0 = one per core
 };
+// Read by its writers only.
 namespace records {
 inline SatTimesRec SATTIMES;
 }
@@ -226,6 +247,7 @@ struct SearchRunRec {
     bool Batch = false;  // a run without menus (--passes): nothing waits for a key
     std::string ReportPath;  // the report file of this run, over Report= (empty: Report=)
 };
+// Read by tracks, config.
 namespace records {
 inline SearchRunRec SEARCHRUN;
 }
@@ -246,6 +268,7 @@ struct StarStyleRec {
     float MaxMag = 6.5f;    // faintest magnitude drawn
     float MagRange = 7.5f;  // MaxMag - MinMag
 };
+// Read by sky, intro.
 namespace records {
 inline StarStyleRec STARSTYLE;
 }
@@ -258,6 +281,7 @@ struct LabelOptsRec {
     bool NGC = true;         // label deep-sky objects with their catalogue number instead of their name
     float DeepMag = 10.0f;   // only deep-sky objects this bright or brighter are drawn
 };
+// Read by sky.
 namespace records {
 inline LabelOptsRec LABELOPTS;
 }
@@ -268,6 +292,7 @@ struct PenStateRec {
     int16_t PlotUnit = 13;
     bool HPGL = false;
 };
+// Read by driver.
 namespace records {
 inline PenStateRec PENSTATE;
 }
@@ -281,6 +306,7 @@ struct PlotStyleRec {
     FixedText<8> Page = "Letter";
     FixedText<12> PngSize = "640x480";
 };
+// Read by platform, graphics.
 namespace records {
 inline PlotStyleRec PLOTSTYLE;
 }
@@ -290,6 +316,7 @@ inline PlotStyleRec PLOTSTYLE;
 struct PlotFileRec {
     FixedText<40> HPGLFile = "VSP48.PLT";
 };
+// Read by graphics.
 namespace records {
 inline PlotFileRec PLOTFILE;
 }
@@ -304,6 +331,7 @@ struct UpdateRec {
     double UpdateTimeout = 300.0;            // seconds for the whole transfer of one source
     double UpdateMaxMB = 64.0;               // largest response taken from one source, megabytes
 };
+// Read by update, driver.
 namespace records {
 inline UpdateRec UPDATE;
 }
@@ -333,6 +361,7 @@ struct SatListRec {
         return s;
     }
 };
+// Read by graphics, driver.
 namespace records {
 inline SatListRec SATLIST;
 }
@@ -343,6 +372,7 @@ struct SatRangeRec {
     int16_t MinIdx = 1;
     int16_t MaxIdx = 1;
 };
+// Read by its writers only.
 namespace records {
 inline SatRangeRec SATRANGE;
 }

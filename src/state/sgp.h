@@ -1,4 +1,5 @@
-// Shared records of the sgp subsystem: one struct per record and one instance living for the whole run.
+// Run state of the sgp subsystem: the element sets loaded into the ten slots, and the types and constants
+// of the propagation models. Each record's writers are named where it is declared (state/writers.h).
 #pragma once
 
 #include <array>
@@ -24,6 +25,7 @@ struct ElemStoreRec {
     std::array<std::array<double, 10>, 11> HandeCoef{};  // [slot][1..9], coefficient line of type-3 sets
     std::array<int16_t, 11> EphemType{};
 };
+// Read by menu, driver.
 namespace records {
 inline ElemStoreRec ELEMSTORE;
 }

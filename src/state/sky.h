@@ -1,4 +1,5 @@
-// Shared records of the sky subsystem: one struct per record and one instance living for the whole run.
+// Run state of the sky subsystem (the star catalogue's index) and the bodies' fixed table. Each record's
+// writers are named where it is declared (state/writers.h).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct StarIndexRec {
     double ZoneRA[22] = {};
     int16_t ZoneCount = 0;
 };
+// Read by its writers only.
 namespace records {
 inline StarIndexRec STARINDEX;
 }

@@ -1,4 +1,6 @@
-// Shared records of the tracks subsystem: one struct per record and one instance living for the whole run.
+// Run state of the tracks subsystem: the Sun table and sample window of the track being drawn, and what
+// the last all-satellite search found. Each record's writers are named where it is declared
+// (state/writers.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@ struct SunTableRec {
     double ZA = 0.0, ZB = 0.0, ZC = 0.0, ZD = 0.0;
     double RefJD = 0.0;  // Julian date (UT) of t = 0
 };
+// Read by its writers only.
 namespace records {
 inline SunTableRec SUNTABLE;
 }
@@ -30,6 +33,7 @@ struct TrackWindowRec {
     double YA = 0.0, YB = 0.0, YC = 0.0, YD = 0.0;
     double ZA = 0.0, ZB = 0.0, ZC = 0.0, ZD = 0.0;
 };
+// Read by its writers only.
 namespace records {
 inline TrackWindowRec TRACKWINDOW;
 }
@@ -39,6 +43,7 @@ inline TrackWindowRec TRACKWINDOW;
 struct WindowIndexRec {
     int16_t Oldest = 0, Second = 1, Third = 2, Newest = 3;
 };
+// Read by its writers only.
 namespace records {
 inline WindowIndexRec WINDOWINDEX;
 }
@@ -52,6 +57,7 @@ struct AllSatResultRec {
     bool ReportOk = false;   // the report was written whole
     std::vector<std::string> Unusable;  // each set or file that could not be used, with its reason
 };
+// Read by menu, driver.
 namespace records {
 inline AllSatResultRec ALLSATRESULT;
 }
