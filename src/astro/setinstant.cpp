@@ -31,10 +31,14 @@ void SETINSTANT() {
     else EPOCHSET.PMEpoch = REDUCTIONS.EpOfDate ? SITETIME.JD : MAPATTRIB.EpochJD;
     EPOCHSET.PMFactor = (EPOCHSET.PMEpoch - catJD) * 7.605141075366948e-7;  // 1 / (365.25 * 3600)
 
-    if (!REDUCTIONS.Precess) EPOCHSET.TargetEquinox = catJD;
-    else EPOCHSET.TargetEquinox = REDUCTIONS.EqOfDate ? SITETIME.JD : MAPATTRIB.EquinoxJD;
-    EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - catJD) / 365.25;
+    if (!REDUCTIONS.Precess) set_target_equinox(catJD);
+    else set_target_equinox(REDUCTIONS.EqOfDate ? SITETIME.JD : MAPATTRIB.EquinoxJD);
 
     SETOBLIQUITY();
     if (REDUCTIONS.Nut) NUTATION();
+}
+
+void set_target_equinox(double jd) {
+    EPOCHSET.TargetEquinox = jd;
+    EPOCHSET.PrecYears = (jd - SETTINGS.CatJD) / 365.25;
 }

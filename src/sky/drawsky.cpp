@@ -1,6 +1,7 @@
 // DRAWSKY: the constellation figures, the Sun, Moon and planets, the stars, star names and deep-sky objects of one map.
 #include "sky/stars.h"
 
+#include "astro/setinstant.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
 #include "graphics/pen.h"
@@ -18,10 +19,7 @@
 void DRAWSKY(bool listOnly) {
     const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
     const double savedEquinox = EPOCHSET.TargetEquinox;
-    if (horizon) {
-        EPOCHSET.TargetEquinox = SITETIME.JD;
-        EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - SETTINGS.CatJD) / 365.25;
-    }
+    if (horizon) set_target_equinox(SITETIME.JD);
     // The figures first, under everything else.
     if (!listOnly && MAPFLAGS.Constellations) CONSTELLATIONS();
     DRAWBODIES(listOnly);
@@ -41,8 +39,5 @@ void DRAWSKY(bool listOnly) {
             GALAXIES();
         }
     }
-    if (horizon) {
-        EPOCHSET.TargetEquinox = savedEquinox;
-        EPOCHSET.PrecYears = (EPOCHSET.TargetEquinox - SETTINGS.CatJD) / 365.25;
-    }
+    if (horizon) set_target_equinox(savedEquinox);
 }

@@ -32,11 +32,11 @@ struct EpochSetRec {
     double PMFactor = 0.0;             // (PMEpoch - CatJD) / (365.25 * 3600): arcsec/yr times this is degrees
     double PrecYears = 0.0;            // (TargetEquinox - CatJD) / 365.25, years
 };
-// Read by driver.
+// Read by sky, driver.
 namespace records {
 inline EpochSetRec EPOCHSET;
 }
-#define EPOCHSET VSP_WRITTEN_BY(records::EPOCHSET, "astro sky")
+#define EPOCHSET VSP_WRITTEN_BY(records::EPOCHSET, "astro")
 
 // Dynamical-time arguments of the Sun, Moon, planet and nutation series, filled by JDTOTC.
 struct DynTimeRec {
