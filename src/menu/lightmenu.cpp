@@ -64,12 +64,7 @@ void LIGHTMENU() {
     menu.draw = draw;
     menu.redraw = MenuStep::Home;
     // The cursor stays hidden while the keys do their work; a wrong key shows it for the bell.
-    menu.read_key = [] {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        return key;
-    };
+    menu.read_key = menuio::hidden_key;
     menu.bell = [] {
         CURSORON(20);
         sat_bell();

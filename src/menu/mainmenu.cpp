@@ -272,12 +272,7 @@ void MAINMENU() {
     menu.draw = draw_menu;
     menu.redraw = MenuStep::Whole;
     menu.on_open = [] { WRITECON("+" + ANSICODES.Esc.str() + "[1;44;37m"); };
-    menu.read_key = [] {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        return key;
-    };
+    menu.read_key = menuio::hidden_key;
     menu.actions = {
         whole(STARMENU),
         whole(SITEMENU),
