@@ -37,7 +37,7 @@ constexpr bool writes(std::string_view writer, std::string_view owners) {
 }
 
 template <bool Writable, class T>
-constexpr auto& view(T& record) noexcept {
+constexpr auto& writable_here(T& record) noexcept {
     if constexpr (Writable)
         return record;
     else
@@ -46,4 +46,4 @@ constexpr auto& view(T& record) noexcept {
 
 }  // namespace record_access
 
-#define VSP_WRITTEN_BY(record, owners) (::record_access::view<::record_access::writes(VSP_WRITER, owners)>(record))
+#define VSP_WRITTEN_BY(record, owners) (::record_access::writable_here<::record_access::writes(VSP_WRITER, owners)>(record))

@@ -35,8 +35,8 @@ TEST(RecordWriters, AWriterIsAWholeNameOfTheList) {
 
 TEST(RecordWriters, ANonWriterGetsAConstViewOfTheSameRecord) {
     int record = 1;
-    auto& writable = record_access::view<true>(record);
-    auto& readOnly = record_access::view<false>(record);
+    auto& writable = record_access::writable_here<true>(record);
+    auto& readOnly = record_access::writable_here<false>(record);
     static_assert(!std::is_const_v<std::remove_reference_t<decltype(writable)>>);
     static_assert(std::is_const_v<std::remove_reference_t<decltype(readOnly)>>);
     writable = 2;
