@@ -32,10 +32,10 @@ foreach(f IN LISTS FILES)
       math(EXPR errors "${errors} + 1")
     endif()
   endforeach()
-  # A record is written through its macro only (state/writers.h): naming records:: elsewhere would go
-  # round the check of its writers.
+  # A record is written through its macro only (state/writers.h): naming records:: elsewhere, or
+  # undefining a record's macro, would go round the check of its writers.
   if(NOT SUBSYSTEM STREQUAL "state")
-    file(STRINGS "${f}" bypass REGEX "records::|using namespace records")
+    file(STRINGS "${f}" bypass REGEX "records::|using namespace records|#[ \t]*undef[ \t]+[A-Z][A-Z0-9]*[ \t]*$")
     foreach(line IN LISTS bypass)
       set(defines_itself FALSE)
       if(line MATCHES "^#define ([A-Z][A-Z0-9_]*) VSP_WRITTEN_BY\\(records::([A-Z][A-Z0-9_]*),")
