@@ -20,7 +20,6 @@
 #include "menu/mainmenu.h"
 #include "menu/updatemenu.h"
 #include "platform/platform.h"
-#include "sgp/selectelems.h"
 #include "sgp/sgpinit.h"
 #include "sky/grids.h"
 #include "sky/stars.h"
@@ -120,7 +119,7 @@ void DRAWMAP() {
         } else {
             for (int16_t slot = 1; slot <= 10; ++slot) {
                 if (SATLIST.SatStatus[slot] <= 1) continue;
-                SELECTELEMS(SATMODEL, slot);
+                select_slot_model(slot);
                 TRACKS(slot, abort);  // an ESC ends only this track
                 SATNOW(slot);
                 WARNNEARMODEL(SATMODEL, SATLIST.SatName[slot].view(), SATLIST.NORAD[slot].view());

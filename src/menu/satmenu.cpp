@@ -19,7 +19,6 @@
 #include "menu/timemenu.h"
 #include "menu/updatemenu.h"
 #include "sgp/elementage.h"
-#include "sgp/selectelems.h"
 #include "state/astro.h"
 #include "state/colours.h"
 #include "state/fixedtext.h"
@@ -30,6 +29,7 @@
 #include "tracks/findpass.h"
 #include "tracks/modelwarning.h"
 #include "tracks/sharedstart.h"
+#include "tracks/tracks.h"
 
 using namespace menuio;
 
@@ -401,7 +401,7 @@ void autolocate() {
                 pause_message(20, "Satellite elements for index #" + format_i(k, 2) + " not found.");
             }
             if (SATLIST.SatStatus[k] == 2 || SATLIST.SatStatus[k] == 3) {
-                SELECTELEMS(SATMODEL, k);
+                select_slot_model(k);
                 WARNNEARMODEL(SATMODEL, SATLIST.SatName[k].view(), SATLIST.NORAD[k].view());
                 const double start = SATTIMES.SatJD[k] != 0.0 ? SATTIMES.SatJD[k] : SITETIME.JD;
                 const ElementAge age = slot_element_age(k, start);

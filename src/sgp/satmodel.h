@@ -93,14 +93,14 @@ struct SatModel {
     sgp_detail::HandeSetup Hnd;
 };
 
-// The satellite of the one-satellite paths: the slot being drawn, searched or listed. The menus and the
-// driver select a slot's elements into it (SELECTELEMS) before tracks propagates it (TRACKS, FINDPASS,
-// SATNOW), so all four write it.
-// Read by its writers only.
+// The satellite of the one-satellite paths: the slot being drawn, searched or listed. tracks loads a
+// slot's elements into it (select_slot_model, through SELECTELEMS) and propagates it (TRACKS, FINDPASS,
+// SATNOW).
+// Read by menu, driver.
 namespace records {
 inline SatModel SATMODEL;
 }
-#define SATMODEL VSP_WRITTEN_BY(records::SATMODEL, "sgp tracks menu driver")
+#define SATMODEL VSP_WRITTEN_BY(records::SATMODEL, "sgp tracks")
 
 // The outcome of a propagation (its ierr), one contract for the three models: every call sets it, 0 on
 // success, and each other code has a message of its own (PROPERRTEXT).

@@ -28,6 +28,7 @@
 #include "graphics/pen.h"
 #include "platform/platform.h"
 #include "sgp/propagate.h"
+#include "sgp/selectelems.h"
 #include "sky/transform.h"
 #include "state/astro.h"
 #include "state/colours.h"
@@ -425,6 +426,8 @@ bool TRACKCOEFF() {
     IRREGCUBE(t[a], t[b], t[c], t[d], tw.Z[a], tw.Z[b], tw.Z[c], tw.Z[d], tw.ZA, tw.ZB, tw.ZC, tw.ZD);
     return true;
 }
+
+void select_slot_model(int16_t slot) { SELECTELEMS(SATMODEL, slot); }
 
 void TRACKS(int16_t slot, bool& abort) {
     abort = false;

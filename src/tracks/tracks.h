@@ -9,7 +9,11 @@
 #include "sgp/satmodel.h"
 #include "state/fixedtext.h"
 
-// Draws the track of satellite slot 1..10 (after SELECTELEMS), of the all-satellite search slot 0, or
+// Loads the element set of satellite slot 1..10 into SATMODEL, the satellite that TRACKS, FINDPASS and
+// SATNOW work on (SELECTELEMS).
+void select_slot_model(int16_t slot);
+
+// Draws the track of satellite slot 1..10 (after select_slot_model), of the all-satellite search slot 0, or
 // of the rocket trajectory in SETTINGS.EphemFile (slot -1) over the map just drawn, with the pen layer
 // open. abort: set when ESC was pressed during the track.
 void TRACKS(int16_t slot, bool& abort);

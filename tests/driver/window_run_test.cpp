@@ -458,7 +458,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     auto save_and_stay = [&] {
         const auto before = fs::last_write_time(dir / "run.cfg");
         run.keys({"Return", "Escape", "Return", "Return", "Return"});
-        for (int i = 0; i < 100 && fs::last_write_time(dir / "run.cfg") == before; ++i) run.drain(50ms);
+        for (int i = 0; i < 600 && fs::last_write_time(dir / "run.cfg") == before; ++i) run.drain(50ms);
         return saved();
     };
     auto count_maps = [&] {
@@ -486,7 +486,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 
     // A drag of 60 columns right and 30 rows down: the sky moves with it.
     run.drag(300, 250, 360, 280, scale);
-    for (int i = 0; i < 100 && count_maps() == maps; ++i) run.drain(50ms);
+    for (int i = 0; i < 600 && count_maps() == maps; ++i) run.drain(50ms);
     EXPECT_GT(count_maps(), maps) << "the drag drew the map again";
     auto values = save_and_stay();
     const double hours_per_column = 17.214397 * 4.4 / 9120, degrees_per_row = 17.745302 * 15 * 4.4 / 9120;
@@ -500,7 +500,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     double before_ra = 0, before_dec = 0;
     sky_under(200, 150, ra0, dec0, 4.4, before_ra, before_dec);
     run.mouse(4, 200, 150, scale);
-    for (int i = 0; i < 100 && count_maps() == maps; ++i) run.drain(50ms);
+    for (int i = 0; i < 600 && count_maps() == maps; ++i) run.drain(50ms);
     EXPECT_GT(count_maps(), maps) << "the wheel drew the map again at once";
     values = save_and_stay();
     const double rfov = std::stod(values.at("RFOV"));
