@@ -1,7 +1,7 @@
 // One satellite as the propagators see it: its mean elements, epoch and derived figures, the state the
 // last propagation produced, and each model's saved set-up. Everything a propagation reads or writes
 // for a satellite lives here, so two SatModel objects can be propagated from two threads at once; the
-// only shared data are the constants SGPINIT writes once (EARTHCONST, SGP4CONST, HANDECONST).
+// only shared data are the constexpr constants EARTHCONST, SGP4CONST and HANDECONST.
 #pragma once
 
 #include <cstdint>
