@@ -1,7 +1,7 @@
 # Writes ${CMAKE_BINARY_DIR}/generated/state_records.inc: one VSP_RECORD(NAME) line for every mutable
-# shared record (an `inline Type NAME;` at the start of a line in src/state/*.h or src/sgp/satmodel.h,
-# constants left out), so that the test main can put every record back as the program starts with it
-# before each test. CMake runs again when one of those headers changes.
+# shared record (a `#define NAME VSP_WRITTEN_BY(...)` in src/state/*.h or src/sgp/satmodel.h, see
+# src/state/writers.h; constants have none), so that the test main can put every record back as the
+# program starts with it before each test. CMake runs again when one of those headers changes.
 file(GLOB _vsp_record_headers ${CMAKE_SOURCE_DIR}/src/state/*.h)
 list(APPEND _vsp_record_headers ${CMAKE_SOURCE_DIR}/src/sgp/satmodel.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_vsp_record_headers})
@@ -10,12 +10,9 @@ set(_vsp_record_includes "")
 foreach(_h IN LISTS _vsp_record_headers)
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/src ${_h})
   string(APPEND _vsp_record_includes "#include \"${_rel}\"\n")
-  file(STRINGS ${_h} _lines REGEX "^inline [A-Za-z_]")
+  file(STRINGS ${_h} _lines REGEX "^#define [A-Z][A-Z0-9_]* VSP_WRITTEN_BY\\(")
   foreach(_l IN LISTS _lines)
-    if(_l MATCHES "^inline (const|constexpr) ")
-      continue()
-    endif()
-    if(_l MATCHES "^inline [A-Za-z_][A-Za-z0-9_:<>, ]* ([A-Z][A-Z0-9_]*)( = [^;]*| *\\{[^;]*\\})?;")
+    if(_l MATCHES "^#define ([A-Z][A-Z0-9_]*) VSP_WRITTEN_BY\\(")
       string(APPEND _vsp_records "VSP_RECORD(${CMAKE_MATCH_1})\n")
     endif()
   endforeach()

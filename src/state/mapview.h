@@ -1,7 +1,8 @@
 // Per-map values: what the map geometry (MAPGEOMETRY, driver/geometry.cpp) and the projections (src/sky)
 // compute for one drawing, from the settings and the map instant. They hold for one map and are rebuilt
 // at the start of the next; the epochs of the map instant are EPOCHSET's, written by SETINSTANT (astro).
-// Each record's writers are named where it is declared (state/writers.h).
+// They are held in one object (MapViewRec, at the end), each part reached by its own name, which names
+// its writers (state/writers.h).
 // Plot units are thousandths of an inch on an 11 x 8.5 inch landscape page.
 #pragma once
 
@@ -22,10 +23,7 @@ struct PageFrameRec {
     double Height = 7125.0;
 };
 // Read by graphics, sky, tracks, menu.
-namespace records {
-inline PageFrameRec PAGEFRAME;
-}
-#define PAGEFRAME VSP_WRITTEN_BY(records::PAGEFRAME, "driver")
+#define PAGEFRAME VSP_WRITTEN_BY(records::map_view.PageFrame, "driver")
 
 // Per-map projection constants.
 struct ViewScaleRec {
@@ -38,10 +36,7 @@ struct ViewScaleRec {
     double SinElev = 0.0, CosElev = 1.0;
 };
 // Read by sky, menu.
-namespace records {
-inline ViewScaleRec VIEWSCALE;
-}
-#define VIEWSCALE VSP_WRITTEN_BY(records::VIEWSCALE, "driver")
+#define VIEWSCALE VSP_WRITTEN_BY(records::map_view.ViewScale, "driver")
 
 // The part of the equatorial sphere that the map can show.
 struct SkyRangeRec {
@@ -51,10 +46,7 @@ struct SkyRangeRec {
     bool RAWraps = false;  // interval is RAMin..24h and 0h..RAMax
 };
 // Read by its writers only.
-namespace records {
-inline SkyRangeRec SKYRANGE;
-}
-#define SKYRANGE VSP_WRITTEN_BY(records::SKYRANGE, "driver sky")
+#define SKYRANGE VSP_WRITTEN_BY(records::map_view.SkyRange, "driver sky")
 
 // First declination grid line, and the last one plus half a spacing (degrees).
 struct GridDecRec {
@@ -62,10 +54,7 @@ struct GridDecRec {
     double DecLineLast = 0.0;
 };
 // Read by sky.
-namespace records {
-inline GridDecRec GRIDDEC;
-}
-#define GRIDDEC VSP_WRITTEN_BY(records::GRIDDEC, "driver")
+#define GRIDDEC VSP_WRITTEN_BY(records::map_view.GridDec, "driver")
 
 // Right ascensions (hours) between which declination lines are drawn.
 struct DecArcRec {
@@ -73,10 +62,7 @@ struct DecArcRec {
     double RATo = 0.0;
 };
 // Read by sky.
-namespace records {
-inline DecArcRec DECARC;
-}
-#define DECARC VSP_WRITTEN_BY(records::DECARC, "driver")
+#define DECARC VSP_WRITTEN_BY(records::map_view.DecArc, "driver")
 
 // Hemisphere of a Polar map and the grid end point of the last clipped line.
 struct PolarSideRec {
@@ -86,10 +72,7 @@ struct PolarSideRec {
     int32_t ExitY = 0;
 };
 // Read by menu.
-namespace records {
-inline PolarSideRec POLARSIDE;
-}
-#define POLARSIDE VSP_WRITTEN_BY(records::POLARSIDE, "driver sky graphics")
+#define POLARSIDE VSP_WRITTEN_BY(records::map_view.PolarSide, "driver sky graphics")
 
 // Texts of the title block, built for every map: the title line under the frame on the left, the
 // epoch and equinox label on the right, and the local-time marker ("Lcl" or "UTC").
@@ -99,10 +82,7 @@ struct MapCaptionRec {
     FixedText<3> LocalMarker;
 };
 // Read by its writers only.
-namespace records {
-inline MapCaptionRec MAPCAPTION;
-}
-#define MAPCAPTION VSP_WRITTEN_BY(records::MAPCAPTION, "driver")
+#define MAPCAPTION VSP_WRITTEN_BY(records::map_view.MapCaption, "driver")
 
 // Azimuth and elevation box of a horizon map (degrees), built by ALTAZRANGE and adjusted by AGRID.
 // AzimMin may be negative and AzimMax above 360: the interval never wraps. PoleEdge is +1 when the
@@ -115,10 +95,7 @@ struct AltAzBoxRec {
     int16_t PoleEdge = 0;
 };
 // Read by its writers only.
-namespace records {
-inline AltAzBoxRec ALTAZBOX;
-}
-#define ALTAZBOX VSP_WRITTEN_BY(records::ALTAZBOX, "sky")
+#define ALTAZBOX VSP_WRITTEN_BY(records::map_view.AltAzBox, "sky")
 
 // Discs of the Sun (index 1) and the Moon (index 2) on the current map, plot units, written before the
 // stars are drawn; index 0 is unused. DiscR 20000 means too large to draw. NoDisc: neither disc drawn.
@@ -130,7 +107,21 @@ struct SunMoonDiscRec {
     bool NoDisc = true;
 };
 // Read by its writers only.
+#define SUNMOONDISC VSP_WRITTEN_BY(records::map_view.SunMoonDisc, "sky")
+
+// The per-map values of one drawing, held as one object; each part is reached by its own name above,
+// which names the part's writers.
+struct MapViewRec {
+    PageFrameRec PageFrame;
+    ViewScaleRec ViewScale;
+    SkyRangeRec SkyRange;
+    GridDecRec GridDec;
+    DecArcRec DecArc;
+    PolarSideRec PolarSide;
+    MapCaptionRec MapCaption;
+    AltAzBoxRec AltAzBox;
+    SunMoonDiscRec SunMoonDisc;
+};
 namespace records {
-inline SunMoonDiscRec SUNMOONDISC;
+inline MapViewRec map_view;
 }
-#define SUNMOONDISC VSP_WRITTEN_BY(records::SUNMOONDISC, "sky")
