@@ -13,12 +13,17 @@ namespace sgp_detail {
 // passes; the cap only stops a state that has no solution (a NaN from a degenerate set, for instance).
 constexpr int KeplerCap = 200;
 
-// Sine and cosine of d: a short Taylor series when |d| < 0.01 (error below 1e-17), else fast_sincos.
+// Sine and cosine of d: a short Taylor series when |d| < 0.01 (error below 1e-17), the kernels of
+// fast_sincos without their reduction up to pi/4, else fast_sincos itself.
 inline void sincos_small(double d, double& s, double& c) {
-    if (std::fabs(d) < 1e-2) {
-        const double d2 = d * d;
-        s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0))));
-        c = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+    const double ad = std::fabs(d);
+    const double d2 = d * d;
+    if (ad < 1e-2) {
+        s = d + (d * d2) * (-1.0 / 6.0 + d2 * (1.0 / 120.0 - d2 * (1.0 / 5040.0)));
+        c = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 - d2 * (1.0 / 720.0)));
+    } else if (ad <= 0.78) {
+        s = sin_kernel(d, d2);
+        c = cos_kernel(d2);
     } else {
         fast_sincos(d, s, c);
     }
@@ -63,6 +68,49 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
             return true;
         }
         x += d;
+        add_angle(s, c, d);
+    }
+    return false;
+}
+
+// Solves SGP4's Kepler equation x - axn sin x + ayn cos x = u for x = E + omega, as the offset w = x - u,
+// by Newton's method to |correction| <= tol, the last correction included. On entry s and c are sin u
+// and cos u, on return sin x and cos x; u itself is not needed, so it needs no reduction to 0..2pi.
+// The eccentricity vector (axn, ayn) must be shorter than 1, so |w| < 1. Below an eccentricity of 0.1
+// the start is the third-order series in e (e sin M + e^2 sin M cos M + e^3 ...), which leaves one or
+// two passes; above it the start is u and the passes take Halley's third-order step. The root is kept
+// bracketed, and a step that would leave the bracket halves it instead (ordinary orbits never take
+// one). Returns false when KeplerCap passes do not converge (only a NaN in the state does that).
+inline bool solve_kepler_sgp4(double axn, double ayn, double tol, double& s, double& c) {
+    const bool halley = axn * axn + ayn * ayn >= 0.01;
+    double w = 0.0;
+    if (!halley) {
+        const double g = axn * s - ayn * c;  // e sin M
+        const double h = axn * c + ayn * s;  // e cos M
+        w = g * (1.0 + h + h * h - 0.5 * g * g);
+        add_angle(s, c, w);
+    }
+    double lo = -1.0, hi = 1.0;
+    for (int pass = 0; pass < KeplerCap; ++pass) {
+        const double esinx = axn * s - ayn * c;
+        const double resid = esinx - w;                    // minus the Kepler function at x
+        const double slope = 1.0 - axn * c - ayn * s;      // its derivative
+        double d = halley ? resid * slope / (slope * slope + 0.5 * resid * esinx) : resid / slope;
+        if (resid > 0.0) {
+            lo = w;
+        } else if (resid < 0.0) {
+            hi = w;
+        }
+        if (!(w + d > lo && w + d < hi) && resid != 0.0) d = 0.5 * (lo + hi) - w;
+        const double ad = std::fabs(d);
+        if (!(ad > tol) && ad == ad) {
+            // |d| <= tol: first order in d is exact to tol^2.
+            const double s1 = s + c * d;
+            c = c - s * d;
+            s = s1;
+            return true;
+        }
+        w += d;
         add_angle(s, c, d);
     }
     return false;

@@ -152,11 +152,14 @@ bool init_sgp4(SatModel& m) {
 }
 
 // Long-period and short-period periodics, Kepler's equation and the orientation, shared by both
-// branches: from the mean semi-major axis a, eccentricity e, the sine and cosine of the perigee, the
-// mean longitude from the node lm = M + omega, the node and the inclination's terms. Writes st;
-// returns 0, or 2 when the osculating eccentricity reaches 1.
+// branches, from the mean semi-major axis a, eccentricity e, and the sines and cosines of the
+// argument of perigee omega, of the mean longitude from the node lm = M + omega, and of the node; with
+// the inclination's terms. Angles come as sines and cosines so that the callers can start every one of
+// them at once, from the time alone where they can, and correct them by small rotations later. Writes
+// st; returns 0, or 2 when the osculating eccentricity reaches 1.
 struct Orbit {
-    double a, e, sinomg, cosomg, lm, node;
+    double a, e;
+    double sinomg, cosomg, sinlm, coslm, sinnode, cosnode;
     sgp_detail::InclinationTerms inc;
 };
 
@@ -173,11 +176,11 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
     if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
-    const double capu = FMOD2P(o.lm + xll);
 
-    // Kepler's equation for E + omega.
-    double epw, sinepw, cosepw;
-    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) return prop_error::Eccentricity;
+    // Kepler's equation for E + omega, from u = lm + xll.
+    double sinepw = o.sinlm, cosepw = o.coslm;
+    sgp_detail::add_angle(sinepw, cosepw, xll);
+    if (!sgp_detail::solve_kepler_sgp4(axn, ayn, 1e-10, sinepw, cosepw)) return prop_error::Eccentricity;
 
     // Short-period preliminary quantities.
     const double ecose = axn * cosepw + ayn * sinepw;
@@ -207,18 +210,18 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     // Short-period periodics.
     const double rk = r * (1.0 - 1.5 * temp2 * betal * inc.x3thm1) + 0.5 * temp1 * inc.x1mth2 * cos2u;
     const double duk = -0.25 * temp2 * inc.x7thm1 * sin2u;
-    const double xnodek = o.node + 1.5 * temp2 * inc.cosi * sin2u;
+    const double dnodek = 1.5 * temp2 * inc.cosi * sin2u;
     const double dik = 1.5 * temp2 * inc.cosi * inc.sini * cos2u;
     const double xn = xke / (a * sqrta);
     const double rdotk = rdot - xn * temp1 * inc.x1mth2 * sin2u;
     const double rfdotk = rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1);
 
-    // u_k = u + duk and i_k = i + dik through their sines and cosines.
+    // u_k = u + duk, i_k = i + dik and the node plus dnodek through their sines and cosines.
     sgp_detail::add_angle(sinuk, cosuk, duk);
     double sinik = inc.sini, cosik = inc.cosi;
     sgp_detail::add_angle(sinik, cosik, dik);
-    double sinnok, cosnok;
-    sgp_detail::fast_sincos(xnodek, sinnok, cosnok);
+    double sinnok = o.sinnode, cosnok = o.cosnode;
+    sgp_detail::add_angle(sinnok, cosnok, dnodek);
     sgp_detail::orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
     return prop_error::Ok;
 }
@@ -272,8 +275,8 @@ int16_t propagate_deep(SatModel& m, double t) {
     o.a = am;
     o.e = ep;
     sgp_detail::fast_sincos(argpp, o.sinomg, o.cosomg);
-    o.lm = mp + argpp;
-    o.node = nodep;
+    sgp_detail::fast_sincos(mp + argpp, o.sinlm, o.coslm);
+    sgp_detail::fast_sincos(nodep, o.sinnode, o.cosnode);
     o.inc = inclination_terms(xincp);
     return periodics(m.State, o);
 }
@@ -296,40 +299,45 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         return;
     }
 
-    // Secular gravity and atmospheric drag.
+    // Secular gravity and atmospheric drag. The mean anomaly, perigee, mean longitude and node each
+    // take one sine and cosine, all four from the time alone; the drag's shift of the mean anomaly
+    // and the perigee then turns two of them by a small angle.
     const MeanElemsRec& el = m.Elems;
     const double xmdf = el.MeanAnomaly + k.mdot * t;
     const double omgadf = el.ArgPerigee + k.argpdot * t;
     const double tsq = t * t;
     const double xnode = el.Node + k.nodedot * t + k.xnodcf * tsq;
-    double omega = omgadf;
-    double xmp = xmdf;
     double tempa = 1.0 - k.c1 * t;
     double tempe = el.BStar * k.c4 * t;
     double templ = k.t2cof * tsq;
-    double sinxmp = 0.0, cosxmp = 0.0;
-    sgp_detail::fast_sincos(xmdf, sinxmp, cosxmp);
     if (!k.simple) {
-        const double delomg = k.omgcof * t;
-        const double dm = 1.0 + k.eta * cosxmp;
-        const double delm = k.xmcof * (dm * dm * dm - k.delmo);
-        const double temp = delomg + delm;
-        xmp = xmdf + temp;
-        omega = omgadf - temp;
-        sgp_detail::add_angle(sinxmp, cosxmp, temp);
         const double tcube = tsq * t;
         const double tfour = t * tcube;
         tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
-        tempe = tempe + el.BStar * k.c5 * (sinxmp - k.sinmo);
         templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
     }
     Orbit o;
+    // M + omega: the drag's shifts of the two cancel.
+    sgp_detail::fast_sincos(xmdf + omgadf + k.n0dp * templ, o.sinlm, o.coslm);
+    sgp_detail::fast_sincos(omgadf, o.sinomg, o.cosomg);
+    sgp_detail::fast_sincos(xnode, o.sinnode, o.cosnode);
+    if (!k.simple) {
+        double sinxmp, cosxmp;
+        sgp_detail::fast_sincos(xmdf, sinxmp, cosxmp);
+        const double delomg = k.omgcof * t;
+        const double dm = 1.0 + k.eta * cosxmp;
+        const double delm = k.xmcof * (dm * dm * dm - k.delmo);
+        const double temp = delomg + delm;  // M moves on by temp, omega back by as much
+        double sd, cd;
+        sgp_detail::sincos_small(temp, sd, cd);
+        const double sinomg = o.sinomg * cd - o.cosomg * sd;
+        o.cosomg = o.cosomg * cd + o.sinomg * sd;
+        o.sinomg = sinomg;
+        tempe = tempe + el.BStar * k.c5 * (sinxmp * cd + cosxmp * sd - k.sinmo);
+    }
     o.a = k.a0dp * tempa * tempa;
     o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
-    sgp_detail::fast_sincos(omega, o.sinomg, o.cosomg);
-    o.lm = xmp + omega + k.n0dp * templ;
-    o.node = xnode;
     o.inc = k.inc;
     ierr = periodics(m.State, o);
 }

@@ -4,6 +4,7 @@
 // library's to a unit or two in the last place; beyond that, and for NaN or infinity, the library is used.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -28,25 +29,24 @@ inline double round_near(double x) {
 }
 
 // Taylor kernels on |r| <= pi/4: the first neglected term is below 5e-17, under half a unit in the last
-// place of the result.
+// place of the result. The series in r^2 is summed in pairs (Estrin's scheme) rather than by Horner's
+// rule, which halves the chain of dependent multiplications and additions.
 inline double sin_kernel(double r, double r2) {
-    const double p = -1.0 / 1307674368000.0;
-    double q = p * r2 + 1.0 / 6227020800.0;
-    q = q * r2 - 1.0 / 39916800.0;
-    q = q * r2 + 1.0 / 362880.0;
-    q = q * r2 - 1.0 / 5040.0;
-    q = q * r2 + 1.0 / 120.0;
-    q = q * r2 - 1.0 / 6.0;
-    return r + r * r2 * q;
+    const double r4 = r2 * r2;
+    const double p01 = -1.0 / 6.0 + r2 * (1.0 / 120.0);
+    const double p23 = -1.0 / 5040.0 + r2 * (1.0 / 362880.0);
+    const double p45 = -1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0);
+    const double p6 = -1.0 / 1307674368000.0;
+    const double q = (p01 + r4 * p23) + (r4 * r4) * (p45 + r4 * p6);
+    return r + (r * r2) * q;
 }
 inline double cos_kernel(double r2) {
-    double q = 1.0 / 20922789888000.0;
-    q = q * r2 - 1.0 / 87178291200.0;
-    q = q * r2 + 1.0 / 479001600.0;
-    q = q * r2 - 1.0 / 3628800.0;
-    q = q * r2 + 1.0 / 40320.0;
-    q = q * r2 - 1.0 / 720.0;
-    q = q * r2 + 1.0 / 24.0;
+    const double r4 = r2 * r2;
+    const double p01 = 1.0 / 24.0 - r2 * (1.0 / 720.0);
+    const double p23 = 1.0 / 40320.0 - r2 * (1.0 / 3628800.0);
+    const double p45 = 1.0 / 479001600.0 - r2 * (1.0 / 87178291200.0);
+    const double p6 = 1.0 / 20922789888000.0;
+    const double q = (p01 + r4 * p23) + (r4 * r4) * (p45 + r4 * p6);
     return 1.0 - r2 * (0.5 - r2 * q);
 }
 
@@ -56,16 +56,21 @@ inline void fast_sincos(double x, double& s, double& c) {
         ::sincos(x, &s, &c);
         return;
     }
-    const double k = round_near(x * TwoOverPi);
+    // k = x 2/pi rounded; the low bits of the shifted sum are those of k (two's complement).
+    constexpr double shifter = 6755399441055744.0;
+    const double shifted = x * TwoOverPi + shifter;
+    const double k = shifted - shifter;
+    const uint64_t quadrant = std::bit_cast<uint64_t>(shifted);
     const double r = ((x - k * PiO2Hi) - k * PiO2Mid) - k * PiO2Lo;
     const double r2 = r * r;
-    const double sr = sin_kernel(r, r2), cr = cos_kernel(r2);
-    switch (static_cast<int64_t>(k) & 3) {
-        case 0: s = sr, c = cr; break;
-        case 1: s = cr, c = -sr; break;
-        case 2: s = -sr, c = -cr; break;
-        default: s = -cr, c = sr; break;
-    }
+    const uint64_t sr = std::bit_cast<uint64_t>(sin_kernel(r, r2));
+    const uint64_t cr = std::bit_cast<uint64_t>(cos_kernel(r2));
+    // Quadrant k mod 4: 0 (sin r, cos r), 1 (cos r, -sin r), 2 (-sin r, -cos r), 3 (-cos r, sin r). Chosen
+    // with masks, not branches: the quadrant of successive calls is close to random, so a branch on it
+    // would be mispredicted half the time.
+    const uint64_t odd = 0 - (quadrant & 1);
+    s = std::bit_cast<double>(((sr & ~odd) | (cr & odd)) ^ ((quadrant & 2) << 62));
+    c = std::bit_cast<double>(((cr & ~odd) | (sr & odd)) ^ (((quadrant + 1) & 2) << 62));
 }
 inline double fast_sin(double x) {
     double s, c;
