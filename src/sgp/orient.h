@@ -73,28 +73,31 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
     return false;
 }
 
-// Solves SGP4's Kepler equation x - axn sin x + ayn cos x = u for x = E + omega, as the offset w = x - u,
-// by Newton's method to |correction| <= tol, the last correction included. On entry s and c are sin u
-// and cos u, on return sin x and cos x; u itself is not needed, so it needs no reduction to 0..2pi.
-// The eccentricity vector (axn, ayn) must be shorter than 1, so |w| < 1. Below an eccentricity of 0.1
-// the start is the third-order series in e (e sin M + e^2 sin M cos M + e^3 ...), which leaves one or
-// two passes; above it the start is u and the passes take Halley's third-order step. The root is kept
-// bracketed, and a step that would leave the bracket halves it instead (ordinary orbits never take
-// one). Returns false when KeplerCap passes do not converge (only a NaN in the state does that).
-inline bool solve_kepler_sgp4(double axn, double ayn, double tol, double& s, double& c) {
+// Solves SGP4's Kepler equation x - axn sin x + ayn cos x = u for x = E + omega, where u = lm + du: on
+// entry s and c are sin lm and cos lm, on return sin x and cos x. The root is found as the offset
+// w = x - u, so u needs no reduction to 0..2pi, and s and c follow each step by a rotation. The
+// eccentricity vector (axn, ayn) must be shorter than 1, so |w| < 1.
+// Below an eccentricity of 0.1 the start is the third-order series in e (e sin M + e^2 sin M cos M
+// + ...), taken at lm since du is small, and the passes are Newton's; above it the start is u and the
+// passes take Halley's third-order step. A pass whose correction is at most 1e-8 is the last: the
+// next one would be below 1e-16 (Newton's error after the step is under e / 2(1 - e) times its
+// square). The root is kept bracketed, and a step that would leave the bracket halves it instead
+// (ordinary orbits never take one). Returns false when KeplerCap passes do not converge (only a NaN
+// in the state does that).
+inline bool solve_kepler_sgp4(double axn, double ayn, double du, double& s, double& c) {
     const bool halley = axn * axn + ayn * ayn >= 0.01;
     double w = 0.0;
     if (!halley) {
         const double g = axn * s - ayn * c;  // e sin M
         const double h = axn * c + ayn * s;  // e cos M
         w = g * (1.0 + h + h * h - 0.5 * g * g);
-        add_angle(s, c, w);
     }
+    add_angle(s, c, du + w);
     double lo = -1.0, hi = 1.0;
     for (int pass = 0; pass < KeplerCap; ++pass) {
         const double esinx = axn * s - ayn * c;
-        const double resid = esinx - w;                    // minus the Kepler function at x
-        const double slope = 1.0 - axn * c - ayn * s;      // its derivative
+        const double resid = esinx - w;                // minus the Kepler function at x
+        const double slope = 1.0 - axn * c - ayn * s;  // its derivative
         double d = halley ? resid * slope / (slope * slope + 0.5 * resid * esinx) : resid / slope;
         if (resid > 0.0) {
             lo = w;
@@ -102,11 +105,11 @@ inline bool solve_kepler_sgp4(double axn, double ayn, double tol, double& s, dou
             hi = w;
         }
         if (!(w + d > lo && w + d < hi) && resid != 0.0) d = 0.5 * (lo + hi) - w;
-        const double ad = std::fabs(d);
-        if (!(ad > tol) && ad == ad) {
-            // |d| <= tol: first order in d is exact to tol^2.
-            const double s1 = s + c * d;
-            c = c - s * d;
+        if (std::fabs(d) <= 1e-8) {
+            // The rotation by d to second order: the next term is below 2e-25.
+            const double half = 0.5 * d * d;
+            const double s1 = s + (c * d - s * half);
+            c = c - (s * d + c * half);
             s = s1;
             return true;
         }

@@ -179,30 +179,29 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
 
     // Kepler's equation for E + omega, from u = lm + xll.
     double sinepw = o.sinlm, cosepw = o.coslm;
-    sgp_detail::add_angle(sinepw, cosepw, xll);
-    if (!sgp_detail::solve_kepler_sgp4(axn, ayn, 1e-10, sinepw, cosepw)) return prop_error::Eccentricity;
+    if (!sgp_detail::solve_kepler_sgp4(axn, ayn, xll, sinepw, cosepw)) return prop_error::Eccentricity;
 
     // Short-period preliminary quantities.
     const double ecose = axn * cosepw + ayn * sinepw;
     const double esine = axn * sinepw - ayn * cosepw;
     const double pl = a * (1.0 - elsq);
+    const double aor = 1.0 / (1.0 - ecose);  // a / r
     const double r = a * (1.0 - ecose);
-    const double invr = 1.0 / r;
+    const double invr = aor / a;
     const double sqrta = std::sqrt(a);
     const double betal = std::sqrt(1.0 - elsq);
-    const double rdot = xke * sqrta * esine * invr;
-    const double rfdot = xke * sqrta * betal * invr;  // xke sqrt(pl) / r
     temp = esine / (1.0 + betal);
-    const double aor = a * invr;
     const double cosu = aor * (cosepw - axn + ayn * temp);
     const double sinu = aor * (sinepw - ayn - axn * temp);
-    // u = atan2(sinu, cosu); only its sine and cosine are needed, so the pair is normalised instead
-    // (it is a unit vector for any x, so its length differs from 1 only by rounding).
+    // u = atan2(sinu, cosu); only its sine and cosine are needed, and (sinu, cosu) is a unit vector for
+    // any x but for rounding. The terms of 2u are taken from it as it stands (they are scaled by the
+    // small short-period coefficients), and the pair's length is divided out of the radius and the
+    // velocity at the end instead, where it waits on nothing.
     const double eps = sinu * sinu + cosu * cosu - 1.0;
     const double unorm = std::fabs(eps) < 1e-6 ? 1.0 - eps * (0.5 - 0.375 * eps) : 1.0 / std::sqrt(1.0 + eps);
-    double sinuk = sinu * unorm, cosuk = cosu * unorm;
-    const double sin2u = 2.0 * sinuk * cosuk;
-    const double cos2u = 2.0 * cosuk * cosuk - 1.0;
+    double sinuk = sinu, cosuk = cosu;
+    const double sin2u = 2.0 * sinu * cosu;
+    const double cos2u = 2.0 * cosu * cosu - 1.0;
     temp = 1.0 / pl;
     const double temp1 = SGP4CONST.CK2 * temp;
     const double temp2 = temp1 * temp;
@@ -213,8 +212,11 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double dnodek = 1.5 * temp2 * inc.cosi * sin2u;
     const double dik = 1.5 * temp2 * inc.cosi * inc.sini * cos2u;
     const double xn = xke / (a * sqrta);
-    const double rdotk = rdot - xn * temp1 * inc.x1mth2 * sin2u;
-    const double rfdotk = rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1);
+    const double rdot = xke * sqrta * esine * invr;
+    const double rfdot = xke * sqrta * betal * invr;  // xke sqrt(pl) / r
+    const double rdotk = (rdot - xn * temp1 * inc.x1mth2 * sin2u) * unorm;
+    const double rfdotk = (rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1)) * unorm;
+    const double rku = rk * unorm;
 
     // u_k = u + duk, i_k = i + dik and the node plus dnodek through their sines and cosines.
     sgp_detail::add_angle(sinuk, cosuk, duk);
@@ -222,7 +224,7 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     sgp_detail::add_angle(sinik, cosik, dik);
     double sinnok = o.sinnode, cosnok = o.cosnode;
     sgp_detail::add_angle(sinnok, cosnok, dnodek);
-    sgp_detail::orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
+    sgp_detail::orient_and_store(st, rku, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
     return prop_error::Ok;
 }
 
