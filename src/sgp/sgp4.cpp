@@ -37,13 +37,9 @@ double recover_mean_motion(double n0, double e0, double cosi0, double& a0, doubl
 // Periods of 225 minutes or more (from the recovered mean motion) take the deep-space branch.
 bool deep_period(double n0dp) { return 6.283185307179586 / n0dp >= 225.0; }
 
-// The terms of the periodics that depend on the inclination alone (radians): the epoch's for the
-// near-earth branch, the perturbed one's at each time for the deep-space branch.
-sgp_detail::InclinationTerms inclination_terms(double incl) {
-    // Built from locals: a copy of the struct straight after sincos stored into it waits on store
-    // forwarding, which cost the deep-space branch 5% of its rate.
-    double sini, cosi;
-    sgp_detail::fast_sincos(incl, sini, cosi);
+// The terms of the periodics that depend on the inclination alone, from its sine and cosine: the
+// epoch's for the near-earth branch, the perturbed one's at each time for the deep-space branch.
+sgp_detail::InclinationTerms inclination_terms(double sini, double cosi) {
     const double cosisq = cosi * cosi;
     const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
     // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
@@ -63,8 +59,10 @@ bool init_sgp4(SatModel& m) {
     const double argp0 = el.ArgPerigee, m0 = el.MeanAnomaly;
     const double bstar = el.BStar;
     sgp_detail::Sgp4Setup k;
-    k.inc = inclination_terms(el.Incl);
-    const double cosi0 = k.inc.cosi, sini0 = k.inc.sini, x3thm1 = k.inc.x3thm1;
+    double sini0, cosi0;
+    sgp_detail::fast_sincos(el.Incl, sini0, cosi0);
+    k.inc = inclination_terms(sini0, cosi0);
+    const double x3thm1 = k.inc.x3thm1;
 
     // Recover the original mean motion and semi-major axis from the element set's (Kozai) values.
     const double theta2 = cosi0 * cosi0;
@@ -72,6 +70,7 @@ bool init_sgp4(SatModel& m) {
     const double beta0 = std::sqrt(beta02);
     double a0, del0;
     k.n0dp = recover_mean_motion(n0, e0, cosi0, a0, del0);
+    k.inv_n0dp = 1.0 / k.n0dp;
     // The deep-space branch takes the semi-major axis from the recovered mean motion, as the revised
     // report does; a0 / (1 - del0) agrees with it to the third order in del0, which is only noticeable
     // at the eccentricities near 1 where del0 grows large.
@@ -252,34 +251,36 @@ int16_t propagate_deep(SatModel& m, double t) {
     sgp_detail::deep_secular(m.Deep, t, em, argpm, inclm, mm, nodem, nm);
     if (!(nm > 0.0)) return prop_error::Eccentricity;
 
-    const double xke = EARTHCONST.XKE;
-    // Without a resonance the mean motion is n0'' and (xke / n0'')^(2/3) is a0'' itself.
-    const double am = (m.Deep.irez == 0 ? k.a0dp : std::pow(xke / nm, SGP4CONST.TOTHRD)) * tempa * tempa;
+    // Without a resonance the mean motion is n0'' and (xke / n0'')^(2/3) is a0'' itself; with one it
+    // stays close to n0'', and a0'' (n0'' / nm)^(2/3) is its binomial series.
+    double am = k.a0dp;
+    if (m.Deep.irez != 0) {
+        const double x = nm * k.inv_n0dp - 1.0;
+        if (std::fabs(x) < 1e-3) {
+            // (1 + x)^(-2/3) to x^5; the first term left out is below 4e-19.
+            am *= 1.0 + x * (-2.0 / 3.0 + x * (5.0 / 9.0 + x * (-40.0 / 81.0 + x * (110.0 / 243.0 + x * (-308.0 / 729.0)))));
+        } else {
+            am = std::pow(EARTHCONST.XKE / nm, SGP4CONST.TOTHRD);
+        }
+    }
+    am *= tempa * tempa;
     em = em - tempe;
     if (const int16_t err = floor_eccentricity(em)) return err;
     mm = mm + k.n0dp * templ;
-    const double xlm = sgp_detail::wrap_2pi(mm + argpm + nodem);
-    nodem = sgp_detail::rem_2pi(nodem);
-    argpm = sgp_detail::wrap_2pi(argpm);
-    mm = sgp_detail::wrap_2pi(xlm - argpm - nodem);
 
-    double ep = em, xincp = inclm, nodep = nodem, argpp = argpm, mp = mm;
-    sgp_detail::deep_periodic(m.Deep, t, ep, xincp, nodep, argpp, mp);
-    if (xincp < 0.0) {
-        constexpr double pi = 3.14159265358979323846;
-        xincp = -xincp;
-        nodep += pi;
-        argpp -= pi;
-    }
-    if (!(ep >= 0.0 && ep <= 1.0)) return prop_error::Eccentricity;
+    const sgp_detail::DeepPeriodic p = sgp_detail::deep_periodic(m.Deep, t, em, inclm, nodem, argpm, mm);
+    if (!(p.e >= 0.0 && p.e <= 1.0)) return prop_error::Eccentricity;
 
     Orbit o;
     o.a = am;
-    o.e = ep;
-    sgp_detail::fast_sincos(argpp, o.sinomg, o.cosomg);
-    sgp_detail::fast_sincos(mp + argpp, o.sinlm, o.coslm);
-    sgp_detail::fast_sincos(nodep, o.sinnode, o.cosnode);
-    o.inc = inclination_terms(xincp);
+    o.e = p.e;
+    o.sinomg = p.sinomg;
+    o.cosomg = p.cosomg;
+    o.sinlm = p.sinlm;
+    o.coslm = p.coslm;
+    o.sinnode = p.sinnode;
+    o.cosnode = p.cosnode;
+    o.inc = inclination_terms(p.sini, p.cosi);
     return periodics(m.State, o);
 }
 
