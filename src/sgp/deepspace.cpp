@@ -65,18 +65,12 @@ LunisolarTerms periodic_terms(const Body& s, double emsq, double ze) {
     return c;
 }
 
-// One body's periodic perturbations of e, i, mean longitude, argument of perigee and node at its mean
-// anomaly zm (radians); ze is its eccentricity.
+// One body's periodic perturbations of e, i, mean longitude, argument of perigee and node, from the
+// functions of its true anomaly zf: f2 = sin^2 zf / 2 - 1/4, f3 = -sin zf cos zf / 2 and sin zf.
 struct Periodics {
     double e, i, l, gh, h;
 };
-[[gnu::always_inline]] inline Periodics periodics_at(const LunisolarTerms& c, double zm, double ze) {
-    // zf = zm + 2 ze sin zm, as a rotation of zm's sine and cosine.
-    double sinzf, coszf;
-    fast_sincos(zm, sinzf, coszf);
-    add_angle(sinzf, coszf, 2.0 * ze * sinzf);
-    const double f2 = 0.5 * sinzf * sinzf - 0.25;
-    const double f3 = -0.5 * sinzf * coszf;
+inline Periodics periodics_at(const LunisolarTerms& c, double f2, double f3, double sinzf) {
     return {c.e2 * f2 + c.e3 * f3, c.i2 * f2 + c.i3 * f3, c.l2 * f2 + c.l3 * f3 + c.l4 * sinzf,
             c.gh2 * f2 + c.gh3 * f3 + c.gh4 * sinzf, c.h2 * f2 + c.h3 * f3};
 }
@@ -396,15 +390,21 @@ DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm
                            double mm) {
     // The mean angles' sines and cosines first, all at once; the periodics then turn them by small
     // angles.
-    double sinim, cosim, sinnm, cosnm, sinom, cosom, sinlm, coslm;
-    fast_sincos(inclm, sinim, cosim);
-    fast_sincos(nodem, sinnm, cosnm);
-    fast_sincos(argpm, sinom, cosom);
-    fast_sincos(mm + argpm, sinlm, coslm);
+    Pair s1, c1, s2, c2;
+    fast_sincos(Pair{inclm, nodem}, s1, c1);
+    fast_sincos(Pair{argpm, mm + argpm}, s2, c2);
+    const double sinim = s1[0], cosim = c1[0];
+    double sinnm = s1[1], cosnm = c1[1];
 
-    // Solar terms, then lunar, each from the body's mean anomaly at t.
-    const Periodics s = periodics_at(d.sun, d.zmos + Zns * t, Zes);
-    const Periodics l = periodics_at(d.moon, d.zmol + Znl * t, Zel);
+    // The solar and the lunar terms, each from the body's mean anomaly at t.
+    const Pair zm = {d.zmos + Zns * t, d.zmol + Znl * t};
+    Pair sinzf, coszf;
+    fast_sincos(zm, sinzf, coszf);
+    add_angle(sinzf, coszf, Pair{2.0 * Zes, 2.0 * Zel} * sinzf);  // zf = zm + 2 ze sin zm
+    const Pair f2 = 0.5 * sinzf * sinzf - 0.25;
+    const Pair f3 = -0.5 * sinzf * coszf;
+    const Periodics s = periodics_at(d.sun, f2[0], f3[0], sinzf[0]);
+    const Periodics l = periodics_at(d.moon, f2[1], f3[1], sinzf[1]);
     const double pe = s.e + l.e;
     const double pinc = s.i + l.i;
     const double pl = s.l + l.l;
@@ -441,12 +441,11 @@ DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm
         domg = pgh - cosip * dnode - pinc * sinip * xnoh;
     }
     add_angle(sinnm, cosnm, dnode);
-    add_angle(sinom, cosom, domg);
-    add_angle(sinlm, coslm, pl + domg);
+    add_angle(s2, c2, Pair{domg, pl + domg});
     // A negative inclination is the positive one with the node moved by pi and the perigee back by pi
     // (so M + omega too).
-    if (inclp < 0.0) return {em + pe, -sinip, cosip, -sinnm, -cosnm, -sinom, -cosom, -sinlm, -coslm};
-    return {em + pe, sinip, cosip, sinnm, cosnm, sinom, cosom, sinlm, coslm};
+    if (inclp < 0.0) return {em + pe, -sinip, cosip, -sinnm, -cosnm, -s2[0], -c2[0], -s2[1], -c2[1]};
+    return {em + pe, sinip, cosip, sinnm, cosnm, s2[0], c2[0], s2[1], c2[1]};
 }
 
 }  // namespace sgp_detail

@@ -1,6 +1,7 @@
 // Pieces shared by the three propagators (internal to the sgp subsystem).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,12 +16,29 @@ constexpr int KeplerCap = 200;
 
 // Sine and cosine of d: a short Taylor series when |d| < 0.01 (error below 1e-17), the kernels of
 // fast_sincos without their reduction up to pi/4, else fast_sincos itself.
-inline void sincos_small(double d, double& s, double& c) {
+template <typename T>
+inline void sincos_taylor(T d, T d2, T& s, T& c) {
+    s = d + (d * d2) * (-1.0 / 6.0 + d2 * (1.0 / 120.0 - d2 * (1.0 / 5040.0)));
+    c = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 - d2 * (1.0 / 720.0)));
+}
+[[gnu::always_inline]] inline void sincos_small(double d, double& s, double& c) {
     const double ad = std::fabs(d);
     const double d2 = d * d;
     if (ad < 1e-2) {
-        s = d + (d * d2) * (-1.0 / 6.0 + d2 * (1.0 / 120.0 - d2 * (1.0 / 5040.0)));
-        c = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 - d2 * (1.0 / 720.0)));
+        sincos_taylor(d, d2, s, c);
+    } else if (ad <= 0.78) {
+        s = sin_kernel(d, d2);
+        c = cos_kernel(d2);
+    } else {
+        fast_sincos(d, s, c);
+    }
+}
+// The same for both lanes of d.
+[[gnu::always_inline]] inline void sincos_small(Pair d, Pair& s, Pair& c) {
+    const double ad = std::max(std::fabs(d[0]), std::fabs(d[1]));
+    const Pair d2 = d * d;
+    if (ad < 1e-2) {
+        sincos_taylor(d, d2, s, c);
     } else if (ad <= 0.78) {
         s = sin_kernel(d, d2);
         c = cos_kernel(d2);
@@ -29,11 +47,12 @@ inline void sincos_small(double d, double& s, double& c) {
     }
 }
 
-// Sine and cosine of a + d from those of a.
-inline void add_angle(double& s, double& c, double d) {
-    double sd, cd;
+// Sine and cosine of a + d from those of a (T double or Pair).
+template <typename T>
+[[gnu::always_inline]] inline void add_angle(T& s, T& c, T d) {
+    T sd, cd;
     sincos_small(d, sd, cd);
-    const double s1 = s * cd + c * sd;
+    const T s1 = s * cd + c * sd;
     c = c * cd - s * sd;
     s = s1;
 }
@@ -84,7 +103,8 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
 // square). The root is kept bracketed, and a step that would leave the bracket halves it instead
 // (ordinary orbits never take one). Returns false when KeplerCap passes do not converge (only a NaN
 // in the state does that).
-inline bool solve_kepler_sgp4(double axn, double ayn, double du, double& s, double& c) {
+inline bool solve_kepler_sgp4(double axn, double ayn, double du, double& sinx, double& cosx) {
+    double s = sinx, c = cosx;  // locals: the references might alias, which would keep them in memory
     const bool halley = axn * axn + ayn * ayn >= 0.01;
     double w = 0.0;
     if (!halley) {
@@ -108,9 +128,8 @@ inline bool solve_kepler_sgp4(double axn, double ayn, double du, double& s, doub
         if (std::fabs(d) <= 1e-8) {
             // The rotation by d to second order: the next term is below 2e-25.
             const double half = 0.5 * d * d;
-            const double s1 = s + (c * d - s * half);
-            c = c - (s * d + c * half);
-            s = s1;
+            sinx = s + (c * d - s * half);
+            cosx = c - (s * d + c * half);
             return true;
         }
         w += d;

@@ -217,12 +217,15 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double rfdotk = (rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1)) * unorm;
     const double rku = rk * unorm;
 
-    // u_k = u + duk, i_k = i + dik and the node plus dnodek through their sines and cosines.
-    sgp_detail::add_angle(sinuk, cosuk, duk);
+    // u_k = u + duk and the node plus dnodek (as a pair), and i_k = i + dik, through their sines and
+    // cosines.
+    using sgp_detail::Pair;
+    Pair sp = {sinuk, o.sinnode}, cp = {cosuk, o.cosnode};
+    sgp_detail::add_angle(sp, cp, Pair{duk, dnodek});
+    sinuk = sp[0], cosuk = cp[0];
+    const double sinnok = sp[1], cosnok = cp[1];
     double sinik = inc.sini, cosik = inc.cosi;
     sgp_detail::add_angle(sinik, cosik, dik);
-    double sinnok = o.sinnode, cosnok = o.cosnode;
-    sgp_detail::add_angle(sinnok, cosnok, dnodek);
     sgp_detail::orient_and_store(st, rku, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
     return prop_error::Ok;
 }
@@ -320,13 +323,15 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
     }
     Orbit o;
-    // M + omega: the drag's shifts of the two cancel.
-    sgp_detail::fast_sincos(xmdf + omgadf + k.n0dp * templ, o.sinlm, o.coslm);
-    sgp_detail::fast_sincos(omgadf, o.sinomg, o.cosomg);
-    sgp_detail::fast_sincos(xnode, o.sinnode, o.cosnode);
+    // In pairs: M + omega (the drag's shifts of the two cancel) and omega; the node and M.
+    using sgp_detail::Pair;
+    Pair s1, c1, s2, c2;
+    sgp_detail::fast_sincos(Pair{xmdf + omgadf + k.n0dp * templ, omgadf}, s1, c1);
+    sgp_detail::fast_sincos(Pair{xnode, xmdf}, s2, c2);
+    o.sinlm = s1[0], o.coslm = c1[0], o.sinomg = s1[1], o.cosomg = c1[1];
+    o.sinnode = s2[0], o.cosnode = c2[0];
     if (!k.simple) {
-        double sinxmp, cosxmp;
-        sgp_detail::fast_sincos(xmdf, sinxmp, cosxmp);
+        const double sinxmp = s2[1], cosxmp = c2[1];
         const double delomg = k.omgcof * t;
         const double dm = 1.0 + k.eta * cosxmp;
         const double delm = k.xmcof * (dm * dm * dm - k.delmo);

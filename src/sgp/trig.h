@@ -28,50 +28,78 @@ inline double round_near(double x) {
     return (x + shifter) - shifter;
 }
 
+// Two doubles in one SSE2 register (a vector extension of GCC and clang): where the propagators need the
+// sines and cosines of two independent angles, one set of instructions serves both, and the
+// arithmetic of each lane is exactly that of the scalar routine.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = uint64_t __attribute__((vector_size(16)));
+
 // Taylor kernels on |r| <= pi/4: the first neglected term is below 5e-17, under half a unit in the last
 // place of the result. The series in r^2 is summed in pairs (Estrin's scheme) rather than by Horner's
-// rule, which halves the chain of dependent multiplications and additions.
-inline double sin_kernel(double r, double r2) {
-    const double r4 = r2 * r2;
-    const double p01 = -1.0 / 6.0 + r2 * (1.0 / 120.0);
-    const double p23 = -1.0 / 5040.0 + r2 * (1.0 / 362880.0);
-    const double p45 = -1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0);
+// rule, which halves the chain of dependent multiplications and additions. T is double or Pair.
+template <typename T>
+inline T sin_kernel(T r, T r2) {
+    const T r4 = r2 * r2;
+    const T p01 = -1.0 / 6.0 + r2 * (1.0 / 120.0);
+    const T p23 = -1.0 / 5040.0 + r2 * (1.0 / 362880.0);
+    const T p45 = -1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0);
     const double p6 = -1.0 / 1307674368000.0;
-    const double q = (p01 + r4 * p23) + (r4 * r4) * (p45 + r4 * p6);
+    const T q = (p01 + r4 * p23) + (r4 * r4) * (p45 + r4 * p6);
     return r + (r * r2) * q;
 }
-inline double cos_kernel(double r2) {
-    const double r4 = r2 * r2;
-    const double p01 = 1.0 / 24.0 - r2 * (1.0 / 720.0);
-    const double p23 = 1.0 / 40320.0 - r2 * (1.0 / 3628800.0);
-    const double p45 = 1.0 / 479001600.0 - r2 * (1.0 / 87178291200.0);
+template <typename T>
+inline T cos_kernel(T r2) {
+    const T r4 = r2 * r2;
+    const T p01 = 1.0 / 24.0 - r2 * (1.0 / 720.0);
+    const T p23 = 1.0 / 40320.0 - r2 * (1.0 / 3628800.0);
+    const T p45 = 1.0 / 479001600.0 - r2 * (1.0 / 87178291200.0);
     const double p6 = 1.0 / 20922789888000.0;
-    const double q = (p01 + r4 * p23) + (r4 * r4) * (p45 + r4 * p6);
+    const T q = (p01 + r4 * p23) + (r4 * r4) * (p45 + r4 * p6);
     return 1.0 - r2 * (0.5 - r2 * q);
 }
 
+// s = sin x, c = cos x for |x| < FastTrigLimit; T is double (Bits uint64_t) or Pair (Bits PairBits).
+template <typename T, typename Bits>
+[[gnu::always_inline]] inline void sincos_reduced(T x, T& s, T& c) {
+    // k = x 2/pi rounded; the low bits of the shifted sum are those of k (two's complement).
+    constexpr double shifter = 6755399441055744.0;
+    const T shifted = x * TwoOverPi + shifter;
+    const T k = shifted - shifter;
+    const Bits quadrant = std::bit_cast<Bits>(shifted);
+    const T r = ((x - k * PiO2Hi) - k * PiO2Mid) - k * PiO2Lo;
+    const T r2 = r * r;
+    const Bits sr = std::bit_cast<Bits>(sin_kernel(r, r2));
+    const Bits cr = std::bit_cast<Bits>(cos_kernel(r2));
+    // Quadrant k mod 4: 0 (sin r, cos r), 1 (cos r, -sin r), 2 (-sin r, -cos r), 3 (-cos r, sin r). Chosen
+    // with masks, not branches: the quadrant of successive calls is close to random, so a branch on it
+    // would be mispredicted half the time.
+    const Bits odd = 0 - (quadrant & 1);
+    s = std::bit_cast<T>(((sr & ~odd) | (cr & odd)) ^ ((quadrant & 2) << 62));
+    c = std::bit_cast<T>(((cr & ~odd) | (sr & odd)) ^ (((quadrant + 1) & 2) << 62));
+}
+
 // s = sin x, c = cos x.
-inline void fast_sincos(double x, double& s, double& c) {
+[[gnu::always_inline]] inline void fast_sincos(double x, double& s, double& c) {
     if (!(std::fabs(x) < FastTrigLimit)) {
         ::sincos(x, &s, &c);
         return;
     }
-    // k = x 2/pi rounded; the low bits of the shifted sum are those of k (two's complement).
-    constexpr double shifter = 6755399441055744.0;
-    const double shifted = x * TwoOverPi + shifter;
-    const double k = shifted - shifter;
-    const uint64_t quadrant = std::bit_cast<uint64_t>(shifted);
-    const double r = ((x - k * PiO2Hi) - k * PiO2Mid) - k * PiO2Lo;
-    const double r2 = r * r;
-    const uint64_t sr = std::bit_cast<uint64_t>(sin_kernel(r, r2));
-    const uint64_t cr = std::bit_cast<uint64_t>(cos_kernel(r2));
-    // Quadrant k mod 4: 0 (sin r, cos r), 1 (cos r, -sin r), 2 (-sin r, -cos r), 3 (-cos r, sin r). Chosen
-    // with masks, not branches: the quadrant of successive calls is close to random, so a branch on it
-    // would be mispredicted half the time.
-    const uint64_t odd = 0 - (quadrant & 1);
-    s = std::bit_cast<double>(((sr & ~odd) | (cr & odd)) ^ ((quadrant & 2) << 62));
-    c = std::bit_cast<double>(((cr & ~odd) | (sr & odd)) ^ (((quadrant + 1) & 2) << 62));
+    sincos_reduced<double, uint64_t>(x, s, c);
 }
+
+// The same for both lanes of x.
+[[gnu::always_inline]] inline void fast_sincos(Pair x, Pair& s, Pair& c) {
+    if (!(std::fabs(x[0]) < FastTrigLimit && std::fabs(x[1]) < FastTrigLimit)) {
+        double s0, c0, s1, c1;
+        fast_sincos(x[0], s0, c0);
+        fast_sincos(x[1], s1, c1);
+        s = Pair{s0, s1};
+        c = Pair{c0, c1};
+        return;
+    }
+    sincos_reduced<Pair, PairBits>(x, s, c);
+}
+
 inline double fast_sin(double x) {
     double s, c;
     fast_sincos(x, s, c);
