@@ -19,7 +19,8 @@ struct InclinationTerms {
 
 // Quantities SGP4 computes once per element set (the elements themselves are read from SatModel::Elems).
 struct Sgp4Setup {
-    double n0dp = 0, a0dp = 0, inv_n0dp = 0;  // recovered mean motion (radians per minute), semi-major axis
+    double n0dp = 0, a0dp = 0;  // recovered mean motion (radians per minute) and semi-major axis
+    double inv_n0dp = 0, inv_a0dp = 0, sqrt_a0dp = 0, invsqrt_a0dp = 0;
     InclinationTerms inc;  // of the epoch's inclination
     double eta = 0, c1 = 0, c4 = 0, c5 = 0;
     double mdot = 0, argpdot = 0, nodedot = 0;

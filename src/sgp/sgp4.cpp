@@ -76,6 +76,9 @@ bool init_sgp4(SatModel& m) {
     // at the eccentricities near 1 where del0 grows large.
     k.deep = deep_period(k.n0dp);
     k.a0dp = k.deep ? std::pow(xke / k.n0dp, SGP4CONST.TOTHRD) : a0 / (1.0 - del0);
+    k.inv_a0dp = 1.0 / k.a0dp;
+    k.sqrt_a0dp = std::sqrt(k.a0dp);
+    k.invsqrt_a0dp = 1.0 / k.sqrt_a0dp;
 
     // Perigee height decides the simplified model and the density-function parameters s and q.
     const double perigee = (k.a0dp * (1.0 - e0) - 1.0) * xkmper;
@@ -157,19 +160,20 @@ bool init_sgp4(SatModel& m) {
 // them at once, from the time alone where they can, and correct them by small rotations later. Writes
 // st; returns 0, or 2 when the osculating eccentricity reaches 1.
 struct Orbit {
-    double a, e;
+    double a, inva, sqrta, invsqrta;  // a, 1/a, sqrt a, 1/sqrt a
+    double e;
     double sinomg, cosomg, sinlm, coslm, sinnode, cosnode;
     sgp_detail::InclinationTerms inc;
 };
 
 inline int16_t periodics(SatStateRec& st, const Orbit& o) {
-    const double a = o.a, e = o.e;
+    const double a = o.a, inva = o.inva, e = o.e;
     const sgp_detail::InclinationTerms& inc = o.inc;
     const double xke = EARTHCONST.XKE;
 
     // Long-period periodics.
     const double axn = e * o.cosomg;
-    double temp = 1.0 / (a * (1.0 - e * e));  // 1 / (a beta^2)
+    double temp = inva / (1.0 - e * e);  // 1 / (a beta^2)
     const double aynl = temp * inc.aycof;
     const double ayn = e * o.sinomg + aynl;
     const double xll = temp * inc.xlcof * axn;
@@ -183,11 +187,10 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     // Short-period preliminary quantities.
     const double ecose = axn * cosepw + ayn * sinepw;
     const double esine = axn * sinepw - ayn * cosepw;
-    const double pl = a * (1.0 - elsq);
     const double aor = 1.0 / (1.0 - ecose);  // a / r
     const double r = a * (1.0 - ecose);
-    const double invr = aor / a;
-    const double sqrta = std::sqrt(a);
+    const double invr = aor * inva;
+    const double sqrta = o.sqrta;
     const double betal = std::sqrt(1.0 - elsq);
     temp = esine / (1.0 + betal);
     const double cosu = aor * (cosepw - axn + ayn * temp);
@@ -201,7 +204,7 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     double sinuk = sinu, cosuk = cosu;
     const double sin2u = 2.0 * sinu * cosu;
     const double cos2u = 2.0 * cosu * cosu - 1.0;
-    temp = 1.0 / pl;
+    temp = inva / (1.0 - elsq);  // 1 / pl
     const double temp1 = SGP4CONST.CK2 * temp;
     const double temp2 = temp1 * temp;
 
@@ -210,7 +213,7 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double duk = -0.25 * temp2 * inc.x7thm1 * sin2u;
     const double dnodek = 1.5 * temp2 * inc.cosi * sin2u;
     const double dik = 1.5 * temp2 * inc.cosi * inc.sini * cos2u;
-    const double xn = xke / (a * sqrta);
+    const double xn = xke * inva * o.invsqrta;
     const double rdot = xke * sqrta * esine * invr;
     const double rfdot = xke * sqrta * betal * invr;  // xke sqrt(pl) / r
     const double rdotk = (rdot - xn * temp1 * inc.x1mth2 * sin2u) * unorm;
@@ -276,6 +279,9 @@ int16_t propagate_deep(SatModel& m, double t) {
 
     Orbit o;
     o.a = am;
+    o.inva = 1.0 / am;
+    o.sqrta = std::sqrt(am);
+    o.invsqrta = 1.0 / o.sqrta;
     o.e = p.e;
     o.sinomg = p.sinomg;
     o.cosomg = p.cosomg;
@@ -343,7 +349,12 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         o.sinomg = sinomg;
         tempe = tempe + el.BStar * k.c5 * (sinxmp * cd + cosxmp * sd - k.sinmo);
     }
+    // a = a0 tempa^2, its inverse and square roots from those of a0 and one division.
+    const double invtempa = 1.0 / tempa;
     o.a = k.a0dp * tempa * tempa;
+    o.inva = k.inv_a0dp * (invtempa * invtempa);
+    o.sqrta = k.sqrt_a0dp * std::fabs(tempa);
+    o.invsqrta = k.invsqrt_a0dp * std::fabs(invtempa);
     o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
     o.inc = k.inc;
