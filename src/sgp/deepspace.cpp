@@ -400,7 +400,15 @@ DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm
     const Pair zm = {d.zmos + Zns * t, d.zmol + Znl * t};
     Pair sinzf, coszf;
     fast_sincos(zm, sinzf, coszf);
-    add_angle(sinzf, coszf, Pair{2.0 * Zes, 2.0 * Zel} * sinzf);  // zf = zm + 2 ze sin zm
+    {
+        // zf = zm + 2 ze sin zm; 2 ze is at most 0.11, within the kernels' reach without a reduction.
+        const Pair dz = Pair{2.0 * Zes, 2.0 * Zel} * sinzf;
+        const Pair dz2 = dz * dz;
+        const Pair sd = sin_kernel(dz, dz2), cd = cos_kernel(dz2);
+        const Pair s1 = sinzf * cd + coszf * sd;
+        coszf = coszf * cd - sinzf * sd;
+        sinzf = s1;
+    }
     const Pair f2 = 0.5 * sinzf * sinzf - 0.25;
     const Pair f3 = -0.5 * sinzf * coszf;
     const Periodics s = periodics_at(d.sun, f2[0], f3[0], sinzf[0]);
