@@ -180,6 +180,10 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double elsq = axn * axn + ayn * ayn;
     if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
 
+    // Computed here, before Kepler's equation, so that they wait on nothing later.
+    const double betal = std::sqrt(1.0 - elsq);
+    const double invbeta1 = 1.0 / (1.0 + betal);
+
     // Kepler's equation for E + omega, from u = lm + xll.
     double sinepw = o.sinlm, cosepw = o.coslm;
     if (!sgp_detail::solve_kepler_sgp4(axn, ayn, xll, sinepw, cosepw)) return prop_error::Eccentricity;
@@ -191,8 +195,7 @@ inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double r = a * (1.0 - ecose);
     const double invr = aor * inva;
     const double sqrta = o.sqrta;
-    const double betal = std::sqrt(1.0 - elsq);
-    temp = esine / (1.0 + betal);
+    temp = esine * invbeta1;
     const double cosu = aor * (cosepw - axn + ayn * temp);
     const double sinu = aor * (sinepw - ayn - axn * temp);
     // u = atan2(sinu, cosu); only its sine and cosine are needed, and (sinu, cosu) is a unit vector for

@@ -15,11 +15,13 @@ constexpr double TrigTwoPi = 6.283185307179586476925;
 // Largest |x| (radians) the short reduction below serves.
 constexpr double FastTrigLimit = 1e5;
 
-// pi/2 in three parts for the reduction x - k pi/2 (Cody and Waite): the first two have 33 significant
-// bits, so that k times either is exact for |k| < 2^20, and the third is the rest.
+// pi/2 in parts for the reduction x - k pi/2 (Cody and Waite): the first has 33 significant bits, so
+// that k times it is exact for |k| < 2^20 and x - k PiO2Hi is exact too; the second is the rest, and
+// the rounding of k times it stays below 1e-21 for |x| < FastTrigLimit.
 constexpr double PiO2Hi = 1.57079632673412561417e+00;
 constexpr double PiO2Mid = 6.07710050630396597660e-11;
 constexpr double PiO2Lo = 2.02226624879595063154e-21;
+constexpr double PiO2Rest = PiO2Mid + PiO2Lo;
 constexpr double TwoOverPi = 6.36619772367581382433e-01;
 
 // Rounds to the nearest whole number by the addition of 1.5 * 2^52 (valid for |x| < 2^51).
@@ -66,7 +68,7 @@ template <typename T, typename Bits>
     const T shifted = x * TwoOverPi + shifter;
     const T k = shifted - shifter;
     const Bits quadrant = std::bit_cast<Bits>(shifted);
-    const T r = ((x - k * PiO2Hi) - k * PiO2Mid) - k * PiO2Lo;
+    const T r = (x - k * PiO2Hi) - k * PiO2Rest;
     const T r2 = r * r;
     const Bits sr = std::bit_cast<Bits>(sin_kernel(r, r2));
     const Bits cr = std::bit_cast<Bits>(cos_kernel(r2));
