@@ -112,7 +112,7 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
 // about 20 times the cube of that, for e < 0.99). The root is kept bracketed, and a step that would
 // leave the bracket halves it instead (ordinary orbits never take one). Returns false when KeplerCap
 // passes do not converge (only a NaN in the state does that).
-inline bool solve_kepler_sgp4(double axn, double ayn, double du, double& sinx, double& cosx) {
+[[gnu::always_inline]] inline bool solve_kepler_sgp4(double axn, double ayn, double du, double& sinx, double& cosx) {
     double s = sinx, c = cosx;  // locals: the references might alias, which would keep them in memory
     const double elsq = axn * axn + ayn * ayn;
     const bool halley = elsq >= 0.01;

@@ -166,7 +166,7 @@ struct Orbit {
     sgp_detail::InclinationTerms inc;
 };
 
-inline int16_t periodics(SatStateRec& st, const Orbit& o) {
+[[gnu::always_inline]] inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double a = o.a, inva = o.inva, e = o.e;
     const sgp_detail::InclinationTerms& inc = o.inc;
     const double xke = EARTHCONST.XKE;
