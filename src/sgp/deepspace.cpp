@@ -452,8 +452,8 @@ DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm
     add_angle(s2, c2, Pair{domg, pl + domg});
     // A negative inclination is the positive one with the node moved by pi and the perigee back by pi
     // (so M + omega too).
-    if (inclp < 0.0) return {em + pe, -sinip, cosip, -sinnm, -cosnm, -s2[0], -c2[0], -s2[1], -c2[1]};
-    return {em + pe, sinip, cosip, sinnm, cosnm, s2[0], c2[0], s2[1], c2[1]};
+    if (inclp < 0.0) return {em + pe, -sinip, cosip, {-s2[0], -c2[0], -s2[1], -c2[1], -sinnm, -cosnm}};
+    return {em + pe, sinip, cosip, {s2[0], c2[0], s2[1], c2[1], sinnm, cosnm}};
 }
 
 }  // namespace sgp_detail

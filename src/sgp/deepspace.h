@@ -25,12 +25,18 @@ void deep_init(DeepSetup& d, const DeepEpoch& ep);
 void deep_secular(DeepSetup& d, double t, double& em, double& argpm, double& inclm, double& mm, double& nodem,
                   double& nm);
 
-// The elements after the lunar-solar periodics: the eccentricity, and the inclination, node, argument
-// of perigee and mean longitude from the node (M + omega) as sines and cosines, with a negative
-// inclination already turned into its positive equivalent (node and perigee moved by pi).
+// The angles SGP4's periodics take, as sines and cosines: the argument of perigee omega, the mean
+// longitude from the node lm = M + omega, and the node.
+struct OrbitAngles {
+    double sinomg, cosomg, sinlm, coslm, sinnode, cosnode;
+};
+
+// The elements after the lunar-solar periodics: the eccentricity, the inclination's sine and cosine and
+// the angles, with a negative inclination already turned into its positive equivalent (node and
+// perigee moved by pi).
 struct DeepPeriodic {
-    double e;
-    double sini, cosi, sinnode, cosnode, sinomg, cosomg, sinlm, coslm;
+    double e, sini, cosi;
+    OrbitAngles angles;
 };
 
 // The lunar-solar periodic terms at t minutes added to the mean elements em, inclm, nodem, argpm and mm

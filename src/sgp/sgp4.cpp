@@ -162,7 +162,7 @@ bool init_sgp4(SatModel& m) {
 struct Orbit {
     double a, inva, sqrta, invsqrta;  // a, 1/a, sqrt a, 1/sqrt a
     double e;
-    double sinomg, cosomg, sinlm, coslm, sinnode, cosnode;
+    sgp_detail::OrbitAngles ang;
     sgp_detail::InclinationTerms inc;
 };
 
@@ -172,10 +172,10 @@ struct Orbit {
     const double xke = EARTHCONST.XKE;
 
     // Long-period periodics.
-    const double axn = e * o.cosomg;
+    const double axn = e * o.ang.cosomg;
     double temp = inva / (1.0 - e * e);  // 1 / (a beta^2)
     const double aynl = temp * inc.aycof;
-    const double ayn = e * o.sinomg + aynl;
+    const double ayn = e * o.ang.sinomg + aynl;
     const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
     if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
@@ -185,7 +185,7 @@ struct Orbit {
     const double invbeta1 = 1.0 / (1.0 + betal);
 
     // Kepler's equation for E + omega, from u = lm + xll.
-    double sinepw = o.sinlm, cosepw = o.coslm;
+    double sinepw = o.ang.sinlm, cosepw = o.ang.coslm;
     if (!sgp_detail::solve_kepler_sgp4(axn, ayn, xll, sinepw, cosepw)) return prop_error::Eccentricity;
 
     // Short-period preliminary quantities.
@@ -226,7 +226,7 @@ struct Orbit {
     // u_k = u + duk and the node plus dnodek (as a pair), and i_k = i + dik, through their sines and
     // cosines.
     using sgp_detail::Pair;
-    Pair sp = {sinuk, o.sinnode}, cp = {cosuk, o.cosnode};
+    Pair sp = {sinuk, o.ang.sinnode}, cp = {cosuk, o.ang.cosnode};
     sgp_detail::add_angle(sp, cp, Pair{duk, dnodek});
     sinuk = sp[0], cosuk = cp[0];
     const double sinnok = sp[1], cosnok = cp[1];
@@ -286,12 +286,7 @@ int16_t propagate_deep(SatModel& m, double t) {
     o.sqrta = std::sqrt(am);
     o.invsqrta = 1.0 / o.sqrta;
     o.e = p.e;
-    o.sinomg = p.sinomg;
-    o.cosomg = p.cosomg;
-    o.sinlm = p.sinlm;
-    o.coslm = p.coslm;
-    o.sinnode = p.sinnode;
-    o.cosnode = p.cosnode;
+    o.ang = p.angles;
     o.inc = inclination_terms(p.sini, p.cosi);
     return periodics(m.State, o);
 }
@@ -337,8 +332,7 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     Pair s1, c1, s2, c2;
     sgp_detail::fast_sincos(Pair{xmdf + omgadf + k.n0dp * templ, omgadf}, s1, c1);
     sgp_detail::fast_sincos(Pair{xnode, xmdf}, s2, c2);
-    o.sinlm = s1[0], o.coslm = c1[0], o.sinomg = s1[1], o.cosomg = c1[1];
-    o.sinnode = s2[0], o.cosnode = c2[0];
+    o.ang = {s1[1], c1[1], s1[0], c1[0], s2[0], c2[0]};
     if (!k.simple) {
         const double sinxmp = s2[1], cosxmp = c2[1];
         const double delomg = k.omgcof * t;
@@ -347,9 +341,9 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         const double temp = delomg + delm;  // M moves on by temp, omega back by as much
         double sd, cd;
         sgp_detail::sincos_small(temp, sd, cd);
-        const double sinomg = o.sinomg * cd - o.cosomg * sd;
-        o.cosomg = o.cosomg * cd + o.sinomg * sd;
-        o.sinomg = sinomg;
+        const double sinomg = o.ang.sinomg * cd - o.ang.cosomg * sd;
+        o.ang.cosomg = o.ang.cosomg * cd + o.ang.sinomg * sd;
+        o.ang.sinomg = sinomg;
         tempe = tempe + el.BStar * k.c5 * (sinxmp * cd + cosxmp * sd - k.sinmo);
     }
     // a = a0 tempa^2, its inverse and square roots from those of a0 and one division.
