@@ -65,17 +65,15 @@ template <typename T>
     s = s1;
 }
 
-// Solves Kepler's equation in the form used by SGP4 and SGP, x - axn sin x + ayn cos x = u, for x
-// (E + omega) by Newton's method from x = u. Passes continue while |correction| > tol (strict, SGP4)
-// or >= tol (SGP); with applyLast the last correction is added to x. On return s and c are the sine
-// and cosine of x (SGP) or of the iterate of the last pass (SGP4, as the report computes them).
+// Solves SGP's Kepler equation x - axn sin x + ayn cos x = u for x (E + omega) by Newton's method from
+// x = u: passes continue while |correction| >= tol, and the last correction is not added. On return s
+// and c are the sine and cosine of x.
 // The eccentricity vector (axn, ayn) must have length at most 1, so the root lies within 1 of u. Plain
 // Newton steps can run away at high eccentricity (e = 0.99 near perigee), so the root is kept
 // bracketed and a step that would leave the bracket halves it instead; ordinary orbits never take such
 // a step. The sine and cosine of each new iterate follow from the previous ones and the correction.
 // Returns false when KeplerCap passes do not converge (only a NaN in the state does that).
-inline bool solve_kepler(double u, double axn, double ayn, double tol, bool strict, bool applyLast,
-                         double& x, double& s, double& c) {
+inline bool solve_kepler(double u, double axn, double ayn, double tol, double& x, double& s, double& c) {
     x = u;
     fast_sincos(x, s, c);
     double lo = u - 1.0, hi = u + 1.0;
@@ -89,11 +87,7 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, bool stri
         }
         if (!(x + d > lo && x + d < hi) && resid != 0.0) d = 0.5 * (lo + hi) - x;
         const double ad = std::fabs(d);
-        const bool more = strict ? ad > tol : ad >= tol;
-        if (!more && ad == ad) {
-            if (applyLast) x += d;
-            return true;
-        }
+        if (!(ad >= tol) && ad == ad) return true;
         x += d;
         add_angle(s, c, d);
     }
