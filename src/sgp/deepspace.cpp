@@ -419,9 +419,14 @@ DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm
     const double pgh = s.gh + l.gh;
     const double ph = s.h + l.h;
 
+    // The perturbed inclination's sine and cosine by a rotation of the mean one's, unless the sine
+    // comes out much smaller than the mean one's (an orbit crossing 0 or 180 degrees): the rotation's
+    // two terms then cancel and lose digits that the node's change below, divided by sin i, would
+    // magnify, so that inclination takes a sine and cosine of its own.
     const double inclp = inclm + pinc;
     double sinip = sinim, cosip = cosim;
     add_angle(sinip, cosip, pinc);
+    if (std::fabs(sinip) < 0.25 * std::fabs(sinim)) fast_sincos(inclp, sinip, cosip);
     // The node's and the perigee's changes; the mean longitude from the node moves by pl plus the
     // perigee's change.
     double dnode, domg;
