@@ -4,14 +4,13 @@
 // checked at initialisation; a mean eccentricity below -0.001 is a decay, and a smaller one is raised
 // to 1e-6; near-circular sets (e0 <= 1e-4) leave out the two drag terms that divide by e0 (C3 and the
 // mean-anomaly term), which are ill-conditioned there. Also: the long-period eccentricity vector is
-// checked, and Kepler's equation is solved to 1e-10 (capped, see orient.h).
+// checked, and Kepler's equation is solved to the last digits (solve_kepler_sgp4 in orient.h).
 
 #include "sgp/sgp4.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "astro/angles.h"
 #include "sgp/deepspace.h"
 #include "sgp/orient.h"
 #include "sgp/trig.h"
