@@ -1,14 +1,11 @@
 #include "config/getconfig.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "astro/deltat.h"
 #include "astro/julian.h"
@@ -16,14 +13,10 @@
 #include "astro/setinstant.h"
 #include "config/cfgpath.h"
 #include "config/configkeys.h"
-#include "state/freeread.h"
 #include "graphics/display.h"
 #include "graphics/console.h"
-#include "config/replies.h"
 #include "config/setsite.h"
 #include "config/visible.h"
-#include "platform/platform.h"
-#include "sgp/catalogue.h"
 #include "sgp/uppercase.h"
 #include "sky/catalog.h"
 #include "tracks/sharedstart.h"
@@ -31,14 +24,10 @@
 #include "state/charset.h"
 #include "state/config.h"
 #include "state/driver.h"
-#include "state/graphics.h"
-#include "state/land.h"
 #include "state/menu.h"
 #include "state/numfmt.h"
-#include "state/sgp.h"
 #include "state/sky.h"
 #include "state/tracks.h"
-#include "state/update.h"
 
 namespace {
 
