@@ -243,7 +243,8 @@ void write_time(std::ostream& out) {
 }
 
 // The indexed keys: SatName(1..10), NORAD(1..10), SatJD(0..11), SatDur(0..11) in minutes, and
-// ElementURL(0..9). The index is checked here; store puts the value of slot index in place.
+// ElementURL(0..9). The index is checked here; store puts the value in place for that index, false
+// when the value does not read.
 void read_indexed(KeyLine& r, int lo, int hi, bool (*store)(KeyLine&, int16_t index)) {
     std::string_view key = r.key;
     std::size_t open = key.find('(');
@@ -262,7 +263,10 @@ void read_indexed(KeyLine& r, int lo, int hi, bool (*store)(KeyLine&, int16_t in
     if (!store(r, index)) r.invalid_numeric();
 }
 void read_sat_name(KeyLine& r) {
-    read_indexed(r, 1, 10, [](KeyLine& l, int16_t k) { return SATLIST.SatName[k] = l.value, true; });
+    read_indexed(r, 1, 10, [](KeyLine& l, int16_t k) {
+        SATLIST.SatName[k] = l.value;
+        return true;
+    });
 }
 // A free-format integer as ever, or the Alpha-5 form ("A0001"); kept as the element file writes it.
 void read_norad(KeyLine& r) {
@@ -275,7 +279,12 @@ void read_norad(KeyLine& r) {
     });
 }
 void read_sat_jd(KeyLine& r) {
-    read_indexed(r, 0, 11, [](KeyLine& l, int16_t k) { return READREAL(l.value, SATTIMES.SatJD[k]); });
+    read_indexed(r, 0, 11, [](KeyLine& l, int16_t k) {
+        double jd;
+        if (!READREAL(l.value, jd)) return false;
+        SATTIMES.SatJD[k] = jd;
+        return true;
+    });
 }
 void read_sat_dur(KeyLine& r) {
     read_indexed(r, 0, 11, [](KeyLine& l, int16_t k) {
@@ -286,7 +295,10 @@ void read_sat_dur(KeyLine& r) {
     });
 }
 void read_element_url(KeyLine& r) {
-    read_indexed(r, 0, 9, [](KeyLine& l, int16_t k) { return UPDATE.ElementURL[k] = trim_blanks(l.value), true; });
+    read_indexed(r, 0, 9, [](KeyLine& l, int16_t k) {
+        UPDATE.ElementURL[k] = trim_blanks(l.value);
+        return true;
+    });
 }
 
 // The slots start empty; the windows of slot 0 (the map's) and slot 11 (the pass search's) last half
@@ -407,18 +419,21 @@ ConfigKey text(const char* name, const char* match) {
 template <auto& R, auto M>
 ConfigKey real(const char* name, const char* match, int w, int d) {
     using F = Field<R, M>;
+    static_assert(std::is_floating_point_v<std::remove_reference_t<decltype(F::value())>>);
     return {.name = name, .match = match, .field = &F::value(), .set_default = F::set_default,
             .at_default = F::at_default, .w = w, .d = d};
 }
 template <auto& R, auto M>
 ConfigKey integer(const char* name, const char* match, int w, int16_t lo, int16_t hi) {
     using F = Field<R, M>;
+    static_assert(std::is_same_v<decltype(F::value()), int16_t&>);
     return {.name = name, .match = match, .field = &F::value(), .set_default = F::set_default,
             .at_default = F::at_default, .w = w, .lo = lo, .hi = hi};
 }
 template <auto& R, auto M>
 ConfigKey flag(const char* name, const char* match) {
     using F = Field<R, M>;
+    static_assert(std::is_same_v<decltype(F::value()), bool&>);
     return {.name = name, .match = match, .field = &F::value(), .set_default = F::set_default,
             .at_default = F::at_default};
 }
