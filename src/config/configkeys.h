@@ -3,9 +3,9 @@
 // and written. Reading, checking, saving and the start-up's defaults all go through these entries.
 //
 // A key's default is its field's initial value in its record (src/state/): the start-up puts each key's
-// field back to the value of a fresh record, and a key written only when changed is compared with that
-// value. The few keys whose value spreads over several fields, or has no field, say their default in
-// code of their own beside their reader.
+// field (or fields) back to the value of a fresh record, and a key written only when changed is
+// compared with that value. The satellite slots and the map's date and time, whose defaults no record
+// holds (half-hour windows, today's date), set them by code of their own beside their readers.
 #pragma once
 
 #include <cstdint>
