@@ -361,7 +361,7 @@ void write_plot_mode(std::ostream& out) {
 
 void read_model(KeyLine& r) {
     std::string_view m = trim_right(r.upper_value);
-    if (m == "SGP" || m == "SGP4" || m == "HANDE") {
+    if (std::find(kModelNames.begin(), kModelNames.end(), m) != kModelNames.end()) {
         TRACKTIME.Model = m;
     } else {
         TRACKTIME.Model = "SGP4";
@@ -379,13 +379,7 @@ void read_projection(KeyLine& r) {
         if (!contains(u, "STEREO")) r.unrecognised("projection", "stereographic projection");
     }
 }
-void write_projection(std::ostream& out) {
-    switch (MAPATTRIB.Projection) {
-        case ProjectionKind::Rectangular: write_line(out, "Projection", "Rectangular"); break;
-        case ProjectionKind::Stereographic: write_line(out, "Projection", "Stereographic"); break;
-        case ProjectionKind::Polar: write_line(out, "Projection", "Polar"); break;
-    }
-}
+void write_projection(std::ostream& out) { write_line(out, "Projection", projection_word(MAPATTRIB.Projection)); }
 
 void read_track_type(KeyLine& r) {
     if (contains(r.upper_value, "HORIZON")) SATTIMES.TrackType = false;
@@ -394,7 +388,7 @@ void read_track_type(KeyLine& r) {
         if (!contains(r.upper_value, "EQUATOR")) r.unrecognised("track type", "equatorial track");
     }
 }
-void write_track_type(std::ostream& out) { write_line(out, "TrackType", SATTIMES.TrackType ? "Equatorial" : "Horizon"); }
+void write_track_type(std::ostream& out) { write_line(out, "TrackType", track_type_word(SATTIMES.TrackType)); }
 
 // Time (by rise time, the default) or Satellite (the text report by set, in file order).
 void read_report_order(KeyLine& r) {
@@ -659,6 +653,17 @@ const std::array<std::vector<const ConfigKey*>, 256>& rows_by_letter() {
 }
 
 }  // namespace
+
+std::string_view projection_word(ProjectionKind projection) {
+    switch (projection) {
+        case ProjectionKind::Rectangular: return "Rectangular";
+        case ProjectionKind::Stereographic: return "Stereographic";
+        case ProjectionKind::Polar: return "Polar";
+    }
+    return "Stereographic";
+}
+
+std::string_view track_type_word(bool equatorial) { return equatorial ? "Equatorial" : "Horizon"; }
 
 std::span<const ConfigKey> config_keys() { return table(); }
 

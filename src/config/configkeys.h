@@ -8,6 +8,7 @@
 // holds (half-hour windows, today's date), set them by code of their own beside their readers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -15,6 +16,7 @@
 #include <variant>
 
 #include "config/keyline.h"
+#include "state/driver.h"
 #include "state/fixedtext.h"
 #include "state/tracks.h"
 
@@ -53,3 +55,11 @@ void check_keys(KeyLine& line);
 // The computer's clock now on the map clock: the UTC instant, read in the site's zone (summer time
 // included) when the map time is zone time.
 void map_clock_now(DateMDY& date, TimeHMS& time);
+
+// The words of the keys that the menus show as the file has them.
+// Projection: the name of each projection.
+std::string_view projection_word(ProjectionKind projection);
+// TrackType: tracks fixed among the stars (true) or relative to the horizon.
+std::string_view track_type_word(bool equatorial);
+// Model: the models the reader takes, in the order the satellite menu steps through them.
+inline constexpr std::array<std::string_view, 3> kModelNames = {"SGP", "SGP4", "HANDE"};
