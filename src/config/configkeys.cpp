@@ -489,10 +489,10 @@ const std::vector<ConfigKey>& table() {
         real<MAPATTRIB, &MapAttribRec::DelRA>("DelRA", "DELRA", 11, 7),
         real<MAPATTRIB, &MapAttribRec::DelDec>("DelDec", "DELDEC", 11, 7),
         real<STARSTYLE, &StarStyleRec::MinMag>("MinMag", "MINMAG", 5, 2),
-        // A range of no width is replaced by the classic -1 to 6.
+        // A range of no width, or upside down, is replaced by the classic -1 to 6.
         checked(real<STARSTYLE, &StarStyleRec::MaxMag>("MaxMag", "MAXMAG", 5, 2),
                 [](KeyLine&) {
-                    if (STARSTYLE.MinMag < STARSTYLE.MaxMag) return;
+                    if (!(STARSTYLE.MinMag >= STARSTYLE.MaxMag)) return;
                     STARSTYLE.MinMag = -1.0f;
                     STARSTYLE.MaxMag = 6.0f;
                 }),
