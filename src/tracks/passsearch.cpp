@@ -174,6 +174,12 @@ void PassSearch::announce_days(int64_t clock_sec) {
 // The satellite at clock_sec: interpolated between the two propagated states around it when they are
 // close enough (and exact is not asked for), propagated otherwise.
 PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
+    if (!exact) {
+        // The same instant asked for again, with the same knots to interpolate between, gives the
+        // same sample.
+        for (const Recent& r : recent_)
+            if (r.generation == knot_generation_ && r.sample.clock_sec == clock_sec) return r.sample;
+    }
     Sample s;
     s.clock_sec = clock_sec;
     s.jd = jd_at(clock_sec);
@@ -204,8 +210,13 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         knots_.insert(std::lower_bound(knots_.begin(), knots_.end(), clock_sec,
                                        [](const Knot& k, double t) { return k.clock_sec < t; }),
                       Knot{clock_sec, s.sat});
+        ++knot_generation_;
     }
     look(s);
+    if (!exact) {
+        recent_[recent_next_] = {s, knot_generation_};
+        recent_next_ = (recent_next_ + 1) % kRecent;
+    }
     return s;
 }
 
@@ -855,6 +866,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     counters_ = {};
     pass_ = PassRecord{};
     knots_.clear();
+    ++knot_generation_;
     step_ = 0;
     prev_el_ = prev_prev_el_ = -100;
     have_prev_sample_ = have_prev_prev_sample_ = false;

@@ -172,6 +172,16 @@ private:
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;  // propagated states near the current instant, by time
+    // The last samples asked for without exact, each with the knots' generation it was worked out in
+    // (a new knot may change an interpolation).
+    struct Recent {
+        Sample sample;
+        uint64_t generation = ~uint64_t{0};
+    };
+    static constexpr int kRecent = 4;
+    Recent recent_[kRecent];
+    int recent_next_ = 0;
+    uint64_t knot_generation_ = 0;
     int16_t iflag_ = 1, error_code_ = 0;
     bool offered_ = false;
     PassCounters counters_;
