@@ -12,6 +12,7 @@
 #include "astro/timezone.h"
 #include "astro/sidereal.h"
 #include "sgp/propagate.h"
+#include "sgp/trig.h"
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/numfmt.h"
@@ -223,8 +224,7 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
 // The line of sight from the site: one sine and cosine of the sidereal time turn it into the horizon
 // frame (towards the meridian's intersection with the equator, westwards, north).
 void PassSearch::look(Sample& s) const {
-    const double th = s.lst * ANGLECONST.DegToRad;
-    s.sin_lst = std::sin(th), s.cos_lst = std::cos(th);
+    sgp_detail::fast_sincos(s.lst * ANGLECONST.DegToRad, s.sin_lst, s.cos_lst);
     const double st = s.sin_lst, ct = s.cos_lst;
     const double rc = site_.SiteRadius * site_.CosGeoc;
     const double dx = s.sat.x - rc * ct, dy = s.sat.y - rc * st;
