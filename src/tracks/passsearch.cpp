@@ -862,27 +862,9 @@ PassOutcome PassSearch::finish(PassOutcome outcome) {
     return outcome;
 }
 
-PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observer) {
-    observer_ = &observer;
-    offered_ = false;
-    error_code_ = 0;
-    iflag_ = 1;
-    counters_ = {};
-    pass_ = PassRecord{};
-    knots_.clear();
-    ++knot_generation_;
-    step_ = 0;
-    prev_el_ = prev_prev_el_ = -100;
-    have_prev_sample_ = have_prev_prev_sample_ = false;
-    site_failed_at_ = -1;
-    period_min_ = sat_.State.Period;
-    // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
-    if (!(period_min_ > 0) || !std::isfinite(period_min_)) {
-        error_code_ = 1;
-        return PassOutcome::Failed;
-    }
-    back_step_cap_ = clamp_seconds(period_min_ / 3);
-
+// What the search needs of the set and the site, the same for every run of this object.
+void PassSearch::prepare() {
+    prepared_ = true;
     const double R = site_.EarthRadius, rp = sat_.PerigeeRadius;
     perigee_sq_sum_ = rp * rp + R * R;
     perigee_sq_diff_ = rp * rp - R * R;
@@ -914,6 +896,33 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
         const double e = std::clamp(apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0.0, 0.0, 0.99);
         orbit_rate_ = ANGLECONST.TwoPi / (period_min_ * 60.0) * (1 + e) * (1 + e) / std::pow(1 - e * e, 1.5) * 1.02;
     }
+
+}
+
+PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observer) {
+    observer_ = &observer;
+    offered_ = false;
+    error_code_ = 0;
+    // The propagator is set up afresh for each run, except for a near-earth set under SGP4, whose
+    // positions do not depend on the instants propagated before.
+    if (!(iflag_ == 0 && !sat_.DeepSpace && TRACKTIME.Model == "SGP4")) iflag_ = 1;
+    counters_ = {};
+    pass_ = PassRecord{};
+    knots_.clear();
+    ++knot_generation_;
+    step_ = 0;
+    prev_el_ = prev_prev_el_ = -100;
+    have_prev_sample_ = have_prev_prev_sample_ = false;
+    site_failed_at_ = -1;
+    period_min_ = sat_.State.Period;
+    // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
+    if (!(period_min_ > 0) || !std::isfinite(period_min_)) {
+        error_code_ = 1;
+        return PassOutcome::Failed;
+    }
+    back_step_cap_ = clamp_seconds(period_min_ / 3);
+
+    if (!prepared_) prepare();
 
     // The clock: the local date of the start and the seconds of that day.
     double hours = 0;

@@ -69,7 +69,8 @@ public:
     PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky);
 
     // Searches from start_jd to end_jd (UT) for the first pass the observer accepts. Found: the pass is
-    // in pass(); Failed: the propagator's error code is in error().
+    // in pass(); Failed: the propagator's error code is in error(). One object may run again, later on,
+    // with the satellite and the site as they were: what depends only on them is worked out once.
     PassOutcome run(double start_jd, double end_jd, PassObserver& observer);
 
     const PassRecord& pass() const { return pass_; }
@@ -104,6 +105,7 @@ private:
         bool found = false;
     };
 
+    void prepare();
     double jd_at(double clock_sec) const;
     double lst_at(double clock_sec, double jd) const;
     Sample sample(double clock_sec, bool exact = false);
@@ -183,6 +185,7 @@ private:
     int recent_next_ = 0;
     uint64_t knot_generation_ = 0;
     int16_t iflag_ = 1, error_code_ = 0;
+    bool prepared_ = false;
     bool offered_ = false;
     PassCounters counters_;
     PassRecord pass_;
