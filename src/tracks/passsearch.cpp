@@ -319,7 +319,7 @@ int32_t PassSearch::step_toward(const Sample& s, double& el) const {
             return static_cast<int32_t>(
                 std::clamp<long long>(nint((min_elev - el) * step_ / (el - prev_el_)), 10, 1800));
         // Entering the band: the elevation's own rate, from the velocity, extrapolated.
-        const double rate = sin_el_rate(s) / 60.0 / std::max(1e-3, std::cos(el * ANGLECONST.DegToRad)) *
+        const double rate = sin_el_rate(s) / 60.0 / std::max(1e-3, std::sqrt(1 - s.sin_el * s.sin_el)) *
                             ANGLECONST.RadToDeg;  // degrees per second
         if (rate > 0) return static_cast<int32_t>(std::clamp<long long>(nint((min_elev - el) / rate), 10, 1800));
         return 30;
@@ -341,11 +341,11 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(n > 0)) return 0;
     const double A = site_.CosGeoc * std::hypot(nx, ny) / n, C = site_.SinGeoc * nz / n;
-    const double L = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
+    const double L = plane_limit_;
     const double two_pi = ANGLECONST.TwoPi;
     double x0 = std::fmod(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx), two_pi);
     if (x0 < 0) x0 += two_pi;
-    if (std::abs(A * std::cos(x0) + C) <= L) return 0;
+    if (std::abs(A * sgp_detail::fast_cos(x0) + C) <= L) return 0;
     if (!(A > 1e-9)) return clamp_seconds(1e8);  // the site keeps its distance from the plane
     const double u1 = (-L - C) / A, u2 = (L - C) / A;
     if (u1 > 1 || u2 < -1) return clamp_seconds(1e8);
@@ -889,6 +889,7 @@ void PassSearch::prepare() {
     // and the fastest the site can move across the orbit's plane.
     const double m = std::max(0.0, site_.MinElev) * ANGLECONST.DegToRad;
     apogee_lambda_ = apogee > R ? acos_clamped(R * std::cos(m) / apogee) - m : ANGLECONST.Pi;
+    plane_limit_ = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
     // The fastest the site crosses the orbit's plane (for the cut of orbit_wait), 0: no waits.
     plane_rate_ = site_.MinElev < 0 ? 0 : kEarthTurnRadPerSec * site_.CosGeoc * 1.05 + 2e-6;
     {

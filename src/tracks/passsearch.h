@@ -157,6 +157,7 @@ private:
     double hermite_span_ = 0;                   // seconds
     double light_step_ = 60;                    // seconds between tests of the satellite's lighting
     double apogee_lambda_ = 0;                  // earth-central angle at which the apogee is seen at MinElev
+    double plane_limit_ = 0;                    // sine of that angle and a margin: plane_wait's band
     double plane_rate_ = 0;                     // fastest the site crosses the orbit's plane, rad/s (0: not used)
     double orbit_rate_ = 0;                     // fastest the satellite moves round its orbit, rad/s
 
