@@ -116,7 +116,7 @@ constexpr double kGm = 398600.8;  // km^3/s^2
 constexpr double kGmEarthRadiiMin = 0.00553043822;  // Earth radii^3/min^2
 constexpr std::size_t kMaxKnots = 8;
 
-std::atomic<long> g_propagated{0}, g_interpolated{0};
+std::atomic<long> g_propagated{0}, g_interpolated{0}, g_ahead{0};
 
 }  // namespace
 
@@ -132,12 +132,14 @@ PassCounters pass_search_totals() {
     PassCounters c;
     c.Propagated = g_propagated.load(std::memory_order_relaxed);
     c.Interpolated = g_interpolated.load(std::memory_order_relaxed);
+    c.Ahead = g_ahead.load(std::memory_order_relaxed);
     return c;
 }
 
 void reset_pass_search_totals() {
     g_propagated = 0;
     g_interpolated = 0;
+    g_ahead = 0;
 }
 
 PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky)
@@ -197,11 +199,13 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         s.sat = hermite(a.state, after->state, span / 60.0, (clock_sec - a.clock_sec) / span);
         ++counters_.Interpolated;
     } else {
-        PROPAGATE(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
-        if (error_code_ != 0) throw PropagationFailed{};
+        if (!take_ahead(clock_sec, s.sat)) {
+            PROPAGATE(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
+            if (error_code_ != 0) throw PropagationFailed{};
+            const auto& st = sat_.State;
+            s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
+        }
         ++counters_.Propagated;
-        const auto& st = sat_.State;
-        s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
         s.exact = true;
         if (knots_.size() >= kMaxKnots) {
             // Forget the state farthest from now.
@@ -219,6 +223,39 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         recent_next_ = (recent_next_ + 1) % kRecent;
     }
     return s;
+}
+
+// The states propagated ahead and never asked for are counted apart.
+void PassSearch::settle_ahead() {
+    for (std::size_t i = 0; i < ahead_count_; ++i)
+        if (ahead_[i].clock_sec != -1e300) ++counters_.Ahead;
+    ahead_count_ = 0;
+}
+
+// A state propagated ahead for exactly clock_sec, if there is one (it is used once).
+bool PassSearch::take_ahead(double clock_sec, SatPosition& state) {
+    for (std::size_t i = 0; i < ahead_count_; ++i) {
+        if (ahead_[i].clock_sec != clock_sec) continue;
+        state = ahead_[i].state;
+        ahead_[i].clock_sec = -1e300;
+        return true;
+    }
+    return false;
+}
+
+// The instants at[0..n) propagated together, for samples that will ask for them in turn. Instants
+// after one that fails are left to the samples (which then meet the error themselves).
+void PassSearch::propagate_ahead(const double* at, std::size_t n) {
+    double ts[kAhead];
+    StateVector out[kAhead];
+    n = std::min(n, kAhead);
+    for (std::size_t i = 0; i < n; ++i) ts[i] = (jd_at(at[i]) - epoch_jd_) * 1440.0;
+    int16_t err = 0;
+    const std::size_t good = PROPAGATE_MANY(sat_, iflag_, ts, n, out, err);
+    settle_ahead();
+    ahead_count_ = good;
+    for (std::size_t i = 0; i < good; ++i)
+        ahead_[i] = {at[i], {out[i].x, out[i].y, out[i].z, out[i].xdot, out[i].ydot, out[i].zdot}};
 }
 
 // The line of sight from the site: one sine and cosine of the sidereal time turn it into the horizon
@@ -573,6 +610,21 @@ int64_t PassSearch::set_of(const Sample& r) {
     }
     int64_t t = std::min<int64_t>(r_sec + step, end_sec_);
     step = predicted_step;
+    if (ahead_batch_) {
+        // The probes below follow one another by steps known from here on (60 s, then doubling) until
+        // one is below: the first few are propagated together.
+        double at[kAhead];
+        std::size_t n = 0;
+        int64_t u = t;
+        int32_t k = step;
+        while (n < kAhead) {
+            at[n++] = static_cast<double>(u);
+            if (u >= end_sec_) break;
+            k = k == predicted_step ? 60 : std::min(2 * k, clamp_seconds(nint(6 * period_min_)));
+            u = std::min<int64_t>(u + k, end_sec_);
+        }
+        if (n > 1) propagate_ahead(at, n);
+    }
     for (;;) {
         announce_days(t);
         const Sample s = sample(static_cast<double>(t), true);
@@ -857,8 +909,10 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
 }
 
 PassOutcome PassSearch::finish(PassOutcome outcome) {
+    settle_ahead();
     g_propagated.fetch_add(counters_.Propagated, std::memory_order_relaxed);
     g_interpolated.fetch_add(counters_.Interpolated, std::memory_order_relaxed);
+    g_ahead.fetch_add(counters_.Ahead, std::memory_order_relaxed);
     return outcome;
 }
 
@@ -889,6 +943,7 @@ void PassSearch::prepare() {
     // and the fastest the site can move across the orbit's plane.
     const double m = std::max(0.0, site_.MinElev) * ANGLECONST.DegToRad;
     apogee_lambda_ = apogee > R ? acos_clamped(R * std::cos(m) / apogee) - m : ANGLECONST.Pi;
+    ahead_batch_ = batch_vectorised() && !sat_.DeepSpace && TRACKTIME.Model == "SGP4";
     plane_limit_ = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
     // The fastest the site crosses the orbit's plane (for the cut of orbit_wait), 0: no waits.
     plane_rate_ = site_.MinElev < 0 ? 0 : kEarthTurnRadPerSec * site_.CosGeoc * 1.05 + 2e-6;
@@ -910,6 +965,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     counters_ = {};
     pass_ = PassRecord{};
     knots_.clear();
+    ahead_count_ = 0;
     ++knot_generation_;
     step_ = 0;
     prev_el_ = prev_prev_el_ = -100;

@@ -54,6 +54,7 @@ public:
 struct PassCounters {
     long Propagated = 0;
     long Interpolated = 0;
+    long Ahead = 0;  // propagated ahead of need with others and never used (not among the positions)
     long positions() const { return Propagated + Interpolated; }
 };
 
@@ -106,6 +107,9 @@ private:
     };
 
     void prepare();
+    bool take_ahead(double clock_sec, SatPosition& state);
+    void propagate_ahead(const double* at, std::size_t n);
+    void settle_ahead();
     double jd_at(double clock_sec) const;
     double lst_at(double clock_sec, double jd) const;
     Sample sample(double clock_sec, bool exact = false);
@@ -187,6 +191,11 @@ private:
     uint64_t knot_generation_ = 0;
     int16_t iflag_ = 1, error_code_ = 0;
     bool prepared_ = false;
+    // States propagated together ahead of the samples that will ask for them.
+    static constexpr std::size_t kAhead = 4;
+    Knot ahead_[kAhead];
+    std::size_t ahead_count_ = 0;
+    bool ahead_batch_ = false;  // the vector propagator serves this set
     bool offered_ = false;
     PassCounters counters_;
     PassRecord pass_;
