@@ -115,6 +115,7 @@ constexpr double kPlaneMargin = 0.005;  // radians
 constexpr double kGm = 398600.8;  // km^3/s^2
 constexpr double kGmEarthRadiiMin = 0.00553043822;  // Earth radii^3/min^2
 constexpr std::size_t kMaxKnots = 8;
+constexpr double kTaken = -1e300;  // the instant of a state propagated ahead once a sample took it
 
 std::atomic<long> g_propagated{0}, g_interpolated{0}, g_ahead{0};
 
@@ -228,7 +229,7 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
 // The states propagated ahead and never asked for are counted apart.
 void PassSearch::settle_ahead() {
     for (std::size_t i = 0; i < ahead_count_; ++i)
-        if (ahead_[i].clock_sec != -1e300) ++counters_.Ahead;
+        if (ahead_[i].clock_sec != kTaken) ++counters_.Ahead;
     ahead_count_ = 0;
 }
 
@@ -237,7 +238,7 @@ bool PassSearch::take_ahead(double clock_sec, SatPosition& state) {
     for (std::size_t i = 0; i < ahead_count_; ++i) {
         if (ahead_[i].clock_sec != clock_sec) continue;
         state = ahead_[i].state;
-        ahead_[i].clock_sec = -1e300;
+        ahead_[i].clock_sec = kTaken;
         return true;
     }
     return false;
@@ -952,7 +953,6 @@ void PassSearch::prepare() {
         const double e = std::clamp(apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0.0, 0.0, 0.99);
         orbit_rate_ = ANGLECONST.TwoPi / (period_min_ * 60.0) * (1 + e) * (1 + e) / std::pow(1 - e * e, 1.5) * 1.02;
     }
-
 }
 
 PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observer) {
