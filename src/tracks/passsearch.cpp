@@ -378,11 +378,10 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     const double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
     const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(n > 0)) return 0;
-    const double A = site_.CosGeoc * std::hypot(nx, ny) / n, C = site_.SinGeoc * nz / n;
+    const double A = site_.CosGeoc * std::sqrt(nx * nx + ny * ny) / n, C = site_.SinGeoc * nz / n;
     const double L = plane_limit_;
     const double two_pi = ANGLECONST.TwoPi;
-    double x0 = std::fmod(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx), two_pi);
-    if (x0 < 0) x0 += two_pi;
+    const double x0 = sgp_detail::wrap_2pi(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx));
     if (std::abs(A * sgp_detail::fast_cos(x0) + C) <= L) return 0;
     if (!(A > 1e-9)) return clamp_seconds(1e8);  // the site keeps its distance from the plane
     const double u1 = (-L - C) / A, u2 = (L - C) / A;
@@ -390,9 +389,7 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     const double a1 = std::acos(std::clamp(u2, -1.0, 1.0)), a2 = std::acos(std::clamp(u1, -1.0, 1.0));
     double ahead = two_pi;
     for (const double start : {a1, two_pi - a2}) {
-        double d = std::fmod(start - x0, two_pi);
-        if (d < 0) d += two_pi;
-        ahead = std::min(ahead, d);
+        ahead = std::min(ahead, sgp_detail::wrap_2pi(start - x0));
     }
     return clamp_seconds(ahead / (kEarthTurnRadPerSec + 2e-6) - 1);
 }
@@ -649,14 +646,17 @@ int64_t PassSearch::set_of(const Sample& r) {
 // The step to the set predicted from the rise r and the satellite a little later, s: from the arc
 // still to run inside the visibility circle, 30 s to 30 minutes.
 int32_t PassSearch::predicted_set_step(const Sample& r, const Sample& s) const {
-    const double deg = ANGLECONST.DegToRad;
-    const double el0 = elevation(r) * deg, az0 = azimuth(r);
-    const double e = elevation(s) * deg, m = site_.MinElev * deg;
+    // The elevations' sines and cosines from the samples' own sines, and the cosine of the azimuth
+    // between them from their horizontal components.
+    const double se0 = std::clamp(r.sin_el, -1.0, 1.0), se = std::clamp(s.sin_el, -1.0, 1.0);
+    const double ce0 = std::sqrt(1 - se0 * se0), ce = std::sqrt(1 - se * se);
+    const double el0 = std::asin(se0), e = std::asin(se), m = site_.MinElev * ANGLECONST.DegToRad;
     const double r_sat = std::sqrt(s.sat.x * s.sat.x + s.sat.y * s.sat.y + s.sat.z * s.sat.z);
-    const double lam = acos_clamped(std::cos(e) / r_sat) - e;
-    const double lam_min = acos_clamped(std::cos(m) / r_sat) - m;
-    const double sigma = acos_clamped(std::sin(e) * std::sin(el0) +
-                                      std::cos(el0) * std::cos(e) * std::cos((azimuth(s) - az0) * deg));
+    const double lam = acos_clamped(ce / r_sat) - e;
+    const double lam_min = acos_clamped(cos_min_elev_ / r_sat) - m;
+    const double h = std::sqrt((r.east * r.east + r.north * r.north) * (s.east * s.east + s.north * s.north));
+    const double cos_daz = h > 0 ? (r.east * s.east + r.north * s.north) / h : 1.0;
+    const double sigma = acos_clamped(se * se0 + ce0 * ce * cos_daz);
     int32_t to_set = 0;
     if (sigma > 0) {  // a satellite that has not moved on the sky gives no prediction
         const double x = (e - el0) * lam / sigma;
@@ -945,6 +945,7 @@ void PassSearch::prepare() {
     const double m = std::max(0.0, site_.MinElev) * ANGLECONST.DegToRad;
     apogee_lambda_ = apogee > R ? acos_clamped(R * std::cos(m) / apogee) - m : ANGLECONST.Pi;
     ahead_batch_ = batch_vectorised() && !sat_.DeepSpace && TRACKTIME.Model == "SGP4";
+    cos_min_elev_ = std::cos(site_.MinElev * ANGLECONST.DegToRad);
     plane_limit_ = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
     // The fastest the site crosses the orbit's plane (for the cut of orbit_wait), 0: no waits.
     plane_rate_ = site_.MinElev < 0 ? 0 : kEarthTurnRadPerSec * site_.CosGeoc * 1.05 + 2e-6;

@@ -157,7 +157,7 @@ private:
     double perigee_sq_sum_ = 0, perigee_sq_diff_ = 0, law_of_cosines_k_ = 0;  // rp^2 + R^2, rp^2 - R^2, 1/(2 R rp)
     double min_elev_lambda_ = 0;                // earth-central angle at which the perigee is seen at MinElev
     double max_rate_ = 0;                       // bound on the angular rate seen from the site, rad/s
-    double sin_min_elev_ = 0, sin_dark_ = 0;
+    double sin_min_elev_ = 0, cos_min_elev_ = 1, sin_dark_ = 0;
     double hermite_span_ = 0;                   // seconds
     double light_step_ = 60;                    // seconds between tests of the satellite's lighting
     double apogee_lambda_ = 0;                  // earth-central angle at which the apogee is seen at MinElev
