@@ -54,7 +54,7 @@ void TimeOrder::spill() {
         chunks_[k].push_back({scratchEnd_, group.size()});
         scratchEnd_ += static_cast<long>(group.size());
         held_ -= group.size();
-        std::string().swap(group);
+        group.clear();  // its room is kept for the records to come
     }
 }
 

@@ -1,8 +1,8 @@
 // Records of an all-satellite search kept until it ends, to be written by rise time. The sets are
 // searched one after another, each over the whole window, so any record may still be preceded by one
 // to come: the store holds them all, in groups by their rise time, and sends what it holds beyond a
-// limit to a scratch file, group by group, so that the memory held stays near that limit however long
-// the report.
+// limit to a scratch file, group by group, so that the memory held stays near that limit (twice it, with
+// the room the groups keep) however long the report.
 #pragma once
 
 #include <cstddef>
