@@ -798,9 +798,10 @@ bool& PassSearch::light_of(Lights& l, int which) {
 // halves it instead), ended when a step is shorter than kPeakTolerance.
 PassSearch::Sample PassSearch::rate_root(const Sample& lo, const Sample& hi) {
     // The rate's sign at lo marks the lower side: a culmination (rising at lo) or a lowest point.
-    const double sign = sin_el_rate(lo) > 0 ? 1.0 : -1.0;
+    const double rate_lo = sin_el_rate(lo);
+    const double sign = rate_lo > 0 ? 1.0 : -1.0;
     double a = lo.clock_sec, b = hi.clock_sec;
-    double x0 = a, f0 = sign * sin_el_rate(lo), x1 = b, f1 = sign * sin_el_rate(hi);
+    double x0 = a, f0 = sign * rate_lo, x1 = b, f1 = sign * sin_el_rate(hi);
     Sample best = lo;
     for (int iter = 0; iter < 40; ++iter) {
         double x = f1 != f0 ? x1 - f1 * (x1 - x0) / (f1 - f0) : 0.5 * (a + b);
@@ -844,8 +845,9 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
         Sample lo = a, hi = b;
         for (const Sample& s : pass_samples_) {
             if (s.clock_sec <= lo.clock_sec || s.clock_sec >= hi.clock_sec) continue;
-            (sin_el_rate(s) > 0 ? lo : hi) = s;
-            if (sin_el_rate(s) <= 0) break;
+            const bool rising = sin_el_rate(s) > 0;
+            (rising ? lo : hi) = s;
+            if (!rising) break;
         }
         best = rate_root(lo, hi);
     }
