@@ -356,10 +356,6 @@ int32_t PassSearch::step_toward(const Sample& s, double& el) const {
         if (min_elev - prev_el_ < 20 && step_ > 0 && el != prev_el_)
             return static_cast<int32_t>(
                 std::clamp<long long>(nint((min_elev - el) * step_ / (el - prev_el_)), 10, 1800));
-        // Entering the band: the elevation's own rate, from the velocity, extrapolated.
-        const double rate = sin_el_rate(s) / 60.0 / std::max(1e-3, std::sqrt(1 - s.sin_el * s.sin_el)) *
-                            ANGLECONST.RadToDeg;  // degrees per second
-        if (rate > 0) return static_cast<int32_t>(std::clamp<long long>(nint((min_elev - el) / rate), 10, 1800));
         return 30;
     }
     const double X = R * s.sin_el;
