@@ -4,11 +4,11 @@
 #include <string>
 
 #include "astro/altaz.h"
+#include "config/configkeys.h"
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "menu/objectlookup.h"
-#include "state/console.h"
 #include "state/freeread.h"
 #include "state/numfmt.h"
 #include "state/settings.h"
@@ -31,9 +31,7 @@ bool stereographic() { return MAPATTRIB.Projection == ProjectionKind::Stereograp
 void draw_map_menu() {
     if (MAPATTRIB.DelRA < 0) MAPATTRIB.DelRA = 0;
     if (MAPATTRIB.DelDec < 0) MAPATTRIB.DelDec = 0;
-    const char* projection = MAPATTRIB.Projection == ProjectionKind::Rectangular     ? "Rectangular"
-                             : MAPATTRIB.Projection == ProjectionKind::Stereographic ? "Stereographic"
-                                                                                     : "Polar";
+    const std::string projection(projection_word(MAPATTRIB.Projection));
     const char* planets = MAPFLAGS.LabelStars ? "& bright star names" : MAPFLAGS.LabelPlanet ? "names" : "initials";
     std::string centre;
     COORDSLABEL(centre);
