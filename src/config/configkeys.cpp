@@ -150,6 +150,7 @@ struct SetDefault {
     void operator()(int16_t* f) const { *f = static_cast<int16_t>(row.value); }
     void operator()(bool* f) const { *f = row.value != 0.0; }
     void operator()(ProjectionKind* f) const { *f = static_cast<ProjectionKind>(static_cast<int>(row.value)); }
+    void operator()(PlotModeKind* f) const { *f = static_cast<PlotModeKind>(static_cast<int>(row.value)); }
 };
 
 struct IsDefault {
@@ -161,6 +162,7 @@ struct IsDefault {
     bool operator()(const int16_t* f) const { return *f == static_cast<int16_t>(row.value); }
     bool operator()(const bool* f) const { return *f == (row.value != 0.0); }
     bool operator()(const ProjectionKind* f) const { return *f == static_cast<ProjectionKind>(static_cast<int>(row.value)); }
+    bool operator()(const PlotModeKind* f) const { return *f == static_cast<PlotModeKind>(static_cast<int>(row.value)); }
 };
 
 }  // namespace

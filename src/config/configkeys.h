@@ -8,6 +8,7 @@
 #include <span>
 #include <variant>
 
+#include "state/config.h"
 #include "state/driver.h"
 #include "state/fixedtext.h"
 
@@ -26,9 +27,10 @@ enum class Key {
     Count,  // the number of keys above: stays last
 };
 
-// The record field a key sets: text, a real (double or single), an integer, a switch or the
-// projection; none for the keys whose value spreads over several fields.
-using ConfigField = std::variant<std::monostate, FixedTextRef, double*, float*, int16_t*, bool*, ProjectionKind*>;
+// The record field a key sets: text, a real (double or single), an integer, a switch, the projection or
+// the plot mode; none for the keys whose value spreads over several fields.
+using ConfigField =
+    std::variant<std::monostate, FixedTextRef, double*, float*, int16_t*, bool*, ProjectionKind*, PlotModeKind*>;
 
 // How the reader and the writer treat a key: by its field's type, or by code of its own.
 enum class KeyHandling { ByField, Own };

@@ -384,6 +384,7 @@ struct StoreByField {
     void operator()(int16_t* f) const { store_int_in(r, *f, row.lo, row.hi); }
     void operator()(bool* f) const { *f = ONYESTRUE(r.upper_value); }
     void operator()(ProjectionKind*) const {}
+    void operator()(PlotModeKind*) const {}
 };
 
 void store(Reader& r, Key k) {
@@ -405,10 +406,10 @@ void store(Reader& r, Key k) {
             if (!SATLIST.ReportBySatellite && !contains(u, "TIME")) r.unrecognised("report order", "rise time order");
             break;
         case Key::PlotMode:
-            if (contains(u, "ROCK")) SETTINGS.PlotMode = 2;
-            else if (contains(u, "SAT")) SETTINGS.PlotMode = 1;
+            if (contains(u, "ROCK")) SETTINGS.PlotMode = PlotModeKind::Rocket;
+            else if (contains(u, "SAT")) SETTINGS.PlotMode = PlotModeKind::Satellites;
             else {
-                SETTINGS.PlotMode = 0;
+                SETTINGS.PlotMode = PlotModeKind::StarMap;
                 if (!contains(u, "STAR")) r.unrecognised("plot mode", "star mode");
             }
             break;
@@ -472,7 +473,7 @@ void set_defaults() {
     for (int k = 0; k <= 10; ++k) {
         SATLIST.SatName[k] = "";
         SATLIST.NORAD[k] = "";
-        SATLIST.SatStatus[k] = 0;
+        SATLIST.SatStatus[k] = SlotStatus::Empty;
     }
     for (int k = 0; k <= 11; ++k) {
         SATTIMES.SatJD[k] = 0.0;

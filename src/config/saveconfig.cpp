@@ -62,6 +62,7 @@ struct WriteByField {
     void operator()(const int16_t* f) const { key(), out << iw(*f, row.w) << '\n'; }
     void operator()(const bool* f) const { LOGICBINARY(out, row.name, *f); }
     void operator()(const ProjectionKind*) const {}
+    void operator()(const PlotModeKind*) const {}
 };
 
 // The keys whose value is written by code of their own.
@@ -88,9 +89,10 @@ void write_own(std::ostream& out, Key k) {
             break;
         }
         case Key::PlotMode: {
-            static const char* const kPlotModes[] = {"Star", "Satellite", "Rocket"};
-            const int mode = SETTINGS.PlotMode;
-            text("PlotMode", kPlotModes[(mode >= 0 && mode <= 2) ? mode : 0]);
+            const PlotModeKind mode = SETTINGS.PlotMode;
+            text("PlotMode", mode == PlotModeKind::Satellites ? "Satellite"
+                             : mode == PlotModeKind::Rocket   ? "Rocket"
+                                                              : "Star");
             break;
         }
         case Key::Model: text("Model", TRACKTIME.Model.view()); break;

@@ -8,6 +8,10 @@
 
 #include "state/fixedtext.h"
 
+// What a map draws besides the sky, numbered 0, 1, 2 as the plot mode always has been; the configuration
+// file holds its name (Star, Satellite, Rocket).
+enum class PlotModeKind : int16_t { StarMap = 0, Satellites = 1, Rocket = 2 };
+
 // Main settings: file names, the observer's site, time zone, catalogue epoch, plot mode, time switches.
 struct SettingsRec {
     FixedText<30> CfgFile = "VESPRA.CFG";     // configuration file name (read at start, written on save)
@@ -23,7 +27,7 @@ struct SettingsRec {
     FixedText<40> ZoneName;  // a zone of the system's database ("America/Denver"); blank: Zone is fixed
     FixedText<10> CatEpoch = "J2000";  // catalogue epoch as shown
     double CatJD = 2451545.0;          // catalogue epoch, Julian date
-    int16_t PlotMode = 0;              // 0 star map, 1 satellites, 2 rocket
+    PlotModeKind PlotMode = PlotModeKind::StarMap;
     bool LocalStart = true;            // the map date and time are zone time
     bool LocalTag = true;              // track time tags are zone time
 };

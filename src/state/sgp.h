@@ -11,11 +11,22 @@
 
 #include <array>
 
+// Load state of a satellite slot, numbered as the slot status has always been numbered.
+enum class SlotStatus : int16_t {
+    Empty = 0,           // empty, or named and not yet looked for in the element file
+    NotFound = 1,        // the named set is not in the element file
+    Loaded = 2,          // elements loaded
+    LoadedWithPass = 3,  // elements loaded and the slot's times set by an accepted pass
+};
+
+// Whether a slot of this status holds elements to propagate.
+constexpr bool has_elements(SlotStatus s) { return s == SlotStatus::Loaded || s == SlotStatus::LoadedWithPass; }
+
 // The satellite slots as the menus and the configuration see them. Index 0 of SatName and NORAD is the
 // scratch slot of the all-satellite search; SatStatus uses 1..10.
 struct SatListRec {
     std::array<FixedText<50>, 11> SatName;  // name line of the loaded set, or the name (fragment) to search for
-    std::array<int16_t, 11> SatStatus{};    // 0 empty, 1 not found, 2 loaded, 3 loaded with pass times
+    std::array<SlotStatus, 11> SatStatus{};
     int16_t Autopoint = 0;                  // slot the map is pointed at automatically, 0 = none
     // Catalogue number as the element file writes it, blank if not known: five columns right-aligned up
     // to 99999 ("  123"), Alpha-5 up to 339999 ("A0001"), up to nine digits beyond (OMM only).

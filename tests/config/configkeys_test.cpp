@@ -31,6 +31,9 @@ struct HoldsDefault {
     bool operator()(const ProjectionKind* f) const {
         return static_cast<int>(*f) == row.value || (blank_ok && *f == ProjectionKind{});
     }
+    bool operator()(const PlotModeKind* f) const {
+        return static_cast<int>(*f) == row.value || (blank_ok && *f == PlotModeKind{});
+    }
 };
 
 TEST(ConfigKeys, EveryKeyHasOneRowAndAName) {

@@ -225,7 +225,7 @@ TEST(Tracks, ScratchFileRemovedOnEveryPath) {
         if (path == 1) platform::inject_key(27);
         if (path == 2) SATMODEL.Elems.Ecc = 1.5;  // refused by the model
         if (path == 3) {
-            SETTINGS.PlotMode = 2;
+            SETTINGS.PlotMode = PlotModeKind::Rocket;
             SETTINGS.EphemFile = "fixtures/rocket_reversed.txt";
         }
         bool abort = false;
@@ -290,7 +290,7 @@ TEST(Tracks, RocketTrajectory) {
     for (const Case& c : cases) {
         boulder();
         zenith_map();
-        SETTINGS.PlotMode = 2;
+        SETTINGS.PlotMode = PlotModeKind::Rocket;
         SETTINGS.EphemFile = "fixtures/rocket_overhead.txt";
         TRACKTIME.MapDate = {1, 21, 2018};
         TRACKTIME.MapTime = {c.hours, c.minutes, 5};
@@ -326,7 +326,7 @@ TEST(Tracks, RocketFileErrors) {
     for (const Case& c : cases) {
         boulder();
         zenith_map();
-        SETTINGS.PlotMode = 2;
+        SETTINGS.PlotMode = PlotModeKind::Rocket;
         SETTINGS.EphemFile = c.file;
         TRACKTIME.MapDate = {1, 21, 2018};
         TRACKTIME.MapTime = {5, 30, 0};
@@ -360,7 +360,7 @@ TEST(Tracks, RocketTrackEndsAt999Hours) {
         }
         boulder();
         zenith_map();
-        SETTINGS.PlotMode = 2;
+        SETTINGS.PlotMode = PlotModeKind::Rocket;
         SETTINGS.EphemFile = name;
         TRACKTIME.MapDate = {1, 21, 2018};
         TRACKTIME.MapTime = {15, 30, 0};
@@ -420,7 +420,7 @@ TEST(Tracks, SatelliteTrackEndsAt999Hours) {
 TEST(Tracks, WrapAtZeroHours) {
     boulder();
     full_rectangular(12.0);
-    SETTINGS.PlotMode = 2;
+    SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "fixtures/rocket_geostationary.txt";
     TRACKTIME.MapDate = {1, 21, 2018};
     TRACKTIME.MapTime = {15, 30, 0};  // the local sidereal time is near 23.5 h
@@ -453,7 +453,7 @@ TEST(Tracks, LeavingTheMapAndComingBack) {
     MAPATTRIB.Dec = -10.0;
     MAPATTRIB.RFOV = 6.0;
     MAPGEOMETRY();
-    SETTINGS.PlotMode = 2;
+    SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "fixtures/rocket_offmap.txt";
     TRACKTIME.MapDate = {1, 21, 2018};
     TRACKTIME.MapTime = {15, 30, 0};
