@@ -65,7 +65,7 @@ void CLOSELASER() {
 void INK(int16_t colour) {
     SCREENCOLOR(colour);
     if (!g_plot) return;
-    g_plot->ink(SCREENCOLOUR());
+    g_plot->ink(screen_colour());
     check();
 }
 
@@ -161,7 +161,7 @@ void PLOTLEGEND(std::initializer_list<LegendEntry> entries) {
         l.role = LabelRole::Caption;
         g_plot->label(l);
     }
-    g_plot->ink(SCREENCOLOUR());
+    g_plot->ink(screen_colour());
     check();
 }
 

@@ -20,7 +20,7 @@ struct FunctionKeyMenu {
     std::vector<std::pair<char, std::function<void()>>> letters;
     std::function<void()> on_return = [] {};
     std::function<void(int16_t key)> after_action = [](int16_t) {};
-    std::function<void()> bell = menuio::bell;
+    std::function<void()> bell = menuio::bell_in_place;
 };
 
 // Clears the screen, draws the menu and runs it until Return.

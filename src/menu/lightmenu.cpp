@@ -80,7 +80,7 @@ void LIGHTMENU() {
             return;
         } else {
             CURSORON(20);
-            sat_bell();
+            bell_at_line_start();
             continue;
         }
         CURSORHOME();

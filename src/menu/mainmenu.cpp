@@ -33,7 +33,7 @@
 namespace {
 
 using menuio::at;
-using menuio::bell;
+using menuio::bell_in_place;
 
 
 std::string colour(const FixedText<5>& c) { return std::string(c.view()); }
@@ -165,7 +165,7 @@ void hpgl_menu() {
                 CLEAREOP(18);
                 return;
             } else {
-                bell();
+                bell_in_place();
                 continue;
             }
             break;
@@ -301,7 +301,7 @@ void MAINMENU() {
                 exit_dialogue();
                 clear = false;
             } else {
-                bell();
+                bell_in_place();
                 waiting = true;
             }
         }

@@ -282,7 +282,7 @@ void MAPMENU() {
             } else if (key == 13) {
                 return;
             } else {
-                bell();
+                bell_in_place();
                 waiting = true;
             }
         }

@@ -338,7 +338,7 @@ bool info_key(int16_t key, SatMenuState& st) {
     } else if (key == kReturn) {
         return false;
     } else {
-        sat_bell();
+        bell_at_line_start();
         return true;
     }
     CLEAREOP(23);
@@ -538,7 +538,7 @@ void edit_key(int16_t key, SatMenuState& st) {
         st.edit = false;
         rebuild = true;
     } else {
-        sat_bell();
+        bell_at_line_start();
         return;
     }
     if (rebuild) {

@@ -303,7 +303,7 @@ void SITEMENU() {
             FOLLOWMAP();
             return;
         } else {
-            bell();
+            bell_in_place();
             continue;
         }
         if (!rebuild) CLEAREOP(17);
