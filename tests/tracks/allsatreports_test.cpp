@@ -243,7 +243,10 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
         int status = 0;
         waitpid(child, &status, 0);
         close(progress[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "the search ended before the signal";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << (WIFSIGNALED(status) ? "the child ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "the search ended before the signal, exit status " +
+                                          std::to_string(WEXITSTATUS(status)));
 
         const std::string text = file_text(path);
         if (std::string(c.ext) == ".ics") {
