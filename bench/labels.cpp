@@ -32,8 +32,8 @@ Figures draw(const std::string& cfg, bool declutter) {
     SGPINIT();
     MAPFLAGS.Declutter = declutter;
     // Satellite maps: load the slots' element sets as the main menu does before a map.
-    for (int16_t k = 1; k <= 10 && SETTINGS.PlotMode == 1; ++k) {
-        if (SATLIST.SatStatus[k] != 0 || SATLIST.SatName[k].blank()) continue;
+    for (int16_t k = 1; k <= 10 && SETTINGS.PlotMode == PlotModeKind::Satellites; ++k) {
+        if (SATLIST.SatStatus[k] != SlotStatus::Empty || SATLIST.SatName[k].blank()) continue;
         bool quit = false;
         EPHEM(1, k, quit);
     }

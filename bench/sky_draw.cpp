@@ -78,9 +78,9 @@ void load_example(const std::string& path) {
     SETTINGS.CfgFile = path;
     GETCONFIG();
     PENSTATE.HPGL = false;
-    if (SETTINGS.PlotMode == 1 && !SATLIST.AllSats)
+    if (SETTINGS.PlotMode == PlotModeKind::Satellites && !SATLIST.AllSats)
         for (int16_t k = 1; k <= 10; ++k)
-            if (!SATLIST.SatName[k].blank() && SATLIST.SatStatus[k] == 0) {
+            if (!SATLIST.SatName[k].blank() && SATLIST.SatStatus[k] == SlotStatus::Empty) {
                 bool quit = false;
                 EPHEM(1, k, quit);
             }
@@ -112,7 +112,7 @@ void time_redraws(const std::string& what, const std::string& path, int runs, do
         timed([&] { MAPZOOM(platform::kWidth / 2 - 40, platform::kHeight / 2 + 20, i % 2 == 0); }, wheel, wheel_shown);
     }
     int tracks = 0, lit = 0;
-    for (int16_t k = 1; k <= 10; ++k) tracks += SATLIST.SatStatus[k] > 1;
+    for (int16_t k = 1; k <= 10; ++k) tracks += has_elements(SATLIST.SatStatus[k]);
     for (int p = 0; p < platform::kWidth * platform::kHeight; ++p) lit += platform::pixels()[p] != 0;
     if (window)
         std::printf("%-40s %2d tracks %6d lit pixels  in the window: time step %6.2f ms  wheel notch %6.2f ms "

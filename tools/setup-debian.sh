@@ -16,7 +16,7 @@ python3 python3-sgp4 python3-ephem python3-icalendar
 python3-skyfield
 console-setup-linux
 dpkg-dev fakeroot file lintian desktop-file-utils man-db
-clang libclang-rt-14-dev llvm
+clang libclang-rt-14-dev llvm clang-format
 "
 
 missing=""

@@ -202,102 +202,76 @@ void eclipticToB1950(double t, double& lon, double& lat) {
     lat = std::asin(c) / d2r;
 }
 
-}  // namespace
+// Mean anomalies of the Earth and of the planets that perturb the inner ones (degrees), T in Julian
+// centuries from J1900.
+struct InnerAnomalies {
+    double M, M1, M2, M4, M5;  // the Earth, Mercury, Venus, Mars, Jupiter
+};
 
-void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
-    if (!validCode(code)) {
-        lon = lat = r = 0.0;
-        return;
-    }
-    const double T = t / 36525.0, T2 = T * T, T3 = T2 * T;
-    if (code == PLUTO) {
-        plutoHelio(T, lon, lat, r);
-        return;
-    }
-    const double d2r = ANGLECONST.DegToRad, r2d = ANGLECONST.RadToDeg;
+InnerAnomalies inner_anomalies(double T, double T2, double T3) {
+    InnerAnomalies m;
+    m.M = 358.47583 + std::fmod(35999.04975 * T, 360.0) - 0.00015 * T2 - 0.0000033 * T3;
+    m.M1 = 102.27938 + std::fmod(149472.51529 * T, 360.0) + 0.000007 * T2;
+    m.M2 = 212.60322 + std::fmod(58517.80387 * T, 360.0) + 0.001286 * T2;
+    m.M4 = 319.51913 + std::fmod(19139.85475 * T, 360.0) + 0.000181 * T2;
+    m.M5 = 225.32833 + 3034.69202 * T - 0.000722 * T2;
+    return m;
+}
 
-    // Mean anomalies of the Earth and of the planets that perturb the inner ones (degrees).
-    const double M = 358.47583 + std::fmod(35999.04975 * T, 360.0) - 0.00015 * T2 - 0.0000033 * T3;
-    const double M1 = 102.27938 + std::fmod(149472.51529 * T, 360.0) + 0.000007 * T2;
-    const double M2 = 212.60322 + std::fmod(58517.80387 * T, 360.0) + 0.001286 * T2;
-    const double M4 = 319.51913 + std::fmod(19139.85475 * T, 360.0) + 0.000181 * T2;
-    const double M5 = 225.32833 + 3034.69202 * T - 0.000722 * T2;
-
+// The arguments of the outer planets at T (Julian centuries from J1900) that the perturbations of the
+// planet of code need; all zero for the inner planets.
+OuterArgs outer_args(int16_t code, double T) {
     OuterArgs g;
-    if (code >= JUPITER) {
-        g.nu = T / 5 + 0.1;
-        g.P = FMOD360(237.47555 + 3034.9061 * T) * d2r;
-        g.Q = FMOD360(265.91650 + 1222.11390 * T) * d2r;
-        g.S = FMOD360(243.51721 + 428.46770 * T) * d2r;
-        g.psi = g.S - g.Q;
-        g.zeta = g.Q - g.P;
-        g.sinQ = std::sin(g.Q), g.cosQ = std::cos(g.Q);
-        g.sin2Q = std::sin(2 * g.Q), g.cos2Q = std::cos(2 * g.Q);
-        if (code >= URANUS) g.G = FMOD360(83.76922 + 218.4901 * T) * d2r;
-    }
+    if (code < JUPITER) return g;
+    const double d2r = ANGLECONST.DegToRad;
+    g.nu = T / 5 + 0.1;
+    g.P = FMOD360(237.47555 + 3034.9061 * T) * d2r;
+    g.Q = FMOD360(265.91650 + 1222.11390 * T) * d2r;
+    g.S = FMOD360(243.51721 + 428.46770 * T) * d2r;
+    g.psi = g.S - g.Q;
+    g.zeta = g.Q - g.P;
+    g.sinQ = std::sin(g.Q), g.cosQ = std::cos(g.Q);
+    g.sin2Q = std::sin(2 * g.Q), g.cos2Q = std::cos(2 * g.Q);
+    if (code >= URANUS) g.G = FMOD360(83.76922 + 218.4901 * T) * d2r;
+    return g;
+}
 
-    const ElementRow& el = ELEMENTS[ELEMENT_ROW[code] - 1];
-    double L = FMOD360(el.L[0] + std::fmod(el.L[1] * T, 360.0) + el.L[2] * T2 + el.L[3] * T3);
-    double a = el.a;
-    double e = poly(el.e, T, T2, T3);
-    const double incl = poly(el.i, T, T2, T3);
-    const double w = FMOD360(poly(el.w, T, T2, T3));
-    const double node = FMOD360(poly(el.node, T, T2, T3));
-    double Mp = FMOD360(L - w - node);
-
-    if (code == VENUS) {
-        const double d = 0.00077 * sind(237.24 + 150.27 * T);
-        L += d, Mp += d;
-    } else if (code == MARS) {
-        const double arg = 3 * M5 - 8 * M4 + 4 * M;
-        const double d = -0.01133 * sind(arg) - 0.00933 * cosd(arg);
-        L += d, Mp += d;
-    } else if (code >= JUPITER) {
-        double A = 0, B = 0, C = 0, D = 0;
-        const double nu = g.nu;
-        if (code == JUPITER) {
-            jupiterSums(g, A, B, C, D);
-        } else if (code == SATURN) {
-            fillSaturnFactors(g);
-            A = sumSaturn(SATURN_A, g.satF, nu);
-            B = sumSaturn(SATURN_B, g.satF, nu);
-            C = sumSaturn(SATURN_C, g.satF, nu);
-            D = sumSaturn(SATURN_D, g.satF, nu) * 1e-6;
+// The perturbations of the elements of an outer planet (Jupiter to Neptune): A (mean longitude,
+// degrees), B (perihelion, degrees), C (eccentricity, 1e-7), D (semi-major axis, AU). Fills Saturn's
+// factors in g, which its periodic correction of the latitude uses again.
+void outer_perturbations(int16_t code, OuterArgs& g, double& A, double& B, double& C, double& D) {
+    const double nu = g.nu;
+    if (code == JUPITER) {
+        jupiterSums(g, A, B, C, D);
+    } else if (code == SATURN) {
+        fillSaturnFactors(g);
+        A = sumSaturn(SATURN_A, g.satF, nu);
+        B = sumSaturn(SATURN_B, g.satF, nu);
+        C = sumSaturn(SATURN_C, g.satF, nu);
+        D = sumSaturn(SATURN_D, g.satF, nu) * 1e-6;
+    } else {
+        const double H = 2 * g.G - g.S, W = 2 * g.P - 6 * g.Q + 3 * g.S;
+        const double sH = std::sin(H), cH = std::cos(H), s2H = std::sin(2 * H), c2H = std::cos(2 * H);
+        if (code == URANUS) {
+            A = (0.864319 - 0.001583 * nu) * sH + (0.082222 - 0.006833 * nu) * cH + 0.036017 * s2H -
+                0.003019 * c2H + 0.008122 * std::sin(W);
+            B = 0.120303 * sH + (0.019472 - 0.000947 * nu) * cH + 0.006197 * s2H;
+            C = (-3349 + 163 * nu) * sH + 20891 * cH + 1311 * c2H;
+            D = -0.003825 * cH;
         } else {
-            const double H = 2 * g.G - g.S, W = 2 * g.P - 6 * g.Q + 3 * g.S;
-            const double sH = std::sin(H), cH = std::cos(H), s2H = std::sin(2 * H), c2H = std::cos(2 * H);
-            if (code == URANUS) {
-                A = (0.864319 - 0.001583 * nu) * sH + (0.082222 - 0.006833 * nu) * cH + 0.036017 * s2H -
-                    0.003019 * c2H + 0.008122 * std::sin(W);
-                B = 0.120303 * sH + (0.019472 - 0.000947 * nu) * cH + 0.006197 * s2H;
-                C = (-3349 + 163 * nu) * sH + 20891 * cH + 1311 * c2H;
-                D = -0.003825 * cH;
-            } else {
-                A = (-0.589833 + 0.001089 * nu) * sH + (-0.056094 + 0.004658 * nu) * cH - 0.024286 * s2H;
-                B = 0.024039 * sH - 0.025303 * cH + 0.006206 * s2H - 0.005992 * c2H;
-                C = 4389 * sH + 4262 * cH + 1129 * s2H + 1089 * c2H;
-                D = -0.000817 * sH + 0.008189 * cH + 0.000781 * c2H;
-            }
+            A = (-0.589833 + 0.001089 * nu) * sH + (-0.056094 + 0.004658 * nu) * cH - 0.024286 * s2H;
+            B = 0.024039 * sH - 0.025303 * cH + 0.006206 * s2H - 0.005992 * c2H;
+            C = 4389 * sH + 4262 * cH + 1129 * s2H + 1089 * c2H;
+            D = -0.000817 * sH + 0.008189 * cH + 0.000781 * c2H;
         }
-        L += A;
-        Mp += A - B / e;  // the perihelion term divided by the unperturbed eccentricity
-        e += C * 1e-7;
-        a += D;
     }
+}
 
-    double E;
-    KEPLER(Mp, e, E);
-    if (E > 180) E -= 360;
-    double v = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(E / 2 * d2r)) * r2d;
-    if ((v < 0) != (E < 0)) v += 180;
-    if (v < 0) v += 360;
-    r = a * (1 - e * cosd(E));
-
-    const double u = (L + v - Mp - node) * d2r;
-    const double si = std::sin(incl * d2r), ci = std::cos(incl * d2r);
-    lon = std::atan2(ci * std::sin(u), std::cos(u)) * r2d + node;
-    lat = std::asin(std::sin(u) * si) * r2d;
-
+// The periodic corrections of the heliocentric place of the planet of code, added to lon, lat
+// (degrees) and r (AU).
+void periodic_corrections(int16_t code, const InnerAnomalies& m, const OuterArgs& g, double& lon, double& lat,
+                          double& r) {
+    const double M = m.M, M1 = m.M1, M2 = m.M2, M4 = m.M4, M5 = m.M5;
     switch (code) {
     case MERCURY:
         lon += 0.00204 * cosd(5 * M2 - 2 * M1 + 12.220) + 0.00103 * cosd(2 * M2 - M1 - 160.692) +
@@ -366,6 +340,62 @@ void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
     default:
         break;
     }
+}
+
+}  // namespace
+
+void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
+    if (!validCode(code)) {
+        lon = lat = r = 0.0;
+        return;
+    }
+    const double T = t / 36525.0, T2 = T * T, T3 = T2 * T;
+    if (code == PLUTO) {
+        plutoHelio(T, lon, lat, r);
+        return;
+    }
+    const double d2r = ANGLECONST.DegToRad, r2d = ANGLECONST.RadToDeg;
+    const InnerAnomalies m = inner_anomalies(T, T2, T3);
+    OuterArgs g = outer_args(code, T);
+
+    const ElementRow& el = ELEMENTS[ELEMENT_ROW[code] - 1];
+    double L = FMOD360(el.L[0] + std::fmod(el.L[1] * T, 360.0) + el.L[2] * T2 + el.L[3] * T3);
+    double a = el.a;
+    double e = poly(el.e, T, T2, T3);
+    const double incl = poly(el.i, T, T2, T3);
+    const double w = FMOD360(poly(el.w, T, T2, T3));
+    const double node = FMOD360(poly(el.node, T, T2, T3));
+    double Mp = FMOD360(L - w - node);
+
+    if (code == VENUS) {
+        const double d = 0.00077 * sind(237.24 + 150.27 * T);
+        L += d, Mp += d;
+    } else if (code == MARS) {
+        const double arg = 3 * m.M5 - 8 * m.M4 + 4 * m.M;
+        const double d = -0.01133 * sind(arg) - 0.00933 * cosd(arg);
+        L += d, Mp += d;
+    } else if (code >= JUPITER) {
+        double A = 0, B = 0, C = 0, D = 0;
+        outer_perturbations(code, g, A, B, C, D);
+        L += A;
+        Mp += A - B / e;  // the perihelion term divided by the unperturbed eccentricity
+        e += C * 1e-7;
+        a += D;
+    }
+
+    double E;
+    KEPLER(Mp, e, E);
+    if (E > 180) E -= 360;
+    double v = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(E / 2 * d2r)) * r2d;
+    if ((v < 0) != (E < 0)) v += 180;
+    if (v < 0) v += 360;
+    r = a * (1 - e * cosd(E));
+
+    const double u = (L + v - Mp - node) * d2r;
+    const double si = std::sin(incl * d2r), ci = std::cos(incl * d2r);
+    lon = std::atan2(ci * std::sin(u), std::cos(u)) * r2d + node;
+    lat = std::asin(std::sin(u) * si) * r2d;
+    periodic_corrections(code, m, g, lon, lat, r);
 }
 
 void FINDPLANET(int16_t code, double& lon, double& lat, double& dist) {

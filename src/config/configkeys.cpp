@@ -301,7 +301,7 @@ void default_slots() {
     for (int k = 0; k <= 10; ++k) {
         SATLIST.SatName[k] = "";
         SATLIST.NORAD[k] = "";
-        SATLIST.SatStatus[k] = 0;
+        SATLIST.SatStatus[k] = SlotStatus::Empty;
     }
     for (int k = 0; k <= 11; ++k) {
         SATTIMES.SatJD[k] = 0.0;
@@ -339,17 +339,18 @@ void write_element_urls(std::ostream& out) {
 // The keys of words: the first marker word found chooses, and a value with none takes the default.
 void read_plot_mode(KeyLine& r) {
     const std::string& u = r.upper_value;
-    if (contains(u, "ROCK")) SETTINGS.PlotMode = 2;
-    else if (contains(u, "SAT")) SETTINGS.PlotMode = 1;
+    if (contains(u, "ROCK")) SETTINGS.PlotMode = PlotModeKind::Rocket;
+    else if (contains(u, "SAT")) SETTINGS.PlotMode = PlotModeKind::Satellites;
     else {
-        SETTINGS.PlotMode = 0;
+        SETTINGS.PlotMode = PlotModeKind::StarMap;
         if (!contains(u, "STAR")) r.unrecognised("plot mode", "star mode");
     }
 }
 void write_plot_mode(std::ostream& out) {
-    static const char* const kPlotModes[] = {"Star", "Satellite", "Rocket"};
-    const int mode = SETTINGS.PlotMode;
-    write_line(out, "PlotMode", kPlotModes[(mode >= 0 && mode <= 2) ? mode : 0]);
+    const PlotModeKind mode = SETTINGS.PlotMode;
+    write_line(out, "PlotMode", mode == PlotModeKind::Satellites ? "Satellite"
+                                : mode == PlotModeKind::Rocket   ? "Rocket"
+                                                                 : "Star");
 }
 
 void read_model(KeyLine& r) {
@@ -455,6 +456,42 @@ ConfigKey whole_key(ConfigKey row) {
     return row;
 }
 
+// The checks of single keys once a value is stored: a value out of its range takes the key's fallback.
+// A range of no width, or upside down, is replaced by the classic -1 to 6.
+void check_mag_range(KeyLine&) {
+    if (!(STARSTYLE.MinMag >= STARSTYLE.MaxMag)) return;
+    STARSTYLE.MinMag = -1.0f;
+    STARSTYLE.MaxMag = 6.0f;
+}
+// Today and now on the clock of the default zone, read again on the site's once it is known.
+void check_today(KeyLine&) {
+    if (CLOCKDEFAULT.Date) set_today();
+}
+void check_now(KeyLine&) {
+    if (CLOCKDEFAULT.Time) set_now();
+}
+void check_ra(KeyLine&) {
+    if (!(MAPATTRIB.RA >= 0.0 && MAPATTRIB.RA < 24.0)) MAPATTRIB.RA = 5.5;
+}
+void check_dec(KeyLine&) {
+    if (!(std::fabs(MAPATTRIB.Dec) <= 90.0)) MAPATTRIB.Dec = 0.0;
+}
+void check_azim(KeyLine&) {
+    double az = std::fmod(ALTAZVIEW.Azim, 360.0);
+    if (az < 0.0) az += 360.0;
+    ALTAZVIEW.Azim = (az >= 360.0 || !std::isfinite(az)) ? 0.0 : az;
+}
+void check_elev(KeyLine&) { ALTAZVIEW.Elev = std::fmax(-90.0, std::fmin(90.0, ALTAZVIEW.Elev)); }
+void check_rfov(KeyLine&) {
+    if (!(MAPATTRIB.RFOV > 0.0 && MAPATTRIB.RFOV <= 24.0)) MAPATTRIB.RFOV = 5.5;
+}
+void check_pfov(KeyLine&) {
+    if (!(MAPATTRIB.PFOV > 0.0 && MAPATTRIB.PFOV <= 180.0)) MAPATTRIB.PFOV = 60.0;
+}
+void check_sfov(KeyLine&) {
+    if (!(ALTAZVIEW.SFOV > 0.0 && ALTAZVIEW.SFOV <= 180.0)) ALTAZVIEW.SFOV = 90.0;
+}
+
 // In the order written. The match is the part of the key the reader compares: files have always
 // been read by the first 8, 6 or 4 characters of some keys ("DECLUTTE", "MAXMAG", "PROJ") and by
 // the whole name of others.
@@ -482,55 +519,21 @@ const std::vector<ConfigKey>& table() {
         real<MAPATTRIB, &MapAttribRec::DelRA>("DelRA", "DELRA", 11, 7),
         real<MAPATTRIB, &MapAttribRec::DelDec>("DelDec", "DELDEC", 11, 7),
         real<STARSTYLE, &StarStyleRec::MinMag>("MinMag", "MINMAG", 5, 2),
-        // A range of no width, or upside down, is replaced by the classic -1 to 6.
-        checked(real<STARSTYLE, &StarStyleRec::MaxMag>("MaxMag", "MAXMAG", 5, 2),
-                [](KeyLine&) {
-                    if (!(STARSTYLE.MinMag >= STARSTYLE.MaxMag)) return;
-                    STARSTYLE.MinMag = -1.0f;
-                    STARSTYLE.MaxMag = 6.0f;
-                }),
+        checked(real<STARSTYLE, &StarStyleRec::MaxMag>("MaxMag", "MAXMAG", 5, 2), check_mag_range),
         integer<SATRANGE, &SatRangeRec::MinIdx>("MinIdx", "MINIDX", 2, 1, 10),
         integer<SATRANGE, &SatRangeRec::MaxIdx>("MaxIdx", "MAXIDX", 2, 1, 10),
-        // Today on the clock of the default zone, set above; read again on the site's once it is known.
-        checked(with_default(own("MapDate", "MAPDATE", read_date, write_date), set_today),
-                [](KeyLine&) {
-                    if (CLOCKDEFAULT.Date) set_today();
-                }),
-        checked(with_default(own("MapTime", "MAPTIME", read_time, write_time), set_now),
-                [](KeyLine&) {
-                    if (CLOCKDEFAULT.Time) set_now();
-                }),
+        checked(with_default(own("MapDate", "MAPDATE", read_date, write_date), set_today), check_today),
+        checked(with_default(own("MapTime", "MAPTIME", read_time, write_time), set_now), check_now),
         integer<TRACKTIME, &TrackTimeRec::TrackRes>("TrackRes", "TRACKRES", 4, 1, kMaxResolution),
         integer<TRACKTIME, &TrackTimeRec::TickRes>("TickRes", "TICKRES", 4, 0, kMaxResolution),
         integer<TRACKTIME, &TrackTimeRec::TagRes>("TagRes", "TAGRES", 4, 0, kMaxResolution),
-        checked(real<MAPATTRIB, &MapAttribRec::RA>("RA", "RA", 11, 7),
-                [](KeyLine&) {
-                    if (!(MAPATTRIB.RA >= 0.0 && MAPATTRIB.RA < 24.0)) MAPATTRIB.RA = 5.5;
-                }),
-        checked(real<MAPATTRIB, &MapAttribRec::Dec>("Dec", "DEC", 11, 7),
-                [](KeyLine&) {
-                    if (!(std::fabs(MAPATTRIB.Dec) <= 90.0)) MAPATTRIB.Dec = 0.0;
-                }),
-        checked(real<ALTAZVIEW, &AltAzViewRec::Azim>("Azim", "AZIM", 11, 7),
-                [](KeyLine&) {
-                    double az = std::fmod(ALTAZVIEW.Azim, 360.0);
-                    if (az < 0.0) az += 360.0;
-                    ALTAZVIEW.Azim = (az >= 360.0 || !std::isfinite(az)) ? 0.0 : az;
-                }),
-        checked(real<ALTAZVIEW, &AltAzViewRec::Elev>("Elev", "ELEV", 11, 7),
-                [](KeyLine&) { ALTAZVIEW.Elev = std::fmax(-90.0, std::fmin(90.0, ALTAZVIEW.Elev)); }),
-        checked(real<MAPATTRIB, &MapAttribRec::RFOV>("RFOV", "RFOV", 11, 7),
-                [](KeyLine&) {
-                    if (!(MAPATTRIB.RFOV > 0.0 && MAPATTRIB.RFOV <= 24.0)) MAPATTRIB.RFOV = 5.5;
-                }),
-        checked(real<MAPATTRIB, &MapAttribRec::PFOV>("PFOV", "PFOV", 11, 7),
-                [](KeyLine&) {
-                    if (!(MAPATTRIB.PFOV > 0.0 && MAPATTRIB.PFOV <= 180.0)) MAPATTRIB.PFOV = 60.0;
-                }),
-        checked(real<ALTAZVIEW, &AltAzViewRec::SFOV>("SFOV", "SFOV", 11, 7),
-                [](KeyLine&) {
-                    if (!(ALTAZVIEW.SFOV > 0.0 && ALTAZVIEW.SFOV <= 180.0)) ALTAZVIEW.SFOV = 90.0;
-                }),
+        checked(real<MAPATTRIB, &MapAttribRec::RA>("RA", "RA", 11, 7), check_ra),
+        checked(real<MAPATTRIB, &MapAttribRec::Dec>("Dec", "DEC", 11, 7), check_dec),
+        checked(real<ALTAZVIEW, &AltAzViewRec::Azim>("Azim", "AZIM", 11, 7), check_azim),
+        checked(real<ALTAZVIEW, &AltAzViewRec::Elev>("Elev", "ELEV", 11, 7), check_elev),
+        checked(real<MAPATTRIB, &MapAttribRec::RFOV>("RFOV", "RFOV", 11, 7), check_rfov),
+        checked(real<MAPATTRIB, &MapAttribRec::PFOV>("PFOV", "PFOV", 11, 7), check_pfov),
+        checked(real<ALTAZVIEW, &AltAzViewRec::SFOV>("SFOV", "SFOV", 11, 7), check_sfov),
         real<MAPATTRIB, &MapAttribRec::EpochJD>("EpochJD", "EPOCHJD", 14, 6),
         real<MAPATTRIB, &MapAttribRec::EquinoxJD>("EquinoxJD", "EQUINOXJ", 14, 6),
         real<SATLIST, &SatListRec::MaxAlt>("MaxAlt", "MAXALT", 8, 1),

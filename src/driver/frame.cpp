@@ -113,7 +113,7 @@ void SCREENFRAME() {
     MAPCAPTION.TitleLine = title;
     // The screen's line names the zone and the live rate, so that a picture of it says when it is.
     std::string screen = "Cfg: " + SETTINGS.CfgFile.str() + "  " + MAPINSTANTTEXT() + LIVELABEL();
-    if (SETTINGS.PlotMode == 1) {
+    if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
         const std::string ephem = "  Ephem: " + SETTINGS.EphemFile.str() + " " + std::string(TRACKTIME.Model.view());
         title = MAPCAPTION.TitleLine.str() + ephem;
         MAPCAPTION.TitleLine = title;
@@ -155,7 +155,7 @@ void SCREENELEMENTAGES() {
     };
     std::vector<Piece> pieces;
     for (int16_t slot = 1; slot <= 10; ++slot) {
-        if (SATLIST.SatStatus[slot] <= 1 || ELEMSTORE.EpochYear[slot] == 0) continue;
+        if (!has_elements(SATLIST.SatStatus[slot]) || ELEMSTORE.EpochYear[slot] == 0) continue;
         const ElementAge age = slot_element_age(slot, SITETIME.JD);
         int16_t y = 0, m = 0, d = 0;
         double hours = 0;

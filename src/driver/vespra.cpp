@@ -110,15 +110,15 @@ void DRAWMAP() {
     DRAWSKY(false);
 
     bool abort = false;
-    if (SETTINGS.PlotMode == 2) TRACKS(-1, abort);
-    if (SETTINGS.PlotMode == 1) {
+    if (SETTINGS.PlotMode == PlotModeKind::Rocket) TRACKS(-1, abort);
+    if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
         if (SATLIST.AllSats) {
             SCREENCOLOR(colour::LightGreen);
             OUTPUT1(0, 0, "Tracking all satellites in " + SETTINGS.EphemFile.str());
             ALLTRACKS(false);
         } else {
             for (int16_t slot = 1; slot <= 10; ++slot) {
-                if (SATLIST.SatStatus[slot] <= 1) continue;
+                if (!has_elements(SATLIST.SatStatus[slot])) continue;
                 select_slot_model(slot);
                 TRACKS(slot, abort);  // an ESC ends only this track
                 SATNOW(slot);
@@ -136,7 +136,7 @@ void DRAWMAP() {
         WINDOWOFF();
         PENUP();
         PLOTCAPTIONS();
-        if (SETTINGS.PlotMode == 1) PLOTLEGEND({{12, "sunlit"}, {9, "in the earth's shadow"}});
+        if (SETTINGS.PlotMode == PlotModeKind::Satellites) PLOTLEGEND({{12, "sunlit"}, {9, "in the earth's shadow"}});
         CLOSELASER();
     }
     // The finished map keeps no progress message; the prompt that follows takes the row.
@@ -214,7 +214,7 @@ void VESPRA(std::string_view tail) {
         draw_map();
         while (after_map()) {
             // Track plotting leaves the dynamical time at another instant.
-            if (SETTINGS.PlotMode != 0) JDTOTC(SITETIME.JD);
+            if (SETTINGS.PlotMode != PlotModeKind::StarMap) JDTOTC(SITETIME.JD);
             if (RedrawPending) draw_map();
             else DRAWMAP_AGAIN();
         }

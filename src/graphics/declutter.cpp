@@ -245,7 +245,7 @@ void record(const Boxes& b, double dx, double dy, LabelClass cls, bool covers) {
 // placement, drawn when asked) the plot labels are written exactly as the caller built them; a placed
 // label is drawn later, so it lifts the pen and moves to its own reference point.
 void draw(const LabelRequest& r, double dx, double dy, bool asGiven = false) {
-    const int16_t ink = SCREENCOLOUR();
+    const int16_t ink = screen_colour();
     for (const ScreenText& s : r.screen) {
         SCREENCOLOR(s.colour);
         SCREENLABEL(s.size, static_cast<float>(s.x + dx), static_cast<float>(s.y + dy), s.text);

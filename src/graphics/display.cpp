@@ -139,7 +139,7 @@ void GRAPHON() {
 void GRAPHOFF() { platform::set_text_mode(true); }
 
 void SCREENCOLOR(int16_t colour) { g_colour = clamp_colour(colour); }
-int16_t SCREENCOLOUR() { return g_colour; }
+int16_t screen_colour() { return g_colour; }
 
 void SCREENPLOT(double x, double y, int16_t code) {
     if (code == 2 && g_writes) {

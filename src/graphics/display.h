@@ -15,7 +15,7 @@ void GRAPHOFF();
 // Colour 0..15 of later lines, circles, fills and text; higher values clamp to 15.
 void SCREENCOLOR(int16_t colour);
 // The colour SCREENCOLOR set last.
-int16_t SCREENCOLOUR();
+int16_t screen_colour();
 // code 3 moves the current point to (x, y); code 2 draws a line to it in the current colour.
 void SCREENPLOT(double x, double y, int16_t code);
 // One pixel at page point (x, y) in the given colour; the current colour is unchanged.

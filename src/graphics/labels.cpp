@@ -203,7 +203,7 @@ void CENTERNUM(int32_t ix, int32_t iy, double value, int16_t code) {
     if (degree) text += kDegree;
     LabelRequest r;
     r.cls = LabelClass::Fixed;
-    r.screen.push_back({SCREENCOLOUR(), static_cast<float>(c), static_cast<float>(x), static_cast<float>(y), text});
+    r.screen.push_back({screen_colour(), static_cast<float>(c), static_cast<float>(x), static_cast<float>(y), text});
     if (PLOTFILEOPEN()) {
         PENUP();
         PlotLabel l = LABELHERE(text, LabelRole::GridNumber);
@@ -268,7 +268,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
     }
     const long room = static_cast<long>((10.95 - px) * 10);
     const long shown = std::max(0L, std::min(static_cast<long>(n), room));
-    q.screen.push_back({SCREENCOLOUR(), 0.106f, px + 0.05f, py + 0.05f,
+    q.screen.push_back({screen_colour(), 0.106f, px + 0.05f, py + 0.05f,
                         std::string(name.substr(0, static_cast<std::size_t>(shown)))});
     if (!norad.empty()) {
         // Under the middle of the name, but never so far right that the 10-character field cuts the
@@ -278,7 +278,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
         std::string field = std::string(p - 1, ' ') + "#" + norad;
         field.resize(std::max<std::size_t>(10, field.size()), ' ');
         const std::string_view from_p = std::string_view(field).substr(p - 1);
-        q.screen.push_back({SCREENCOLOUR(), 0.10625f, px + 0.05f, py + 0.2f, std::string(from_p)});
+        q.screen.push_back({screen_colour(), 0.10625f, px + 0.05f, py + 0.2f, std::string(from_p)});
         if (PLOTFILEOPEN()) {
             const double len2 = 60.0 * (field.find_last_not_of(' ') + 1 + 1);
             int32_t ox = static_cast<int32_t>(nint(100 * rise));

@@ -66,7 +66,7 @@ void CLOSELASER() {
 void INK(int16_t colour) {
     SCREENCOLOR(colour);
     if (!g_plot) return;
-    g_plot->ink(SCREENCOLOUR());
+    g_plot->ink(screen_colour());
     check();
 }
 
@@ -162,7 +162,7 @@ void PLOTLEGEND(std::initializer_list<LegendEntry> entries) {
         l.role = LabelRole::Caption;
         g_plot->label(l);
     }
-    g_plot->ink(SCREENCOLOUR());
+    g_plot->ink(screen_colour());
     check();
 }
 

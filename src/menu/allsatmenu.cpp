@@ -145,6 +145,6 @@ void ALLSATMENU(const std::string& label) {
         },
         [] { run_report(); },
     };
-    menu.bell = sat_bell;
+    menu.bell = bell_at_line_start;
     run_function_key_menu(menu);
 }

@@ -173,7 +173,7 @@ void store_slot(int16_t slot, const ElementEntry& e) {
     SATLIST.SatName[slot] = e.Name;
     SATLIST.NORAD[slot] = e.Catalogue;
     STORESLOTSET(slot, s);
-    SATLIST.SatStatus[slot] = 2;
+    SATLIST.SatStatus[slot] = SlotStatus::Loaded;
     if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;
 }
 
@@ -241,7 +241,7 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
         else
             red_message(Indent9, "Satellite \"" + key + "\" not found in " + fileName + ".");
         if (!interactive) {
-            SATLIST.SatStatus[slot] = 1;
+            SATLIST.SatStatus[slot] = SlotStatus::NotFound;
             if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;
             DELAY(1.5f);
             return;

@@ -58,7 +58,7 @@ struct FunctionKeyMenu {
     std::vector<std::pair<int16_t, MenuAction>> keys;
     std::function<void()> on_return = [] {};
     std::function<void(int16_t key)> after_action = [](int16_t) {};
-    std::function<void()> bell = menuio::bell;
+    std::function<void()> bell = menuio::bell_in_place;
     // Waits for the next key; by default with the cursor hidden, then shown from `row`.
     std::function<int16_t()> read_key;
     std::function<void()> on_open = [] {};  // before the first drawing

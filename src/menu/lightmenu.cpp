@@ -67,7 +67,7 @@ void LIGHTMENU() {
     menu.read_key = menuio::hidden_key;
     menu.bell = [] {
         CURSORON(20);
-        sat_bell();
+        bell_at_line_start();
     };
     // A switch changed by hand is no longer the preset.
     menu.actions = {

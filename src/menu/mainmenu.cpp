@@ -31,7 +31,6 @@
 namespace {
 
 using menuio::at;
-using menuio::bell;
 
 
 std::string colour(const FixedText<5>& c) { return std::string(c.view()); }
@@ -64,11 +63,23 @@ std::string date_time_text() {
            (SETTINGS.LocalStart ? "Local" : "UTC") + clock_default_label();
 }
 
+// The plot mode after mode, in the order F5 steps through them: star map, satellites, rocket, star map.
+PlotModeKind next_plot_mode(PlotModeKind mode) {
+    switch (mode) {
+        case PlotModeKind::StarMap: return PlotModeKind::Satellites;
+        case PlotModeKind::Satellites: return PlotModeKind::Rocket;
+        case PlotModeKind::Rocket: break;
+    }
+    return PlotModeKind::StarMap;
+}
+
 void draw_menu() {
-    if (SETTINGS.PlotMode != 1 && SETTINGS.PlotMode != 2) SETTINGS.PlotMode = 0;
-    const char* mode_text = SETTINGS.PlotMode == 1   ? "Satellite Trajectory"
-                            : SETTINGS.PlotMode == 2 ? "Rocket Trajectory"
-                                                     : "Star Map Only";
+    const char* mode_text = "Star Map Only";
+    switch (SETTINGS.PlotMode) {
+        case PlotModeKind::Satellites: mode_text = "Satellite Trajectory"; break;
+        case PlotModeKind::Rocket: mode_text = "Rocket Trajectory"; break;
+        default: SETTINGS.PlotMode = PlotModeKind::StarMap;  // a value out of range is taken as the star map
+    }
     std::string coords;
     COORDSLABEL(coords);
     coords.resize(trim_right(coords).size());
@@ -99,16 +110,16 @@ void draw_menu() {
     }
     row(11, plot + white);
     int next = 12;
-    if (SETTINGS.PlotMode != 0) {
+    if (SETTINGS.PlotMode != PlotModeKind::StarMap) {
         std::string info = "F7  Satellite/rocket info" + erase;
-        if (SETTINGS.PlotMode == 1) {
+        if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
             if (SATLIST.AllSats) {
                 info += cyan + "  [All satellites in " + SETTINGS.EphemFile.str() + "]" + white;
             } else {
                 int defined = 0, loaded = 0;
                 for (int k = 1; k <= 10; ++k) {
                     if (!SATLIST.SatName[k].blank()) ++defined;
-                    if (SATLIST.SatStatus[k] >= 2) ++loaded;  // 3: loaded, its times from a pass
+                    if (has_elements(SATLIST.SatStatus[k])) ++loaded;  // with or without times from a pass
                 }
                 info += cyan + "  [" + format_i(loaded, 2) + "/" + format_i(defined, 2) + " loaded]" + white;
             }
@@ -162,7 +173,7 @@ void hpgl_menu() {
 
 // Loads the slots that still wait for their elements; false when a load failed (no map then).
 bool load_and_check() {
-    if (SETTINGS.PlotMode != 1) return true;
+    if (SETTINGS.PlotMode != PlotModeKind::Satellites) return true;
     if (SATLIST.AllSats) {
         if (file_exists(SETTINGS.EphemFile)) return true;
         WRITECON("+" + at(21, 10) + colour(ANSICODES.Red) + "Current ephemeris file \"" + SETTINGS.EphemFile.str() +
@@ -172,7 +183,7 @@ bool load_and_check() {
         return false;
     }
     for (int16_t k = 1; k <= 10; ++k) {
-        if (SATLIST.SatStatus[k] != 0 || SATLIST.SatName[k].blank()) continue;
+        if (SATLIST.SatStatus[k] != SlotStatus::Empty || SATLIST.SatName[k].blank()) continue;
         WRITECON("+" + at(21, 23) + colour(ANSICODES.Green) + "Loading ephemeris for satellite #" + format_i(k, 2));
         WRITECON("");
         bool quit = false;
@@ -260,7 +271,7 @@ void MAINMENU() {
     };
     auto satellites = [](void (*run)()) {
         return [run] {
-            if (SETTINGS.PlotMode == 0) return MenuStep::Bell;
+            if (SETTINGS.PlotMode == PlotModeKind::StarMap) return MenuStep::Bell;
             run();
             return MenuStep::Whole;
         };
@@ -276,8 +287,8 @@ void MAINMENU() {
         whole(TIMEMENU),
         whole(MAPMENU),
         [] {
-            SETTINGS.PlotMode = static_cast<int16_t>((SETTINGS.PlotMode + 1) % 3);
-            return SETTINGS.PlotMode == 0 ? MenuStep::Whole : MenuStep::Home;
+            SETTINGS.PlotMode = next_plot_mode(SETTINGS.PlotMode);
+            return SETTINGS.PlotMode == PlotModeKind::StarMap ? MenuStep::Whole : MenuStep::Home;
         },
         [] {
             hpgl_menu();
@@ -292,7 +303,7 @@ void MAINMENU() {
                 return MenuStep::Leave;
             }
             // A missing element file stays on the menu; a failed load rebuilds it.
-            return SETTINGS.PlotMode == 1 && SATLIST.AllSats ? MenuStep::Home : MenuStep::Whole;
+            return SETTINGS.PlotMode == PlotModeKind::Satellites && SATLIST.AllSats ? MenuStep::Home : MenuStep::Whole;
         },
     };
     menu.letters = {{'D', whole(DEEPMENU)}};

@@ -39,7 +39,9 @@ int16_t next_key(int16_t row) {
     return key;
 }
 
-void bell() { WRITECON(std::string("&") + '\a'); }
+void bell_in_place() { WRITECON(std::string("&") + '\a'); }
+
+void bell_at_line_start() { WRITECON(std::string("+") + '\a'); }
 
 void red_line(int column, std::string_view text) {
     WRITECON("+" + blanks(column - 1) + red() + std::string(text) + white());

@@ -36,8 +36,10 @@ int16_t hidden_key();
 // The same, then shows the cursor from the given row for what follows.
 int16_t next_key(int16_t row);
 
-// Writes the bell character where the cursor stands.
-void bell();
+// The bell character, written where the cursor stands; the cursor stays there.
+void bell_in_place();
+// The bell character, written after a return to the start of the cursor's row (a "+" record).
+void bell_at_line_start();
 // "+" record: text in red from the column of the current row, then white.
 void red_line(int column, std::string_view text);
 // The same, then a pause of 1.5 seconds and the rows from clear_from down blanked.

@@ -82,8 +82,6 @@ int read_float_reply(float& value, int column) {
     });
 }
 
-void sat_bell() { WRITECON(std::string("+") + '\a'); }
-
 void hit_any_key() {
     WRITECON(" " + menuio::blanks(27) + menuio::green() + "Hit any key to continue...");
     int16_t key;

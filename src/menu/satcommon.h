@@ -1,6 +1,6 @@
 // Pieces the satellite and search menus share: the map clock (dates and times shown and entered as
 // zone time when the map time is zone time, SETTINGS.LocalStart, else as UTC), the date, time and
-// duration texts of their screens, numeric replies and the bell.
+// duration texts of their screens and numeric replies.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +40,3 @@ int read_float_reply(float& value, int column);
 // "Hit any key to continue..." in green on a new line, then one key.
 void hit_any_key();
 
-// The bell: a "+" record holding character 7.
-void sat_bell();

@@ -52,7 +52,7 @@ std::string padded(std::string s, std::size_t n) {
     return s;
 }
 
-bool satellite_mode() { return SETTINGS.PlotMode != 2; }
+bool satellite_mode() { return SETTINGS.PlotMode != PlotModeKind::Rocket; }
 
 // The state of one call of SATMENU.
 struct SatMenuState {
@@ -116,14 +116,14 @@ std::string days_text(float days) {
 // One slot row: its start, duration, status and name in the colour of its status.
 std::string slot_row(int k) {
     std::string colour, status;
-    const int16_t code = SATLIST.SatStatus[k];
-    if (code == 1) {
+    const SlotStatus code = SATLIST.SatStatus[k];
+    if (code == SlotStatus::NotFound) {
         colour = red(), status = "Not Found";
-    } else if ((code == 2 || code == 3) && k == SATLIST.Autopoint) {
+    } else if (has_elements(code) && k == SATLIST.Autopoint) {
         status = "Autopoint";
-    } else if (code == 2) {
+    } else if (code == SlotStatus::Loaded) {
         colour = green(), status = " Loaded";
-    } else if (code == 3) {
+    } else if (code == SlotStatus::LoadedWithPass) {
         colour = green(), status = "Autotrack";
     } else {
         colour = yellow(), status = " Unknown";
@@ -132,7 +132,7 @@ std::string slot_row(int k) {
     std::string row = colour + short_date(c.Month, c.Day, c.Year) + " " +
                       start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[k]) +
                       " " + padded(status, 9) + " ";
-    if ((code != 2 && code != 3) || ELEMSTORE.EpochYear[k] == 0)
+    if (!has_elements(code) || ELEMSTORE.EpochYear[k] == 0)
         return row + std::string(SATLIST.SatName[k].view().substr(0, 37));
     // A loaded set also shows its epoch (map clock) and its age in days at the slot's start, in yellow
     // when the set is too old for that instant.
@@ -242,7 +242,7 @@ void ask_file() {
     }
     SETTINGS.EphemFile = reply;
     for (int k = 1; k <= 10; ++k)  // to be searched for again in the new file
-        if (SATLIST.SatStatus[k] == 1) SATLIST.SatStatus[k] = 0;
+        if (SATLIST.SatStatus[k] == SlotStatus::NotFound) SATLIST.SatStatus[k] = SlotStatus::Empty;
 }
 
 void ask_track_res() {
@@ -298,8 +298,8 @@ void next_model() {
 // "Autotrack" slots of the range fall back to "Loaded", and the map is no longer pointed at them.
 void drop_autotrack() {
     for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
-        if (SATLIST.SatStatus[k] != 3) continue;
-        SATLIST.SatStatus[k] = 2;
+        if (SATLIST.SatStatus[k] != SlotStatus::LoadedWithPass) continue;
+        SATLIST.SatStatus[k] = SlotStatus::Loaded;
         if (SATLIST.Autopoint == k) SATLIST.Autopoint = 0;
     }
 }
@@ -355,7 +355,7 @@ void automatic_pointing() {
         if (bad) return;
         k = first;
     }
-    if (SATLIST.SatStatus[k] != 3) {
+    if (SATLIST.SatStatus[k] != SlotStatus::LoadedWithPass) {
         pause_message(21, "Satellite has not been autolocated yet.");
         return;
     }
@@ -394,15 +394,15 @@ void autolocate() {
         if (!slot_named(k)) {
             pause_message(28, "Satellite #" + format_i(k, 2) + " not defined.");
         } else {
-            if (SATLIST.SatStatus[k] == 0) {
+            if (SATLIST.SatStatus[k] == SlotStatus::Empty) {
                 from(23, green() + "Loading ephemeris for satellite #" + format_i(k, 2));
                 WRITECON("");
                 bool quit;
                 EPHEM(1, k, quit);
-            } else if (SATLIST.SatStatus[k] == 1) {
+            } else if (SATLIST.SatStatus[k] == SlotStatus::NotFound) {
                 pause_message(20, "Satellite elements for index #" + format_i(k, 2) + " not found.");
             }
-            if (SATLIST.SatStatus[k] == 2 || SATLIST.SatStatus[k] == 3) {
+            if (has_elements(SATLIST.SatStatus[k])) {
                 select_slot_model(k);
                 WARNNEARMODEL(SATMODEL, SATLIST.SatName[k].view(), SATLIST.NORAD[k].view());
                 const double start = SATTIMES.SatJD[k] != 0.0 ? SATTIMES.SatJD[k] : SITETIME.JD;
@@ -424,7 +424,7 @@ void delete_slots() {
     if (SATRANGE.MinIdx <= SATLIST.Autopoint && SATLIST.Autopoint <= SATRANGE.MaxIdx) SATLIST.Autopoint = 0;
     for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) {
         SATLIST.SatName[k] = "";
-        SATLIST.SatStatus[k] = 0;
+        SATLIST.SatStatus[k] = SlotStatus::Empty;
     }
 }
 
@@ -433,7 +433,7 @@ FunctionKeyMenu sat_screen(std::function<void()> draw) {
     FunctionKeyMenu menu;
     menu.row = 23;
     menu.draw = std::move(draw);
-    menu.bell = sat_bell;
+    menu.bell = bell_at_line_start;
     return menu;
 }
 

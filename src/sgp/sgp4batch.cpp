@@ -89,19 +89,24 @@ HWY_INLINE void vadd_angle(D d, V& s, V& c, V dlt, M& bad) {
     s = s1;
 }
 
-// Propagates the lanes of t (minutes from the epoch) and writes the six state components; lanes that
-// must go through the scalar routine are set in the returned mask.
-HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
+// The secular and drag terms of the lanes of t: what the periodic terms start from.
+struct SecularLanes {
+    V xnode;           // right ascension of the node
+    V a, e;            // semi-major axis and eccentricity
+    V sinomg, cosomg;  // of the argument of perigee
+    V lm;              // mean longitude
+};
+
+// Secular gravity and atmospheric drag at the lanes of t (minutes from the epoch).
+HWY_INLINE SecularLanes secular_lanes(D d, const Params& p, V t, M& bad) {
     const sgp_detail::Sgp4Setup& k = *p.k;
     const MeanElemsRec& el = *p.el;
     auto S = [&](double x) { return hn::Set(d, x); };
-    M bad = hn::Not(t == t);
-
-    // Secular gravity and atmospheric drag.
+    SecularLanes s;
     const V xmdf = hn::MulAdd(S(k.mdot), t, S(el.MeanAnomaly));
     const V omgadf = hn::MulAdd(S(k.argpdot), t, S(el.ArgPerigee));
     const V tsq = t * t;
-    const V xnode = hn::MulAdd(S(k.xnodcf), tsq, hn::MulAdd(S(k.nodedot), t, S(el.Node)));
+    s.xnode = hn::MulAdd(S(k.xnodcf), tsq, hn::MulAdd(S(k.nodedot), t, S(el.Node)));
     V omega = omgadf, xmp = xmdf;
     V tempa = hn::NegMulAdd(S(k.c1), t, S(1.0));
     V tempe = S(el.BStar * k.c4) * t;
@@ -122,30 +127,48 @@ HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
         tempe = tempe + S(el.BStar * k.c5) * (sinxmp - S(k.sinmo));
         templ = templ + S(k.t3cof) * tcube + tfour * hn::MulAdd(t, S(k.t5cof), S(k.t4cof));
     }
-    const V a = S(k.a0dp) * tempa * tempa;
-    V e = S(el.Ecc) - tempe;
-    bad = hn::Or(bad, hn::Not(e < S(1.0)));
-    bad = hn::Or(bad, e < S(-0.001));
-    e = hn::Max(e, S(1e-6));
-    V sinomg, cosomg;
-    vsincos(d, omega, sinomg, cosomg, bad);
-    const V lm = hn::MulAdd(S(k.n0dp), templ, xmp + omega);
+    s.a = S(k.a0dp) * tempa * tempa;
+    s.e = S(el.Ecc) - tempe;
+    bad = hn::Or(bad, hn::Not(s.e < S(1.0)));
+    bad = hn::Or(bad, s.e < S(-0.001));
+    s.e = hn::Max(s.e, S(1e-6));
+    vsincos(d, omega, s.sinomg, s.cosomg, bad);
+    s.lm = hn::MulAdd(S(k.n0dp), templ, xmp + omega);
+    return s;
+}
 
-    // Long-period periodics.
-    const sgp_detail::InclinationTerms& inc = k.inc;
-    const V axn = e * cosomg;
-    V temp = S(1.0) / (a * hn::NegMulAdd(e, e, S(1.0)));
-    const V ayn = hn::MulAdd(e, sinomg, temp * S(inc.aycof));
-    const V xll = temp * S(inc.xlcof) * axn;
-    const V elsq = hn::MulAdd(axn, axn, ayn * ayn);
-    bad = hn::Or(bad, hn::Not(elsq < S(1.0)));
+// The long-period periodics: the components of the eccentricity vector and the mean argument of
+// latitude they give.
+struct LongPeriodLanes {
+    V axn, ayn;  // eccentricity vector
+    V elsq;      // its square length
+    V capu;      // mean argument of latitude in [0, 2pi)
+};
+
+HWY_INLINE LongPeriodLanes long_period_lanes(D d, const Params& p, const SecularLanes& s, M& bad) {
+    auto S = [&](double x) { return hn::Set(d, x); };
+    const sgp_detail::InclinationTerms& inc = p.k->inc;
+    LongPeriodLanes l;
+    const V e = s.e;
+    l.axn = e * s.cosomg;
+    const V temp = S(1.0) / (s.a * hn::NegMulAdd(e, e, S(1.0)));
+    l.ayn = hn::MulAdd(e, s.sinomg, temp * S(inc.aycof));
+    const V xll = temp * S(inc.xlcof) * l.axn;
+    l.elsq = hn::MulAdd(l.axn, l.axn, l.ayn * l.ayn);
+    bad = hn::Or(bad, hn::Not(l.elsq < S(1.0)));
     const V tp = S(sgp_detail::TrigTwoPi);
-    const V ux = lm + xll;
-    V capu = hn::NegMulAdd(tp, hn::Trunc(ux / tp), ux);
-    capu = hn::IfThenElse(capu < S(0.0), capu + tp, capu);
+    const V ux = s.lm + xll;
+    l.capu = hn::NegMulAdd(tp, hn::Trunc(ux / tp), ux);
+    l.capu = hn::IfThenElse(l.capu < S(0.0), l.capu + tp, l.capu);
+    return l;
+}
 
-    // Kepler's equation for E + omega, lane by lane until each converges.
-    V x = capu, sinepw, cosepw;
+// Kepler's equation for E + omega, lane by lane until each converges: its sine and cosine. A lane that
+// does not converge within the scalar routine's cap is marked in bad.
+HWY_INLINE void kepler_lanes(D d, const LongPeriodLanes& l, V& sinepw, V& cosepw, M& bad) {
+    auto S = [&](double x) { return hn::Set(d, x); };
+    const V capu = l.capu, axn = l.axn, ayn = l.ayn;
+    V x = capu;
     vsincos(d, x, sinepw, cosepw, bad);
     V lo = capu - S(1.0), hi = capu + S(1.0);
     M done = bad;
@@ -166,8 +189,17 @@ HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
         vadd_angle(d, sinepw, cosepw, step, bad);
     }
     bad = hn::Or(bad, hn::Not(done));
+}
 
-    // Short-period preliminary quantities.
+// The short-period periodics and the orientation: the six state components from the solved Kepler
+// equation (sine and cosine of E + omega).
+HWY_INLINE void short_period_lanes(D d, const Params& p, const SecularLanes& s, const LongPeriodLanes& l,
+                                   V sinepw, V cosepw, V (&st)[6], M& bad) {
+    auto S = [&](double x) { return hn::Set(d, x); };
+    const sgp_detail::InclinationTerms& inc = p.k->inc;
+    const V a = s.a, axn = l.axn, ayn = l.ayn, elsq = l.elsq;
+
+    // Preliminary quantities.
     const V ecose = hn::MulAdd(axn, cosepw, ayn * sinepw);
     const V esine = hn::MulSub(axn, sinepw, ayn * cosepw);
     const V pl = a * (S(1.0) - elsq);
@@ -177,7 +209,7 @@ HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
     const V betal = hn::Sqrt(S(1.0) - elsq);
     const V rdot = S(p.xke) * sqrta * esine * invr;
     const V rfdot = S(p.xke) * sqrta * betal * invr;
-    temp = esine / (S(1.0) + betal);
+    V temp = esine / (S(1.0) + betal);
     const V aor = a * invr;
     const V cosu = aor * (cosepw - axn + ayn * temp);
     const V sinu = aor * (sinepw - ayn - axn * temp);
@@ -194,7 +226,7 @@ HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
     // Short-period periodics.
     const V rk = hn::MulAdd(S(0.5) * temp1 * S(inc.x1mth2), cos2u, r * (S(1.0) - S(1.5) * temp2 * betal * S(inc.x3thm1)));
     const V duk = S(-0.25) * temp2 * S(inc.x7thm1) * sin2u;
-    const V xnodek = hn::MulAdd(S(1.5) * temp2 * S(inc.cosi), sin2u, xnode);
+    const V xnodek = hn::MulAdd(S(1.5) * temp2 * S(inc.cosi), sin2u, s.xnode);
     const V dik = S(1.5) * temp2 * S(inc.cosi * inc.sini) * cos2u;
     const V xn = S(p.xke) / (a * sqrta);
     const V rdotk = rdot - xn * temp1 * S(inc.x1mth2) * sin2u;
@@ -221,6 +253,17 @@ HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
     st[3] = hn::MulAdd(rdotk, ux_, rfdotk * vx);
     st[4] = hn::MulAdd(rdotk, uy, rfdotk * vy);
     st[5] = hn::MulAdd(rdotk, uz, rfdotk * vz);
+}
+
+// Propagates the lanes of t (minutes from the epoch) and writes the six state components; lanes that
+// must go through the scalar routine are set in the returned mask.
+HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
+    M bad = hn::Not(t == t);
+    const SecularLanes s = secular_lanes(d, p, t, bad);
+    const LongPeriodLanes l = long_period_lanes(d, p, s, bad);
+    V sinepw, cosepw;
+    kepler_lanes(d, l, sinepw, cosepw, bad);
+    short_period_lanes(d, p, s, l, sinepw, cosepw, st, bad);
     return bad;
 }
 

@@ -166,7 +166,7 @@ void draw_planets() {
         const std::string text = MAPFLAGS.LabelPlanet ? PLANETTAB.Name[k].str() : PLANETTAB.Symbol[k].str();
         float w = 0.0f;
         LABELSIZE(w, text);
-        q.screen.push_back({SCREENCOLOUR(), 0.1063f, MAPFLAGS.LabelPlanet ? x - 0.0532f * w : x - 0.0354f, y, text});
+        q.screen.push_back({screen_colour(), 0.1063f, MAPFLAGS.LabelPlanet ? x - 0.0532f * w : x - 0.0354f, y, text});
         if (PLOTFILEOPEN()) {
             PlotLabel l = LABELHERE(text, LabelRole::Name);
             if (MAPFLAGS.LabelPlanet) l.align = LabelAlign::Centre;

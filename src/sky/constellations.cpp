@@ -72,7 +72,7 @@ void CONSTELLATIONS() {
     std::ifstream in;
     double jd0 = 0.0;
     if (!OPENSKYTEXT("CONSTELL.TXT", in, jd0)) return;
-    const int16_t ink = SCREENCOLOUR();
+    const int16_t ink = screen_colour();
     INK(colour::DarkGrey);
     PENTHICK(0.15f);  // half the map's pen: the figures stay behind the stars on paper too
     for (std::string line; std::getline(in, line);) {

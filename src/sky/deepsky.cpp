@@ -47,7 +47,7 @@ void GALAXIES() {
         q.objX = x0;
         q.objY = y0 + 0.01;
         q.objR = 0.06;
-        q.screen.push_back({SCREENCOLOUR(), 0.1063f, x0 - 0.0532f * w, y0 - 0.18f, text});
+        q.screen.push_back({screen_colour(), 0.1063f, x0 - 0.0532f * w, y0 - 0.18f, text});
         if (PLOTFILEOPEN()) {
             PENMOVETO(ix - 10, iy + 100);
             PlotLabel l = LABELHERE(text, LabelRole::Name);

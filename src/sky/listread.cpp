@@ -124,7 +124,7 @@ bool READEQUINOXRECORD(std::string_view line, double& year) {
 bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0) {
     const platform::DataFile file = sky_text_file(name);
     if (!file.found()) {
-        const int16_t before = SCREENCOLOUR();
+        const int16_t before = screen_colour();
         SCREENCOLOR(colour::LightRed);
         OUTPUT1(0, 0, std::string(name) + " not found" + platform::tried_suffix(file, name) + ".");
         DELAY(1.5f);

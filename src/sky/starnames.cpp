@@ -53,7 +53,7 @@ void write_label(const std::string& label, float d, int32_t r, float mag) {
     q.objX = XCRT(ix);
     q.objY = YCRT(iy);
     q.objR = std::max(static_cast<double>(std::abs(d)), 0.001 * std::abs(r));
-    q.screen.push_back({SCREENCOLOUR(), 0.1063f, XCRT(ix) - 0.0532f * w, YCRT(iy) + d - 0.14f, label});
+    q.screen.push_back({screen_colour(), 0.1063f, XCRT(ix) - 0.0532f * w, YCRT(iy) + d - 0.14f, label});
     if (PLOTFILEOPEN()) {
         PlotLabel l = LABELHERE(label, LabelRole::Name);
         l.x = ix - 10;

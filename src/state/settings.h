@@ -23,6 +23,10 @@
 #include "state/version.h"
 #include "state/writers.h"
 
+// What a map draws besides the sky, numbered 0, 1, 2 as the plot mode always has been; the configuration
+// file holds its name (Star, Satellite, Rocket).
+enum class PlotModeKind : int16_t { StarMap = 0, Satellites = 1, Rocket = 2 };
+
 // Main settings: file names, the observer's site, time zone, catalogue epoch, plot mode, time switches.
 struct SettingsRec {
     FixedText<30> CfgFile = "VESPRA.CFG";     // configuration file name (read at start, written on save)
@@ -38,7 +42,7 @@ struct SettingsRec {
     FixedText<40> ZoneName;  // a zone of the system's database ("America/Denver"); blank: Zone is fixed
     FixedText<10> CatEpoch = "J2000";  // catalogue epoch as shown
     double CatJD = 2451545.0;          // catalogue epoch, Julian date
-    int16_t PlotMode = 0;              // 0 star map, 1 satellites, 2 rocket
+    PlotModeKind PlotMode = PlotModeKind::StarMap;
     bool LocalStart = true;            // the map date and time are zone time
     bool LocalTag = true;              // track time tags are zone time
 };
@@ -336,11 +340,22 @@ inline UpdateRec UPDATE;
 }
 #define UPDATE VSP_WRITTEN_BY(records::UPDATE, "config menu")
 
+// Load state of a satellite slot, numbered as the slot status has always been numbered.
+enum class SlotStatus : int16_t {
+    Empty = 0,           // empty, or named and not yet looked for in the element file
+    NotFound = 1,        // the named set is not in the element file
+    Loaded = 2,          // elements loaded
+    LoadedWithPass = 3,  // elements loaded and the slot's times set by an accepted pass
+};
+
+// Whether a slot of this status holds elements to propagate.
+constexpr bool has_elements(SlotStatus s) { return s == SlotStatus::Loaded || s == SlotStatus::LoadedWithPass; }
+
 // The satellite slots as the menus and the configuration see them. Index 0 of SatName and NORAD is the
 // scratch slot of the all-satellite search; SatStatus uses 1..10.
 struct SatListRec {
     std::array<FixedText<50>, 11> SatName;  // name line of the loaded set, or the name (fragment) to search for
-    std::array<int16_t, 11> SatStatus{};    // 0 empty, 1 not found, 2 loaded, 3 loaded with pass times
+    std::array<SlotStatus, 11> SatStatus{};
     int16_t Autopoint = 0;                  // slot the map is pointed at automatically, 0 = none
     // Catalogue number as the element file writes it, blank if not known: five columns right-aligned up
     // to 99999 ("  123"), Alpha-5 up to 339999 ("A0001"), up to nine digits beyond (OMM only).

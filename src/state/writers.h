@@ -38,12 +38,11 @@ constexpr bool writes(std::string_view writer, std::string_view owners) {
 
 template <bool Writable, class T>
 constexpr auto& writable_here(T& record) noexcept {
-    if constexpr (Writable)
-        return record;
-    else
-        return std::as_const(record);  // a write here: this subsystem is not among the record's writers
+    if constexpr (Writable) return record;
+    else return std::as_const(record);  // a write here: this subsystem is not among the record's writers
 }
 
 }  // namespace record_access
 
-#define VSP_WRITTEN_BY(record, owners) (::record_access::writable_here<::record_access::writes(VSP_WRITER, owners)>(record))
+#define VSP_WRITTEN_BY(record, owners) \
+    (::record_access::writable_here<::record_access::writes(VSP_WRITER, owners)>(record))

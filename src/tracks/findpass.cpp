@@ -116,7 +116,7 @@ void FINDPASS(int16_t slot, bool& found, bool& abort, PassRecord* record) {
         }
         return;
     }
-    SATLIST.SatStatus[slot] = 3;
+    SATLIST.SatStatus[slot] = SlotStatus::LoadedWithPass;
     if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;
     T.PeakAz[slot] = static_cast<float>(pass.Peak.Az);
     T.PeakElev[slot] = static_cast<float>(pass.Peak.El);

@@ -74,7 +74,7 @@ void SATNOW(int16_t slot) {
     SatNowPlace p;
     if (!SATNOWPLACE(slot, SITETIME.JD, p) || !p.inWindow || !p.visible || !p.onMap) return;
     const std::string name(SATLIST.SatName[slot].trimmed());
-    const int16_t before = SCREENCOLOUR();
+    const int16_t before = screen_colour();
     const int16_t colour = dot_colour(p.light);
     INK(colour);
     const double x = XCRT(p.ix), y = YCRT(p.iy);

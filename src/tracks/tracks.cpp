@@ -436,23 +436,26 @@ bool TRACKCOEFF() {
     return true;
 }
 
-void select_slot_model(int16_t slot) { SELECTELEMS(SATMODEL, slot); }
+namespace {
 
-void TRACKS(int16_t slot, bool& abort) {
-    abort = false;
-    g = TrackState{};
-    if (slot > 10) return;  // no such slot
+// Where a track starts and how its times are shown.
+struct TrackStart {
+    double zs = 0.0;     // degrees: the zone's offset when the start is zone time, else 0
+    int32_t zsec = 0;    // seconds that turn a time of the start's day into zone time for the lighting
+    double zt = 0.0;     // days: the zone's offset when the time tags are zone time, else 0
+    int32_t second = 0;  // first point, seconds of the (zone) day, a whole number of trackRes steps
+};
+
+// The start of the track of slot (the map instant for the rocket, slot -1) and its title line; sets
+// g.JD0 and g.LST0.
+TrackStart track_start(int16_t slot, int32_t trackRes) {
     const bool rocket = slot < 0;
-    PENLIFT();
-
+    TrackStart st;
     // The zone's offset at the track's start, summer time included (a track lasts hours, not seasons).
     const double zone = ZONEHOURS(rocket || SATTIMES.SatJD[slot] == 0.0 ? SITETIME.JD : SATTIMES.SatJD[slot]);
-    const double zs = SETTINGS.LocalStart ? zone * 15.0 : 0.0;  // degrees
-    const int32_t zsec = SETTINGS.LocalStart ? 0 : zone * 3600;
-    const double zt = SETTINGS.LocalTag ? zone / 24.0 : 0.0;  // days
-    const double geodetic_lat = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
-    // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
-    const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
+    st.zs = SETTINGS.LocalStart ? zone * 15.0 : 0.0;
+    st.zsec = SETTINGS.LocalStart ? 0 : zone * 3600;
+    st.zt = SETTINGS.LocalTag ? zone / 24.0 : 0.0;
 
     // Start instant: date at 0 h and seconds of the (zone) day.
     double date0 = 0;
@@ -468,18 +471,166 @@ void TRACKS(int16_t slot, bool& abort) {
         const double satJD = start != 0.0 ? start : SITETIME.JD;
         int16_t year = 0, month = 0, day = 0;
         double hours = 0;
-        FINDDATE(satJD + zs / 360.0, year, month, day, hours);
+        FINDDATE(satJD + st.zs / 360.0, year, month, day, hours);
         s = static_cast<int32_t>(nint(hours * 3600.0));
         date0 = JULIAN(year, month, day);
         title_line(slot);
     }
     s = s / trackRes * trackRes;
-    const double u0 = s / 240.0 - zs;
+    const double u0 = s / 240.0 - st.zs;
     g.JD0 = date0 + u0 / 360.0;
     g.LST0 = LOCALSIDEREAL(g.JD0, u0, SITETIME.SiteLong);
+    st.second = s;
+    return st;
+}
 
+// The samples of the track into the scratch file: the rocket's trajectory or the satellite's
+// propagation. D: the duration, minutes; clipped: a satellite track was cut to 999 hours. False when
+// there is nothing to draw (the reason is shown) or ESC was pressed (abort).
+bool write_track_samples(int16_t slot, double& D, bool& clipped, bool& abort) {
+    if (slot < 0) {
+        const Trajectory read = read_trajectory(D);
+        if (read == Trajectory::Failed) return false;
+        if (read == Trajectory::Cut) {
+            SCREENCOLOR(14);
+            OUTPUT1(1, 0, "Trajectory longer than 999 hours: the track ends at 999 hours.");
+        }
+        return true;
+    }
+    const double hours = g_subject ? g_subject->Hours : SATTIMES.SatDur[slot];
+    D = track_hours(hours, clipped) * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
+    return propagate_samples(slot, D, abort);
+}
+
+// The first window: three samples, then TRACKCOEFF reads the fourth and fits the cubics.
+bool open_window() {
+    std::rewind(g.scratch);
+    for (int16_t k = 0; k < 3; ++k) {
+        Sample smp{};
+        if (!read_sample(smp)) return false;
+        put_window(k, smp);
+    }
+    WINDOWINDEX.Newest = 2;
+    return TRACKCOEFF();
+}
+
+// Moves the window on until its middle stretch holds t (minutes), or the samples end. False when ESC
+// was pressed.
+bool window_to(double t, bool rocket, double D) {
+    const auto& tw = TRACKWINDOW;
+    while (t > tw.T[WINDOWINDEX.Third]) {
+        if (ESCPRESSED()) return false;
+        if (rocket && tw.T[WINDOWINDEX.Newest] == D) break;
+        if (!TRACKCOEFF()) break;
+    }
+    return true;
+}
+
+// Whether a point of the horizon map at elevation elev (degrees) and range (Earth radii) is seen: not
+// below the horizon (for the rocket, not below it beyond the horizon's distance) and, on the
+// all-satellite map, within the largest range.
+bool in_view(bool rocket, double elev, double range) {
+    const bool below = elev < HORIZON.HorizonElev;
+    if (rocket) return !(below && range > HORIZON.HorizonDist);
+    return !((LANDOPTS.Occult && below) || (SATLIST.AllSats && range * EARTHSCALE.EarthRadius > SATLIST.MaxRange));
+}
+
+// Whether the lighting constraints let the satellite at (x, y, z) be drawn at jd, with the Sun at
+// (sx, sy, sz) (Earth radii), the local sidereal time lst and the geodetic latitude (degrees); zone_sec
+// is the time of day, seconds, the time window is read on. Keeps g.sunlit, g.shadow, g.dark and
+// g.moonlit for the colour of the track.
+bool lighting_lets_draw(double x, double y, double z, double sx, double sy, double sz, double jd, double lst,
+                        double geodetic_lat, int32_t zone_sec) {
+    const auto& L = LIGHTING;
+    const int16_t state = ECLIPSE(sx, sy, sz, x, y, z, 1);
+    if (L.SunCode) g.sunlit = state != 0;
+    g.shadow = state == 2 ? 0 : state == 1 ? 1 : (L.SunlitOK ? 1 : 0);
+    // The site's own horizon, square to its geodetic vertical, as in the pass search.
+    if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, geodetic_lat, lst));
+    if (L.MoonCode) {
+        JDTOTC(jd);
+        double mlon = 0, mlat = 0, mr = 0, mra = 0, mdec = 0, mx = 0, my = 0, mz = 0;
+        MOON(mlon, mlat, mr);
+        ECLTOEQ(mlon, mlat, mra, mdec);
+        RADECTOXYZ(mra, mdec, mr, mx, my, mz);
+        // A Moon in the Earth's umbra (a total lunar eclipse) lights nothing.
+        g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0 && ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
+    }
+    return lighting_allows(L, {g.sunlit, g.moonlit, g.dark, zone_sec});
+}
+
+// Draws the track of slot from the window onwards: a point every trackRes seconds for D minutes, in
+// stretches where it is seen and lit as asked. abort: ESC was pressed.
+void draw_points(int16_t slot, const TrackStart& st, int32_t trackRes, double D, const BodyTable& sun, bool& abort) {
+    const bool rocket = slot < 0;
+    const double geodetic_lat = std::asin(SITELAT.SinLat) * ANGLECONST.RadToDeg;
     const bool wrapok = MAPATTRIB.Projection == ProjectionKind::Rectangular && MAPATTRIB.RFOV == 24.0;
     const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
+    const double h = trackRes / 60.0;
+    const long N = D > 0 ? static_cast<long>(D / h + 1) : 0;
+    const double P = D / h;
+    int32_t sec = 0;
+    int32_t tod = st.second % 86400;
+    const auto& tw = TRACKWINDOW;
+    auto& pb = POINTBUF;
+
+    for (long n = 0; n < N; ++n) {
+        if (n % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+            abort = true;
+            return;
+        }
+        const double t = n * h;
+        const double jd = g.JD0 + t / 1440.0;
+        const double lst = g.LST0 + kSiderealRate * t;
+        if (!window_to(t, rocket, D)) {
+            abort = true;
+            return;
+        }
+
+        const double x = cubic_at(tw.XA, tw.XB, tw.XC, tw.XD, t);
+        const double y = cubic_at(tw.YA, tw.YB, tw.YC, tw.YD, t);
+        const double z = cubic_at(tw.ZA, tw.ZB, tw.ZC, tw.ZD, t);
+        double sx = 0, sy = 0, sz = 0;
+        sun.at(jd, sx, sy, sz);
+
+        double range = 0;
+        const int16_t j = g.prevVisible ? 2 : 1;
+        TRACKPLACE(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
+
+        bool visible = !stereo || in_view(rocket, pb.PtLat[j], range);
+        if (t + h > D) visible = false;  // the last point closes the stretch
+        if (visible) {
+            const int32_t zone_sec = ((tod + st.zsec) % 86400 + 86400) % 86400;
+            visible = lighting_lets_draw(x, y, z, sx, sy, sz, jd, lst, geodetic_lat, zone_sec);
+        }
+
+        if (!g.prevVisible && visible) start_stretch(jd, st.zt, slot);
+        else if (g.prevVisible && !visible) end_stretch(wrapok, jd, st.zt, slot);
+        else if (g.prevVisible && visible) continue_stretch(wrapok, jd, st.zt, slot, sec);
+        if (j == 2) {
+            pb.PtX[1] = pb.PtX[2];
+            pb.PtY[1] = pb.PtY[2];
+        }
+        g.prevVisible = visible;
+        show_progress(slot, n + 1, P);
+
+        sec += trackRes;
+        tod = (tod + trackRes) % 86400;
+    }
+}
+
+}  // namespace
+
+void select_slot_model(int16_t slot) { SELECTELEMS(SATMODEL, slot); }
+
+void TRACKS(int16_t slot, bool& abort) {
+    abort = false;
+    g = TrackState{};
+    if (slot > 10) return;  // no such slot
+    PENLIFT();
+    // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
+    const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
+    const TrackStart start = track_start(slot, trackRes);
 
     ScratchFile scratch(std::tmpfile());
     if (!scratch) {
@@ -501,111 +652,11 @@ void TRACKS(int16_t slot, bool& abort) {
             if (clipped && !abort) clipped_message(slot);
         }
     } clip_note{clipped, abort, slot};
-    if (rocket) {
-        const Trajectory read = read_trajectory(D);
-        if (read == Trajectory::Failed) return;
-        if (read == Trajectory::Cut) {
-            SCREENCOLOR(14);
-            OUTPUT1(1, 0, "Trajectory longer than 999 hours: the track ends at 999 hours.");
-        }
-    } else {
-        const double hours = g_subject ? g_subject->Hours : SATTIMES.SatDur[slot];
-        D = track_hours(hours, clipped) * 60.0 + 0.008;  // so that the point at exactly SatDur is reached
-        if (!propagate_samples(slot, D, abort)) return;
-    }
+    if (!write_track_samples(slot, D, clipped, abort)) return;
 
-    const auto& L = LIGHTING;
     // The Sun always: the track's colour shows sunlight and shadow whatever the constraints.
     BodyTable sun;
     sun.build(BodyTable::Body::Sun, g.JD0, D > 0 ? D : 1.0, kSunPieceMinutes);
-
-    // The window: three samples, then TRACKCOEFF reads the fourth and fits the cubics.
-    std::rewind(g.scratch);
-    for (int16_t k = 0; k < 3; ++k) {
-        Sample smp{};
-        if (!read_sample(smp)) return;
-        put_window(k, smp);
-    }
-    WINDOWINDEX.Newest = 2;
-    if (!TRACKCOEFF()) return;
-
-    const double h = trackRes / 60.0;
-    const long N = D > 0 ? static_cast<long>(D / h + 1) : 0;
-    const double P = D / h;
-    int32_t sec = 0;
-    int32_t tod = s % 86400;
-    const auto& tw = TRACKWINDOW;
-    auto& pb = POINTBUF;
-
-    for (long n = 0; n < N; ++n) {
-        if (n % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
-            abort = true;
-            return;
-        }
-        const double t = n * h;
-        const double jd = g.JD0 + t / 1440.0;
-        const double lst = g.LST0 + kSiderealRate * t;
-
-        while (t > tw.T[WINDOWINDEX.Third]) {
-            if (ESCPRESSED()) {
-                abort = true;
-                return;
-            }
-            if (rocket && tw.T[WINDOWINDEX.Newest] == D) break;
-            if (!TRACKCOEFF()) break;
-        }
-
-        const double x = cubic_at(tw.XA, tw.XB, tw.XC, tw.XD, t);
-        const double y = cubic_at(tw.YA, tw.YB, tw.YC, tw.YD, t);
-        const double z = cubic_at(tw.ZA, tw.ZB, tw.ZC, tw.ZD, t);
-        double sx = 0, sy = 0, sz = 0;
-        sun.at(jd, sx, sy, sz);
-
-        double range = 0;
-        const int16_t j = g.prevVisible ? 2 : 1;
-        TRACKPLACE(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
-
-        bool visible = true;
-        if (stereo) {
-            const bool below = pb.PtLat[j] < HORIZON.HorizonElev;
-            if (rocket)
-                visible = !(below && range > HORIZON.HorizonDist);
-            else
-                visible = !((LANDOPTS.Occult && below) ||
-                            (SATLIST.AllSats && range * EARTHSCALE.EarthRadius > SATLIST.MaxRange));
-        }
-        if (t + h > D) visible = false;  // the last point closes the stretch
-
-        if (visible) {
-            const int16_t state = ECLIPSE(sx, sy, sz, x, y, z, 1);
-            if (L.SunCode) g.sunlit = state != 0;
-            g.shadow = state == 2 ? 0 : state == 1 ? 1 : (L.SunlitOK ? 1 : 0);
-            // The site's own horizon, square to its geodetic vertical, as in the pass search.
-            if (L.SunAtSite) g.dark = site_dark(SOLARALT(sx, sy, sz, geodetic_lat, lst));
-            if (L.MoonCode) {
-                JDTOTC(jd);
-                double mlon = 0, mlat = 0, mr = 0, mra = 0, mdec = 0, mx = 0, my = 0, mz = 0;
-                MOON(mlon, mlat, mr);
-                ECLTOEQ(mlon, mlat, mra, mdec);
-                RADECTOXYZ(mra, mdec, mr, mx, my, mz);
-                // A Moon in the Earth's umbra (a total lunar eclipse) lights nothing.
-                g.moonlit = ECLIPSE(mx, my, mz, x, y, z, 2) != 0 && ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
-            }
-            const int32_t zone = ((tod + zsec) % 86400 + 86400) % 86400;
-            visible = lighting_allows(L, {g.sunlit, g.moonlit, g.dark, zone});
-        }
-
-        if (!g.prevVisible && visible) start_stretch(jd, zt, slot);
-        else if (g.prevVisible && !visible) end_stretch(wrapok, jd, zt, slot);
-        else if (g.prevVisible && visible) continue_stretch(wrapok, jd, zt, slot, sec);
-        if (j == 2) {
-            pb.PtX[1] = pb.PtX[2];
-            pb.PtY[1] = pb.PtY[2];
-        }
-        g.prevVisible = visible;
-        show_progress(slot, n + 1, P);
-
-        sec += trackRes;
-        tod = (tod + trackRes) % 86400;
-    }
+    if (!open_window()) return;
+    draw_points(slot, start, trackRes, D, sun, abort);
 }

@@ -105,7 +105,7 @@ UpdateSettings update_settings() {
         if (!u.empty()) s.Urls.emplace_back(u);
     }
     s.ElementFile = SETTINGS.EphemFile.str();
-    if (SETTINGS.PlotMode == 2) s.Problem = "in rocket mode EphemFile names the rocket trajectory";
+    if (SETTINGS.PlotMode == PlotModeKind::Rocket) s.Problem = "in rocket mode EphemFile names the rocket trajectory";
     s.CaFile = std::string(trim_blanks(UPDATE.ElementCA.view()));
     s.ConnectSeconds = UPDATE.UpdateConnect;
     s.TotalSeconds = UPDATE.UpdateTimeout;

@@ -31,7 +31,7 @@ TEST(Examples, ReadCleanlyFromTheSourceTree) {
         EXPECT_TRUE(cap.plain_lines().empty()) << name << ": " << cap.plain_lines()[0];
         EXPECT_NE(SETTINGS.SiteName, "Default Site, XX") << name;
         EXPECT_GT(STARCOUNT(), 0) << name;
-        if (SETTINGS.PlotMode == 1) {
+        if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
             EXPECT_TRUE(std::filesystem::exists(SETTINGS.EphemFile.str())) << name;
         }
         EXPECT_TRUE(std::filesystem::exists(SETTINGS.CityFile.str()) || SETTINGS.CityFile == "SITELIST.CTY")

@@ -76,9 +76,9 @@ TEST(GetConfig, RecognisesKeysByPrefixAndOrder) {
         {"Model=Sgp", [] { return TRACKTIME.Model.view() == "SGP  "; }, nullptr},
         {"Model= SGP4", [] { return TRACKTIME.Model == "SGP4"; }, "Unrecognized model \" SGP4\" on line   3."},
         {"Model=SGP8", [] { return TRACKTIME.Model == "SGP4"; }, "Unrecognized model \"SGP8\" on line   3."},
-        {"PlotMode=Satellite", [] { return SETTINGS.PlotMode == 1; }, nullptr},
-        {"PlotMode=Rocket", [] { return SETTINGS.PlotMode == 2; }, nullptr},
-        {"PlotMode=Star", [] { return SETTINGS.PlotMode == 0; }, nullptr},
+        {"PlotMode=Satellite", [] { return SETTINGS.PlotMode == PlotModeKind::Satellites; }, nullptr},
+        {"PlotMode=Rocket", [] { return SETTINGS.PlotMode == PlotModeKind::Rocket; }, nullptr},
+        {"PlotMode=Star", [] { return SETTINGS.PlotMode == PlotModeKind::StarMap; }, nullptr},
         {"TrackType=Horizon", [] { return !SATTIMES.TrackType; }, nullptr},
         {"SearchDuration=2.5", [] { return SATTIMES.SearchDur == 2.5f; }, nullptr},
         {"MinElev=20", [] { return SATTIMES.MinElev == 20.0; }, nullptr},
@@ -304,7 +304,7 @@ TEST(GetConfig, IndexedKeysAndTheirBounds) {
     EXPECT_TRUE(has_line(r, msg("Error on line  11--index must be from 0-11")));
     EXPECT_TRUE(has_line(r, msg("Line  11 ignored.")));
     EXPECT_TRUE(has_line(r, msg("Error on line  12--index must be from 1-10")));
-    for (int k = 1; k <= 10; ++k) EXPECT_EQ(SATLIST.SatStatus[k], 0);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(SATLIST.SatStatus[k], SlotStatus::Empty);
 }
 
 TEST(GetConfig, DefaultSiteWithAndWithoutFile) {

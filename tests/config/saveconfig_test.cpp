@@ -225,7 +225,7 @@ void randomise(std::mt19937& g) {
     SATTIMES.MinElev = real(-10, 90);  // below -9.99 the value is wider than F5.2
     LABELOPTS.LabelMag = static_cast<float>(real(-2, 99));
     LABELOPTS.DeepMag = static_cast<float>(real(-2, 120));  // 100 and above do not fit F5.2
-    SETTINGS.PlotMode = static_cast<int16_t>(whole(0, 2));
+    SETTINGS.PlotMode = static_cast<PlotModeKind>(whole(0, 2));
     MAPATTRIB.Projection = static_cast<ProjectionKind>(whole(0, 2));
     SATTIMES.TrackType = flag();
     // The states a constraint can be in: not applying, or one of its values.

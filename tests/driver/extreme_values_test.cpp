@@ -106,7 +106,7 @@ TEST_P(ExtremeValues, MapDrawnAndSavedFileReadsBack) {
             read_config();
             SGPINIT();
             for (int16_t k = 1; k <= 10; ++k) {
-                if (SATLIST.SatStatus[k] != 0 || SATLIST.SatName[k].blank()) continue;
+                if (SATLIST.SatStatus[k] != SlotStatus::Empty || SATLIST.SatName[k].blank()) continue;
                 bool quit = false;
                 EPHEM(1, k, quit);
             }

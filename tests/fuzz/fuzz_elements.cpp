@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SATLIST.NORAD[1] = size % 2 == 0 ? "99999" : "";
     SATLIST.SatName[1] = "";
     EPHEM(1, 1, quit);
-    if (SATLIST.SatStatus[1] == 2) {
+    if (SATLIST.SatStatus[1] == SlotStatus::Loaded) {
         SatModel model;
         SELECTELEMS(model, 1);
     }
-    SATLIST.SatStatus[1] = 0;
+    SATLIST.SatStatus[1] = SlotStatus::Empty;
     return 0;
 }

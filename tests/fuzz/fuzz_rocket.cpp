@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::init();
-    SETTINGS.PlotMode = 2;
+    SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "FUZZ.TRJ";
     TRACKTIME.TrackRes = 300;
     TRACKTIME.TickRes = 600;

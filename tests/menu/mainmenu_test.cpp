@@ -73,8 +73,8 @@ TEST(MainMenu, ScreenOfEachPlotMode) {
     EXPECT_EQ(s.text(15), "    ESC Save configuration/Exit");
 
     fresh_settings("PlotMode=Satellite\nSatName(1)=ISS\nSatName(4)=HST\nZone=0\nLocalStart=Off\n");
-    SATLIST.SatStatus[4] = 2;
-    SATLIST.SatStatus[1] = 1;  // not found: no load is tried again
+    SATLIST.SatStatus[4] = SlotStatus::Loaded;
+    SATLIST.SatStatus[1] = SlotStatus::NotFound;  // not found: no load is tried again
     s = run_menu("F10");
     EXPECT_EQ(s.text(7), "    F2  Observer site: Test Site [ +0]");
     EXPECT_EQ(s.text(8), "    F3  Date/time:  6/21/1993 21:30:00 UTC");
@@ -99,14 +99,14 @@ TEST(MainMenu, ScreenOfEachPlotMode) {
 TEST(MainMenu, F5CyclesThePlotModeAndClearsOnlyOnReachingStarMode) {
     fresh_settings("PlotMode=Star\n");
     Screen s = run_menu("F5@F5@F5@F10");
-    EXPECT_EQ(SETTINGS.PlotMode, 0);
+    EXPECT_EQ(SETTINGS.PlotMode, PlotModeKind::StarMap);
     EXPECT_EQ(s.clears, 2);  // on entry and on reaching star mode
     EXPECT_EQ(s.text(10), "    F5  Plot mode: Star Map Only");
     EXPECT_EQ(s.text(16), "");  // no rows left over from the longer satellite screen
 
     fresh_settings("PlotMode=Star\n");
     s = run_menu("F5@F10");
-    EXPECT_EQ(SETTINGS.PlotMode, 1);
+    EXPECT_EQ(SETTINGS.PlotMode, PlotModeKind::Satellites);
     EXPECT_EQ(s.clears, 1);
     EXPECT_EQ(s.text(10), "    F5  Plot mode: Satellite Trajectory");
     // The rows moved down two are whole: nothing of the star screen's rows stands beside them.
@@ -124,7 +124,7 @@ TEST(MainMenu, InjectedKeysDriveTheMenuLikeTheScript) {
     platform::inject_key(1068);  // F10
     ScreenCapture cap;
     MAINMENU();
-    EXPECT_EQ(SETTINGS.PlotMode, 2);
+    EXPECT_EQ(SETTINGS.PlotMode, PlotModeKind::Rocket);
     EXPECT_EQ(cap.screen.text(10), "    F5  Plot mode: Rocket Trajectory");
 }
 
@@ -224,7 +224,7 @@ TEST(MainMenu, MissingElementFileInAllSatelliteModeKeepsTheMenu) {
     std::filesystem::remove("nothere.txt");
     Screen s = run_menu("F10@F5@F10");
     EXPECT_NE(s.bytes.find("Current ephemeris file \"nothere.txt\" not found."), std::string::npos);
-    EXPECT_EQ(SETTINGS.PlotMode, 2);  // the second F10 came from rocket mode, which needs no file
+    EXPECT_EQ(SETTINGS.PlotMode, PlotModeKind::Rocket);  // the second F10 came from rocket mode, which needs no file
     EXPECT_EQ(s.text(21), "");
 }
 
@@ -266,7 +266,7 @@ TEST(MainMenu, F10LoadsWaitingSlotsBeforeTheMap) {
                                std::filesystem::copy_options::overwrite_existing);
     Screen s = run_menu("F10");
     EXPECT_NE(s.bytes.find("Loading ephemeris for satellite # 2"), std::string::npos);
-    EXPECT_EQ(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Loaded);
     EXPECT_EQ(SATLIST.NORAD[2].trimmed(), "88888");
 
     // Without the element file the load fails: the menu is rebuilt and no map is asked for until the
@@ -274,8 +274,8 @@ TEST(MainMenu, F10LoadsWaitingSlotsBeforeTheMap) {
     fresh_settings("PlotMode=Satellite\nEphemFile=gone.txt\nSatName(2)=STR3\n");
     std::filesystem::remove("gone.txt");
     s = run_menu("F10@F5@F5@F10");
-    EXPECT_EQ(SETTINGS.PlotMode, 0);
-    EXPECT_NE(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SETTINGS.PlotMode, PlotModeKind::StarMap);
+    EXPECT_NE(SATLIST.SatStatus[2], SlotStatus::Loaded);
     EXPECT_GE(s.clears, 3);
 }
 

@@ -43,7 +43,7 @@ const std::string kFixture = [] {
 constexpr double kJan21 = 2458139.5;  // 2018-01-21 0 h UT
 constexpr double kSec = 1.0 / 86400.0;
 
-void name_slot(int k, const char* name, int16_t status, double jd = kJan21, double hours = 0.5) {
+void name_slot(int k, const char* name, SlotStatus status, double jd = kJan21, double hours = 0.5) {
     SATLIST.SatName[k] = name;
     SATLIST.SatStatus[k] = status;
     SATTIMES.SatJD[k] = jd;
@@ -68,7 +68,7 @@ class SatMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         SETTINGS = SettingsRec{};
-        SETTINGS.PlotMode = 1;
+        SETTINGS.PlotMode = PlotModeKind::Satellites;
         SETTINGS.Zone = -7;
         SETTINGS.LocalStart = true;
         SETTINGS.LocalTag = true;
@@ -128,11 +128,11 @@ TEST(GetMinElev, AcceptsZeroUpToNinetyAndAsksAgain) {
 }
 
 TEST_F(SatMenu, InformationScreen) {
-    name_slot(1, "IRIS", 2, kJan21 + 12.0 / 24, 0.5);
-    name_slot(2, "ISS (ZARYA)", 0, kJan21 + (19 + 5.0 / 60) / 24, 100.0);
-    name_slot(4, "MISSING", 1);
-    name_slot(5, "PASSED", 3, kJan21 + 7.0 / 24 - 0.3 * kSec);  // 23:59:59.7 zone time: shown at midnight
-    name_slot(6, "POINTED", 3);
+    name_slot(1, "IRIS", SlotStatus::Loaded, kJan21 + 12.0 / 24, 0.5);
+    name_slot(2, "ISS (ZARYA)", SlotStatus::Empty, kJan21 + (19 + 5.0 / 60) / 24, 100.0);
+    name_slot(4, "MISSING", SlotStatus::NotFound);
+    name_slot(5, "PASSED", SlotStatus::LoadedWithPass, kJan21 + 7.0 / 24 - 0.3 * kSec);  // 23:59:59.7 zone time: shown at midnight
+    name_slot(6, "POINTED", SlotStatus::LoadedWithPass);
     SATLIST.Autopoint = 6;
     // Epochs: slot 1 eleven days before its start, slot 5 twenty days before (too old), slot 6 a
     // decaying set four days before (too old as well).
@@ -182,10 +182,10 @@ TEST_F(SatMenu, InformationScreen) {
 }
 
 TEST_F(SatMenu, RocketScreenHasNoSatelliteKeys) {
-    SETTINGS.PlotMode = 2;
+    SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "ROCKET.TXT";
     SETTINGS.LocalTag = false;
-    name_slot(1, "IRIS", 2);
+    name_slot(1, "IRIS", SlotStatus::Loaded);
     Screen s = run("F6@F7@F8@F9@ENT", [] { SATMENU(); });
     EXPECT_EQ(s.text(2), std::string(29, ' ') + "ROCKET INFORMATION");
     EXPECT_EQ(s.text(4), " F1  Rocket Trajectory Filename: ROCKET.TXT");
@@ -259,19 +259,19 @@ TEST_F(SatMenu, ModelTrackCoordsAndTagClock) {
 }
 
 TEST_F(SatMenu, ElementFileName) {
-    name_slot(1, "MISSING", 1);
-    name_slot(2, "IRIS", 2);
+    name_slot(1, "MISSING", SlotStatus::NotFound);
+    name_slot(2, "IRIS", SlotStatus::Loaded);
     SETTINGS.EphemFile = "OLD.TXT";
     Screen s = run("F1@NO_SUCH_FILE.TXT@F1@ENT@ENT", [] { SATMENU(); });
     EXPECT_EQ(SETTINGS.EphemFile, "OLD.TXT");
-    EXPECT_EQ(SATLIST.SatStatus[1], 1);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::NotFound);
     EXPECT_TRUE(shows(s, std::string(9, ' ') + "Enter Ephemeris filename: "));
     EXPECT_TRUE(shows(s, std::string(33, ' ') + "\x1b[31mFile not found.\x1b[37m"));
 
     s = run("F1@" + kFixture + "@ENT", [] { SATMENU(); });
     EXPECT_EQ(SETTINGS.EphemFile, kFixture);
-    EXPECT_EQ(SATLIST.SatStatus[1], 0);  // to be searched for in the new file
-    EXPECT_EQ(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Empty);  // to be searched for in the new file
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Loaded);
     EXPECT_EQ(s.text(12).substr(32, 9), " Unknown ");
 }
 
@@ -280,7 +280,7 @@ TEST_F(SatMenu, EditScreen) {
     SATRANGE.MaxIdx = 7;
     SATTIMES.SearchDur = 2.5f;
     SATTIMES.MinElev = 15.0;
-    name_slot(3, "IRIS", 2);
+    name_slot(3, "IRIS", SlotStatus::Loaded);
     Screen s = run("F8@x@ENT@ENT", [] { SATMENU(); });
     EXPECT_EQ(s.bells, 1);
     EXPECT_EQ(s.clears, 3);  // the information screen, the edit screen, the information screen again
@@ -322,10 +322,10 @@ TEST_F(SatMenu, SlotRange) {
 
 TEST_F(SatMenu, AddAndChangeSatellites) {
     // Add: the first empty slot gets the set and the default window; any key goes back.
-    name_slot(1, "IRIS", 2);
+    name_slot(1, "IRIS", SlotStatus::Loaded);
     Screen s = run("F8@F1@25544@x@ENT@ENT", [] { SATMENU(); });
     EXPECT_EQ(SATLIST.SatName[2], "ISS (ZARYA)");
-    EXPECT_EQ(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Loaded);
     EXPECT_EQ(SATLIST.NORAD[2], "25544");
     EXPECT_EQ(SATTIMES.SatJD[2], SATTIMES.SatJD[11]);
     EXPECT_TRUE(shows(s, "Satellite name/number for index # 2 (return to quit): "));
@@ -342,7 +342,7 @@ TEST_F(SatMenu, AddAndChangeSatellites) {
     EXPECT_FALSE(shows(s, "Hit any key to continue..."));
 
     // Full list: no loader is called.
-    for (int k = 1; k <= 10; ++k) name_slot(k, "SAT", 2);
+    for (int k = 1; k <= 10; ++k) name_slot(k, "SAT", SlotStatus::Loaded);
     s = run("F8@F1@ENT@ENT", [] { SATMENU(); });
     EXPECT_TRUE(shows(s, std::string(29, ' ') + "\x1b[31mSatellite list is full."));
     EXPECT_FALSE(shows(s, "Satellite name/number"));
@@ -352,9 +352,9 @@ TEST_F(SatMenu, DatesTimesAndDurationsOfTheRange) {
     // Slots 2 and 3 start at 6:15:30 and 23:10:00 zone time (-7 h) on other days.
     const double jd2 = JULIAN(2018, 1, 25) + (6 + 15.5 / 60 + 7) / 24;
     const double jd3 = JULIAN(2018, 1, 26) + (23 + 10.0 / 60 + 7) / 24;
-    name_slot(1, "ONE", 2, kJan21, 1.0);
-    name_slot(2, "TWO", 3, jd2, 1.0);
-    name_slot(3, "THREE", 3, jd3, 1.0);
+    name_slot(1, "ONE", SlotStatus::Loaded, kJan21, 1.0);
+    name_slot(2, "TWO", SlotStatus::LoadedWithPass, jd2, 1.0);
+    name_slot(3, "THREE", SlotStatus::LoadedWithPass, jd3, 1.0);
     SATLIST.Autopoint = 3;
     SATRANGE.MinIdx = 2;
     SATRANGE.MaxIdx = 3;
@@ -366,7 +366,8 @@ TEST_F(SatMenu, DatesTimesAndDurationsOfTheRange) {
     EXPECT_NEAR(SATTIMES.SatJD[3], JULIAN(2018, 1, 26) + 12.0 / 24, 1e-9);
     EXPECT_EQ(SATTIMES.SatJD[11], SATTIMES.SatJD[2]);
     EXPECT_EQ(SATTIMES.SatJD[1], kJan21);
-    EXPECT_EQ(SATLIST.SatStatus[2] * 10 + SATLIST.SatStatus[3], 22);
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Loaded);
+    EXPECT_EQ(SATLIST.SatStatus[3], SlotStatus::Loaded);
     EXPECT_EQ(SATLIST.Autopoint, 0);
 
     // F5 with a time; an invalid one changes nothing.
@@ -415,9 +416,9 @@ TEST_F(SatMenu, NewSlotStartsOnTheDateShown) {
 }
 
 TEST_F(SatMenu, SearchDurationAndDeletion) {
-    name_slot(2, "TWO", 3);
-    name_slot(3, "THREE", 2);
-    name_slot(5, "FIVE", 2);
+    name_slot(2, "TWO", SlotStatus::LoadedWithPass);
+    name_slot(3, "THREE", SlotStatus::Loaded);
+    name_slot(5, "FIVE", SlotStatus::Loaded);
     SATLIST.Autopoint = 3;
     SATRANGE.MinIdx = 2;
     SATRANGE.MaxIdx = 4;
@@ -432,7 +433,7 @@ TEST_F(SatMenu, SearchDurationAndDeletion) {
     EXPECT_EQ(count(s.bytes, "Invalid numeric."), 2);
     for (int k : {2, 3}) {
         EXPECT_TRUE(SATLIST.SatName[k].blank()) << k;
-        EXPECT_EQ(SATLIST.SatStatus[k], 0) << k;
+        EXPECT_EQ(SATLIST.SatStatus[k], SlotStatus::Empty) << k;
     }
     EXPECT_EQ(SATLIST.SatName[5], "FIVE");
     EXPECT_EQ(SATLIST.Autopoint, 0);
@@ -444,14 +445,14 @@ TEST_F(SatMenu, AutomaticPointing) {
     EXPECT_TRUE(shows(s, std::string(25, ' ') + "\x1b[31mNo satellites currently loaded."));
 
     // Only one slot named, only loaded: refused, nothing changed.
-    name_slot(4, "FOUR", 2);
+    name_slot(4, "FOUR", SlotStatus::Loaded);
     s = run("F8@F9@ENT@ENT", [] { SATMENU(); });
     EXPECT_TRUE(shows(s, std::string(20, ' ') + "\x1b[31mSatellite has not been autolocated yet."));
     EXPECT_EQ(MAPATTRIB.Projection, ProjectionKind::Rectangular);
     EXPECT_EQ(SATLIST.Autopoint, 0);
 
     // Several named: the index is asked; the accepted pass of slot 6 from 12:01:25 UT for 9 minutes.
-    name_slot(6, "SIX", 3, kJan21 + (12 + 1.0 / 60 + 25.0 / 3600) / 24, 0.15);
+    name_slot(6, "SIX", SlotStatus::LoadedWithPass, kJan21 + (12 + 1.0 / 60 + 25.0 / 3600) / 24, 0.15);
     SATTIMES.PeakAz[6] = 74.0f;
     SATTIMES.PeakElev[6] = 81.5f;
     s = run("F8@F9@x@F9@6@ENT@ENT", [] { SATMENU(); });
@@ -475,15 +476,15 @@ TEST_F(SatMenu, Autolocate) {
 
     SGPINIT();
     SETSITE(40.015, -105.27, 1655.0f);
-    name_slot(1, "IRIS", 0, kJan21 + (11 + 50.0 / 60) / 24, 0.5);
-    name_slot(3, "NOWHERE", 1);
+    name_slot(1, "IRIS", SlotStatus::Empty, kJan21 + (11 + 50.0 / 60) / 24, 0.5);
+    name_slot(3, "NOWHERE", SlotStatus::NotFound);
     SATRANGE.MaxIdx = 3;
     SATTIMES.MinElev = 10.0;
     SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(10.0 * ANGLECONST.DegToRad);
     SATTIMES.SearchDur = 0.0f;
     s = run("F8@A@ENT@ENT", [] { SATMENU(); });
     EXPECT_TRUE(shows(s, std::string(31, ' ') + "\x1b[31mNo search duration."));
-    EXPECT_EQ(SATLIST.SatStatus[1], 0);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Empty);
 
     // The pass question is answered by the pending script; the pass runs 12:01:25 to 12:10:22 UT.
     SATTIMES.SearchDur = 1.0f;
@@ -492,7 +493,7 @@ TEST_F(SatMenu, Autolocate) {
     EXPECT_TRUE(shows(s, std::string(27, ' ') + "\x1b[31mSatellite # 2 not defined."));
     EXPECT_TRUE(shows(s, std::string(19, ' ') + "\x1b[31mSatellite elements for index # 3 not found."));
     EXPECT_TRUE(shows(s, "Searching for next pass of satellite # 1."));
-    EXPECT_EQ(SATLIST.SatStatus[1], 3);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::LoadedWithPass);
     EXPECT_EQ(SATLIST.NORAD[1], "39197");
     EXPECT_NEAR(SATTIMES.SatJD[1], kJan21 + (12 * 3600 + 85) * kSec, 1.5 * kSec);
     EXPECT_NEAR(SATTIMES.SatDur[1] * 3600, 537, 3);
@@ -610,7 +611,7 @@ TEST_F(SatMenu, FieldsThatFit) {
         {123456.0, " 1/10/18  >1e5d"}, {-20000.0, " 1/10/18 <-1e4d"},
     };
     for (const Case& c : cases) {
-        name_slot(1, "IRIS", 2, JULIAN(2018, 1, 10) + 0.5 + c.start);
+        name_slot(1, "IRIS", SlotStatus::Loaded, JULIAN(2018, 1, 10) + 0.5 + c.start);
         ELEMSTORE.EpochYear[1] = 2018;
         ELEMSTORE.EpochDay[1] = 10.5;
         const Screen s = run("ENT", [] { SATMENU(); });
@@ -626,8 +627,8 @@ TEST_F(SatMenu, FieldsThatFit) {
 TEST_F(SatMenu, SharedStartInstant) {
     SITETIME.JD = kJan21 + 12.0 / 24;
     SATTIMES.SharedJD = SITETIME.JD;
-    name_slot(1, "HST", 0, SITETIME.JD);
-    name_slot(2, "IRIS", 0, SITETIME.JD);
+    name_slot(1, "HST", SlotStatus::Empty, SITETIME.JD);
+    name_slot(2, "IRIS", SlotStatus::Empty, SITETIME.JD);
     EXPECT_TRUE(FOLLOWSMAP(0) && FOLLOWSMAP(1) && FOLLOWSMAP(2) && FOLLOWSMAP(11));
     Screen s = run("ENT", [] { ALLSATMENU("Local"); });
     EXPECT_EQ(s.text(8), std::string(20, ' ') + "F3  Start time:  5:00:00 Local  (follows the map)");

@@ -39,7 +39,7 @@ protected:
         file_ = menutest::scratch_file("upd.txt");
         menutest::write_text(file_, iss("08200.50000000"));
         SETTINGS = SettingsRec{};
-        SETTINGS.PlotMode = 1;
+        SETTINGS.PlotMode = PlotModeKind::Satellites;
         SETTINGS.EphemFile = file_;
         SATLIST = SatListRec{};
         SATTIMES = SatTimesRec{};
@@ -53,7 +53,7 @@ protected:
         SATTIMES.SatDur[1] = 0.5;
         bool quit = false;
         EPHEM(1, 1, quit);
-        ASSERT_EQ(SATLIST.SatStatus[1], 2);
+        ASSERT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
     }
     static inline vsptest::ElementServers* servers_ = nullptr;
     std::string file_;
@@ -63,12 +63,12 @@ TEST_F(UpdateMenu, UpdatesTheFileAndTheLoadedSlot) {
     UPDATE.ElementURL[0] = servers_->http("/files/iss.tle");
     SATLIST.SatName[2] = "ISS";  // named, not loaded yet: loaded from the new file
     const Screen s = run("U@ENT", [] { SATMENU(); });
-    EXPECT_EQ(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Loaded);
     EXPECT_NEAR(ELEMSTORE.EpochDay[2], 264.51782528, 1e-9);
     EXPECT_EQ(s.text(9).substr(48), " U  Update elements");
     EXPECT_EQ(menutest::read_text(file_), iss("08264.51782528"));
     EXPECT_NEAR(ELEMSTORE.EpochDay[1], 264.51782528, 1e-9);
-    EXPECT_EQ(SATLIST.SatStatus[1], 2);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
     EXPECT_EQ(s.text(23), "Update: 1 set written, 0 of 1 source current - " + file_ + ".");
     EXPECT_NE(s.text(12).find(" 9/20/ 8   0.5d"), std::string::npos) << s.text(12);  // the new epoch in the slot row
     EXPECT_NE(s.bytes.find("Updating 1 of 1: "), std::string::npos) << "a progress line";

@@ -54,19 +54,19 @@ TEST_F(Ephem, ReloadFindsByNumberAndByName) {
     const struct {
         const char* norad;
         const char* name;
-        int16_t status;
+        SlotStatus status;
         const char* loadedName;   // SatName afterwards
         const char* loadedNorad;  // NORAD afterwards
         const char* message;      // part of the console output, or "" for none
     } cases[] = {
-        {"25544", "", 2, "ISS (ZARYA)", "25544", ""},
-        {"", "iss", 2, "ISS (ZARYA)", "25544", ""},                    // fragment, upper-cased, first match
-        {"", " ISS", 2, "TEST ISS MODULE", "44444", ""},                // a leading blank must match too
-        {"", "deb", 2, "ISS DEB", "33333", ""},                         // found past a damaged set
-        {"22222", "", 2, "HANDE TYPE 3", "22222", ""},                  // type 3: coefficient line read
-        {"33333", "", 2, "ISS DEB", "33333", ""},                       // found past the type-3 set
-        {"", "1998-067A", 1, "1998-067A", "", "Satellite \"1998-067A\" not found in fixtures/elements.txt."},
-        {"99999", "X", 1, "X", "99999", "Object #99999 not found in fixtures/elements.txt."},
+        {"25544", "", SlotStatus::Loaded, "ISS (ZARYA)", "25544", ""},
+        {"", "iss", SlotStatus::Loaded, "ISS (ZARYA)", "25544", ""},  // fragment, upper-cased, first match
+        {"", " ISS", SlotStatus::Loaded, "TEST ISS MODULE", "44444", ""},  // a leading blank must match too
+        {"", "deb", SlotStatus::Loaded, "ISS DEB", "33333", ""},  // found past a damaged set
+        {"22222", "", SlotStatus::Loaded, "HANDE TYPE 3", "22222", ""},  // type 3: coefficient line read
+        {"33333", "", SlotStatus::Loaded, "ISS DEB", "33333", ""},  // found past the type-3 set
+        {"", "1998-067A", SlotStatus::NotFound, "1998-067A", "", "Satellite \"1998-067A\" not found in fixtures/elements.txt."},
+        {"99999", "X", SlotStatus::NotFound, "X", "99999", "Object #99999 not found in fixtures/elements.txt."},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -102,7 +102,7 @@ TEST_F(Ephem, FailedReloadKeepsTheOldSet) {
     ASSERT_FALSE(reload(5, "22222", ""));
     const double incl = ELEMSTORE.Incl[5];
     ASSERT_FALSE(reload(5, "12345", ""));
-    EXPECT_EQ(SATLIST.SatStatus[5], 1);
+    EXPECT_EQ(SATLIST.SatStatus[5], SlotStatus::NotFound);
     EXPECT_EQ(ELEMSTORE.Incl[5], incl);
     EXPECT_EQ(ELEMSTORE.EphemType[5], 3);
 }
@@ -111,19 +111,19 @@ TEST_F(Ephem, FailedReloadKeepsTheOldSet) {
 // skipped.
 TEST_F(Ephem, DamagedSetIsReportedOnceAndSkipped) {
     ASSERT_FALSE(reload(1, "33333", ""));
-    EXPECT_EQ(SATLIST.SatStatus[1], 2);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
     EXPECT_EQ(count("Error: unreadable epoch day in line 10 of fixtures/elements.txt (set \"DAMAGED SET\") - set skipped."), 1) << out_;
     // Its own number is never matched.
     SetUp();
     ASSERT_FALSE(reload(1, "11111", ""));
-    EXPECT_EQ(SATLIST.SatStatus[1], 1);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::NotFound);
     EXPECT_EQ(count("DAMAGED SET"), 1);
 }
 
 TEST_F(Ephem, MissingFileQuits) {
     SETTINGS.EphemFile = "fixtures/no-such-file.txt";
     EXPECT_TRUE(reload(1, "25544", ""));
-    EXPECT_EQ(SATLIST.SatStatus[1], 0);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Empty);
     EXPECT_NE(out_.find("          Error: Ephemeris file fixtures/no-such-file.txt not found."), std::string::npos);
 }
 
@@ -132,14 +132,14 @@ TEST_F(Ephem, MissingFileQuits) {
 TEST_F(Ephem, BareTwoLineFile) {
     SETTINGS.EphemFile = "fixtures/bare.txt";
     ASSERT_FALSE(reload(1, "25544", ""));
-    EXPECT_EQ(SATLIST.SatStatus[1], 2);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
     EXPECT_TRUE(SATLIST.SatName[1].blank());
     ASSERT_FALSE(reload(2, "88888", ""));
-    EXPECT_EQ(SATLIST.SatStatus[2], 2);
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Loaded);
     EXPECT_EQ(SATLIST.SatName[2],
               std::string("2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537").substr(0, 50));
     ASSERT_FALSE(reload(3, "44444", ""));
-    EXPECT_EQ(SATLIST.SatStatus[3], 2);
+    EXPECT_EQ(SATLIST.SatStatus[3], SlotStatus::Loaded);
 }
 
 // Interactive: a name held by several sets gives a pick list with number, name and epoch; a pick out of
@@ -161,7 +161,7 @@ TEST_F(Ephem, InteractiveNameSearchOneAndSeveralMatches) {
     EXPECT_EQ(count("Not a number from 1 to 3."), 1);
     EXPECT_EQ(count("Accept"), 0);
     EXPECT_EQ(SATLIST.SatName[7], "ISS DEB");
-    EXPECT_EQ(SATLIST.SatStatus[7], 2);
+    EXPECT_EQ(SATLIST.SatStatus[7], SlotStatus::Loaded);
     EXPECT_EQ(SATTIMES.SatJD[7], 2454730.5);
     EXPECT_EQ(SATTIMES.SatDur[7], 0.75);
     // The listing of the loaded set.
@@ -197,7 +197,7 @@ TEST_F(Ephem, InteractiveNumberNotFoundAndQuit) {
     EPHEM(0, 2, quit);
     EXPECT_TRUE(quit);
     EXPECT_EQ(count("Satellite \"nothing here\" not found in fixtures/elements.txt."), 1);
-    EXPECT_EQ(SATLIST.SatStatus[2], 0);
+    EXPECT_EQ(SATLIST.SatStatus[2], SlotStatus::Empty);
 }
 
 // Every element-file format is read by its content; Alpha-5 numbers are keys as written or as their
@@ -222,7 +222,7 @@ TEST_F(Ephem, EveryFormatAndAlpha5Keys) {
         SetUp();
         SETTINGS.EphemFile = sets + c.ext;
         EXPECT_FALSE(reload(4, c.norad, c.name));
-        EXPECT_EQ(SATLIST.SatStatus[4], *c.loadedNorad ? 2 : 1) << c.ext << c.norad;
+        EXPECT_EQ(SATLIST.SatStatus[4], *c.loadedNorad ? SlotStatus::Loaded : SlotStatus::NotFound) << c.ext << c.norad;
         if (*c.loadedNorad) {
             EXPECT_EQ(SATLIST.SatName[4], c.loadedName) << c.ext << c.norad;
             EXPECT_EQ(SATLIST.NORAD[4], c.loadedNorad) << c.ext << c.norad;
@@ -246,7 +246,7 @@ TEST_F(Ephem, ChecksumWarningForTheLoadedSet) {
     ASSERT_FALSE(reload(1, "25544", ""));
     EXPECT_EQ(count("Warning"), 0);
     ASSERT_FALSE(reload(1, "44444", ""));
-    EXPECT_EQ(SATLIST.SatStatus[1], 2);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
     EXPECT_EQ(count(std::string(ANSICODES.Yellow.view()) + "         Warning: wrong checksum in line 17 of "
                     "fixtures/elements.txt (set \"TEST ISS MODULE\" 44444) - set used."), 1) << out_;
     EXPECT_EQ(count("Warning: wrong checksum in line 18 of"), 1);

@@ -37,7 +37,7 @@ void set_titles(const char* title) {
     MAPATTRIB.MapTitle = title;
     SETTINGS.CfgFile = "TEST.CFG";
     SETTINGS.LocalStart = true;
-    SETTINGS.PlotMode = 0;
+    SETTINGS.PlotMode = PlotModeKind::StarMap;
     TRACKTIME.MapDate = {12, 31, 1993};
     TRACKTIME.MapTime = {21, 30, 5};
     EPOCHSET.PMEpoch = EPOCHSET.TargetEquinox = 2451545.0;
@@ -200,7 +200,7 @@ TEST(MapCaptions, TitleLine) {
     EXPECT_EQ(MAPCAPTION.TitleLine, "Cfg: TEST.CFG  12/31/1993 21:30:05 Lcl");
     EXPECT_EQ(MAPCAPTION.LocalMarker, "Lcl");
     SETTINGS.LocalStart = false;
-    SETTINGS.PlotMode = 1;
+    SETTINGS.PlotMode = PlotModeKind::Satellites;
     SETTINGS.EphemFile = "TLE212.TXT";
     TRACKTIME.Model = "SGP4";
     SCREENFRAME();
@@ -210,7 +210,7 @@ TEST(MapCaptions, TitleLine) {
     SCREENFRAME();
     const std::string want = "Cfg: " + std::string(30, 'C') + "  12/31/1993 21:30:05 UTC  Ephem: " + std::string(80, 'E');
     EXPECT_EQ(MAPCAPTION.TitleLine.view(), want.substr(0, 80));
-    SETTINGS.PlotMode = 0;
+    SETTINGS.PlotMode = PlotModeKind::StarMap;
 }
 
 // The frame follows a Rectangular map that reaches the pole: the top edge is the pole's line.
@@ -266,7 +266,7 @@ TEST(MapCaptions, TitleLineEndsBeforeTheEpochLabel) {
     set_site(40, 0);
     set_map(ProjectionKind::Rectangular, 5, 0, 4, 15, 10);
     set_titles("");
-    SETTINGS.PlotMode = 1;
+    SETTINGS.PlotMode = PlotModeKind::Satellites;
     SETTINGS.CfgFile = "examples/satellites.cfg";
     SETTINGS.EphemFile = "examples/elements_of_a_long_name.txt";
     TRACKTIME.Model = "SGP4";
@@ -274,7 +274,7 @@ TEST(MapCaptions, TitleLineEndsBeforeTheEpochLabel) {
     platform::clear(0);
     GRAPHON();
     SCREENFRAME();
-    SETTINGS.PlotMode = 0;
+    SETTINGS.PlotMode = PlotModeKind::StarMap;
     // Along the caption row, the epoch label's first column is preceded by a blank gap of a few pixels.
     const int row = 479 - static_cast<int>(std::lround(0.30 * 479 / 8.5));
     std::vector<bool> lit(640, false);

@@ -20,13 +20,13 @@ TEST(RecordWriters, AWriterIsAWholeNameOfTheList) {
         {"menu", "config menu", true},
         {"driver", "config menu driver", true},
         {"sky", "config menu", false},
-        {"men", "config menu", false},     // a prefix of a writer is not that writer
-        {"menus", "config menu", false},   // nor a longer name that starts with one
-        {"fig", "config menu", false},     // nor a part of one
-        {"", "config menu", false},        // a source compiled without VSP_WRITER
-        {"config", "", false},             // a record nobody writes
+        {"men", "config menu", false},    // a prefix of a writer is not that writer
+        {"menus", "config menu", false},  // nor a longer name that starts with one
+        {"fig", "config menu", false},    // nor a part of one
+        {"", "config menu", false},       // a source compiled without VSP_WRITER
+        {"config", "", false},            // a record nobody writes
         {"", "", false},
-        {"all", "", true},                 // tests and tools set every record up
+        {"all", "", true},  // tests and tools set every record up
         {"all", "sky", true},
     };
     for (const WriterCase& c : cases)

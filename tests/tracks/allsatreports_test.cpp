@@ -193,7 +193,7 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
 
     zenith_map();
     SATLIST.AllSats = true;
-    SETTINGS.PlotMode = 1;
+    SETTINGS.PlotMode = PlotModeKind::Satellites;
     open_plot("nofolder");
     console.clear();
     ALLTRACKS(false);

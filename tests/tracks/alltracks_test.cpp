@@ -208,7 +208,7 @@ TEST_F(AllSats, RefusedSetOnTheConsoleOnce) {
 TEST_F(AllSats, PassesDrawnOnTheMap) {
     zenith_map();
     SATLIST.AllSats = true;
-    SETTINGS.PlotMode = 1;
+    SETTINGS.PlotMode = PlotModeKind::Satellites;
     open_plot("allsats");
     ALLTRACKS(false);
     const std::string plot = close_plot();

@@ -41,7 +41,7 @@ struct SlotSearch : ::testing::Test {
         SATTIMES.MinElev = 10.0;
         SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(10.0 * ANGLECONST.DegToRad);
         SATTIMES.SearchDur = 1.0f;
-        SATLIST.SatStatus[1] = 2;
+        SATLIST.SatStatus[1] = SlotStatus::Loaded;
         KEYSCRIPT.ScriptLeft = "";
         fast_clock();
         set_console_sink([this](std::string_view s) {
@@ -82,7 +82,7 @@ TEST_F(SlotSearch, AcceptedPassIsLocatedToTheSecond) {
     FINDPASS(1, found, abort);
     EXPECT_TRUE(found);
     EXPECT_FALSE(abort);
-    EXPECT_EQ(SATLIST.SatStatus[1], 3);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::LoadedWithPass);
     EXPECT_NEAR(SATTIMES.SatJD[1], ut(12, 1, 25), 1.5 * kSec);
     EXPECT_NEAR(setJD(), ut(12, 10, 22), 1.5 * kSec);
     EXPECT_NEAR(SATTIMES.PeakElev[1], 81.54, 0.1);
@@ -178,7 +178,7 @@ TEST_F(SlotSearch, EscapeAndEmptyInterval) {
     FINDPASS(1, found, abort);
     EXPECT_TRUE(abort);
     EXPECT_FALSE(found);
-    EXPECT_EQ(SATLIST.SatStatus[1], 2);
+    EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
     EXPECT_DOUBLE_EQ(SATTIMES.SatJD[1], ut(11, 50, 0));
     EXPECT_TRUE(says("Search aborted by user."));
 

@@ -111,7 +111,7 @@ TEST_F(OmmReport, LongCatalogueNumbers) {
     EXPECT_TRUE(seen);
 
     zenith_map();
-    SETTINGS.PlotMode = 1;
+    SETTINGS.PlotMode = PlotModeKind::Satellites;
     open_plot("long_numbers");
     SETTINGS.EphemFile = file;
     SATTIMES.SatJD[0] = kJan21;

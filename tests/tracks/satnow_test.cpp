@@ -85,7 +85,7 @@ TEST(SatNow, ThePassSearchAndTheMarkAgreeAtTheCulmination) {
     SATTIMES.MinElev = 10.0;
     SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(10.0 * ANGLECONST.DegToRad);
     SATTIMES.SearchDur = 1.0f;
-    SATLIST.SatStatus[1] = 2;
+    SATLIST.SatStatus[1] = SlotStatus::Loaded;
     KEYSCRIPT.ScriptLeft = "F10";  // a running script accepts the pass without asking
     set_console_sink([](std::string_view) {});
     fast_clock();

@@ -77,7 +77,7 @@ inline void iris(double startJD, double minutes) {
     SATLIST.NORAD[1] = "39197";
     SATTIMES.SatJD[1] = startJD;
     SATTIMES.SatDur[1] = minutes / 60.0;
-    SETTINGS.PlotMode = 1;
+    SETTINGS.PlotMode = PlotModeKind::Satellites;
 }
 
 inline void open_plot(const std::string& name) {

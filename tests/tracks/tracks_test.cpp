@@ -229,7 +229,7 @@ TEST(Tracks, ScratchFileRemovedOnEveryPath) {
         if (path == 1) platform::inject_key(27);
         if (path == 2) SATMODEL.Elems.Ecc = 1.5;  // refused by the model
         if (path == 3) {
-            SETTINGS.PlotMode = 2;
+            SETTINGS.PlotMode = PlotModeKind::Rocket;
             SETTINGS.EphemFile = "fixtures/rocket_reversed.txt";
         }
         bool abort = false;
@@ -294,7 +294,7 @@ TEST(Tracks, RocketTrajectory) {
     for (const Case& c : cases) {
         boulder();
         zenith_map();
-        SETTINGS.PlotMode = 2;
+        SETTINGS.PlotMode = PlotModeKind::Rocket;
         SETTINGS.EphemFile = "fixtures/rocket_overhead.txt";
         TRACKTIME.MapDate = {1, 21, 2018};
         TRACKTIME.MapTime = {c.hours, c.minutes, 5};
@@ -330,7 +330,7 @@ TEST(Tracks, RocketFileErrors) {
     for (const Case& c : cases) {
         boulder();
         zenith_map();
-        SETTINGS.PlotMode = 2;
+        SETTINGS.PlotMode = PlotModeKind::Rocket;
         SETTINGS.EphemFile = c.file;
         TRACKTIME.MapDate = {1, 21, 2018};
         TRACKTIME.MapTime = {5, 30, 0};
@@ -364,7 +364,7 @@ TEST(Tracks, RocketTrackEndsAt999Hours) {
         }
         boulder();
         zenith_map();
-        SETTINGS.PlotMode = 2;
+        SETTINGS.PlotMode = PlotModeKind::Rocket;
         SETTINGS.EphemFile = name;
         TRACKTIME.MapDate = {1, 21, 2018};
         TRACKTIME.MapTime = {15, 30, 0};
@@ -424,7 +424,7 @@ TEST(Tracks, SatelliteTrackEndsAt999Hours) {
 TEST(Tracks, WrapAtZeroHours) {
     boulder();
     full_rectangular(12.0);
-    SETTINGS.PlotMode = 2;
+    SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "fixtures/rocket_geostationary.txt";
     TRACKTIME.MapDate = {1, 21, 2018};
     TRACKTIME.MapTime = {15, 30, 0};  // the local sidereal time is near 23.5 h
@@ -457,7 +457,7 @@ TEST(Tracks, LeavingTheMapAndComingBack) {
     MAPATTRIB.Dec = -10.0;
     MAPATTRIB.RFOV = 6.0;
     MAPGEOMETRY();
-    SETTINGS.PlotMode = 2;
+    SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "fixtures/rocket_offmap.txt";
     TRACKTIME.MapDate = {1, 21, 2018};
     TRACKTIME.MapTime = {15, 30, 0};
