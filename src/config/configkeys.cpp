@@ -1,5 +1,6 @@
 #include "config/configkeys.h"
 
+#include <array>
 #include <vector>
 
 #include "state/astro.h"
@@ -170,9 +171,15 @@ bool at_default(const ConfigKey& row) { return std::visit(IsDefault{row}, row.fi
 std::span<const ConfigKey> config_keys() { return table(); }
 
 const ConfigKey* config_key(Key key) {
-    for (const ConfigKey& row : table())
-        if (row.key == key) return &row;
-    return nullptr;
+    // Looked up for every line read: a table by key, made once, instead of a search of the rows.
+    static const std::array<const ConfigKey*, static_cast<std::size_t>(Key::Count)> by_key = [] {
+        std::array<const ConfigKey*, static_cast<std::size_t>(Key::Count)> rows{};
+        for (const ConfigKey& row : table())
+            if (rows[static_cast<std::size_t>(row.key)] == nullptr) rows[static_cast<std::size_t>(row.key)] = &row;
+        return rows;
+    }();
+    const auto k = static_cast<std::size_t>(key);
+    return k < by_key.size() ? by_key[k] : nullptr;
 }
 
 void set_key_defaults() {

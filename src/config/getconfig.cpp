@@ -48,7 +48,7 @@ constexpr std::size_t kUrlLineLength = 1024;
 constexpr std::size_t kKeyLength = 15;
 constexpr std::size_t kUpperValueLength = 30;
 struct Name {
-    const char* text;
+    std::string_view text;
     Key key;
 };
 
@@ -146,7 +146,9 @@ Key recognise(std::string_view key) {
 // --- messages: 10 blanks, a colour, the text ---
 
 void message(const FixedText<5>& colour, std::string_view text) {
-    std::string record = " " + std::string(10, ' ');
+    std::string record;
+    record.reserve(11 + colour.size() + text.size());
+    record.append(11, ' ');
     record += colour.view();
     record += text;
     WRITECON(record);
@@ -155,9 +157,14 @@ void message(const FixedText<5>& colour, std::string_view text) {
 // A value or key between double quotes as the messages show it; control characters of a damaged or
 // binary file are shown as "?" so that they cannot act on the terminal.
 std::string in_quotes(std::string_view s) {
-    std::string out = "\"";
-    for (char ch : s) out += (static_cast<unsigned char>(ch) < 32 || ch == 127) ? '?' : ch;
-    return out + "\"";
+    static constexpr auto kShown = [] {
+        std::array<char, 256> shown{};
+        for (int c = 0; c < 256; ++c) shown[static_cast<std::size_t>(c)] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+        return shown;
+    }();
+    std::string out(s.size() + 2, '"');
+    for (std::size_t i = 0; i < s.size(); ++i) out[i + 1] = kShown[static_cast<unsigned char>(s[i])];
+    return out;
 }
 // Line numbers in 3 columns; a longer file widens the field instead of showing asterisks.
 std::string line_no(int line) { return fits_i(line, 3) ? format_i(line, 3) : std::to_string(line); }
@@ -502,11 +509,12 @@ bool read_line(std::istream& in, std::string& line) {
     }
     line.assign(buf, std::min(n, sizeof buf - 1));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = text_line_to_pc(line);
-    std::string start(std::min<std::size_t>(line.size(), 10), ' ');
-    UPPERCASE(std::string_view(line).substr(0, start.size()), start);
-    const std::size_t length = start == "ELEMENTURL" ? kUrlLineLength : kLineLength;
-    if (line.size() > length) line.resize(length);
+    if (!is_ascii(line)) line = text_line_to_pc(line);
+    if (line.size() > kLineLength) {
+        std::string start(10, ' ');
+        UPPERCASE(std::string_view(line).substr(0, start.size()), start);
+        line.resize(start == "ELEMENTURL" ? std::min(line.size(), kUrlLineLength) : kLineLength);
+    }
     return true;
 }
 
@@ -637,13 +645,14 @@ void GETCONFIG(bool wait) {
     const std::string path = CFGFILEPATH();
     const std::string name = SETTINGS.CfgFile.str();  // as shown
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         message(ANSICODES.Yellow, "Warning: Configuration file " + in_quotes(name) + " not found.");
         message(ANSICODES.Green, "Using default parameters.");
         r.state = -1;
     } else {
         std::ifstream in;
-        if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+        if (std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
         if (!in.is_open()) {
             message(ANSICODES.Yellow, "Warning: Configuration file " + in_quotes(name) + " cannot be read.");
             message(ANSICODES.Green, "Using default parameters.");
