@@ -172,8 +172,8 @@ TEST_F(AllSatReports, FullDiskKeepsTheEarlierReport) {
     const std::string after = file_text(path);
     const auto left = std::distance(std::filesystem::directory_iterator(mnt), {});
     vsptest::run_program({"umount", mnt});
-    EXPECT_NE(console.find(ANSICODES.Red.str() + "Report file " + path +
-                           " not written: No space left on device; an earlier file of that name is left as it was."),
+    EXPECT_NE(console.find(ANSICODES.Red.str() + "Cannot write report file " + path +
+                           ": No space left on device; an earlier file of that name is left as it was."),
               std::string::npos)
         << console;
     EXPECT_EQ(after, earlier);
@@ -187,7 +187,8 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
     SATTIMES.SatJD[0] = ut(11, 50, 0);
     SATTIMES.SatDur[0] = 1.0;
     report(path);
-    EXPECT_NE(console.find("Cannot create report file " + path + ": No such file or directory"), std::string::npos)
+    const std::string why = "no temporary file can be made in /nonexistent-dir: No such file or directory";
+    EXPECT_NE(console.find("Cannot create report file " + path + ": " + why), std::string::npos)
         << console;
 
     zenith_map();
@@ -201,7 +202,7 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
     bool numbered = false;
     for (const std::string& l : labels(plot)) numbered = numbered || l.find("#39197") != std::string::npos;
     EXPECT_TRUE(numbered);
-    const std::string said = "No report written: Cannot create report file " + path + ": No such file or directory.";
+    const std::string said = "No report written: Cannot create report file " + path + ": " + why + ".";
     EXPECT_NE(console.find(said), std::string::npos) << console;
     EXPECT_TRUE(row_shows(1, 0, 12, said));
 }
