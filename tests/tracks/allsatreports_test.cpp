@@ -209,11 +209,11 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
 
 // SIGINT, SIGTERM or SIGHUP in the middle of a long search: the report is closed with the passes found
 // so far, whole, and a last line that says it is incomplete (the calendar stays valid); then the
-// signal takes its course. The child says through a pipe when it is under way.
+// signal takes its course. The child says through a pipe when it is under way, and its search waits
+// at its third progress line until the signal has come, so that however loaded the machine, the
+// search cannot end first.
 TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
     SETTINGS.EphemFile = iris_copies(3000);
-    // Sixty days: far longer than the search can finish before the signal, even on a loaded machine
-    // (the child is stopped after its third progress line, so the length costs no time).
     SATTIMES.SatDur[0] = 24.0 * 60;
     struct Case {
         int signal;
@@ -229,10 +229,18 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
         const pid_t child = fork();
         if (child == 0) {
             close(progress[0]);
+            int lines = 0;
             set_console_sink([&](std::string_view s) {
-                if (s.find('%') != std::string_view::npos) [[maybe_unused]] auto n = write(progress[1], "%", 1);
+                if (s.find('%') == std::string_view::npos) return;
+                [[maybe_unused]] auto n = write(progress[1], "%", 1);
+                if (++lines != 3) return;
+                const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (platform::StopSignalHold::caught() == 0) {
+                    if (std::chrono::steady_clock::now() > ceiling) _exit(3);  // no signal came
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             });
-            SEARCHRUN.ThreadsOption = 1;  // some seconds of searching
+            SEARCHRUN.ThreadsOption = 1;
             report(path);
             _exit(0);
         }
@@ -244,7 +252,9 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
         int status = 0;
         waitpid(child, &status, 0);
         close(progress[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "the search ended before the signal";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "exited with status " + std::to_string(WEXITSTATUS(status)));
 
         const std::string text = file_text(path);
         if (std::string(c.ext) == ".ics") {
