@@ -77,6 +77,9 @@ bool message_row_blank(const std::vector<uint32_t>& picture) {
     return true;
 }
 
+// The longest any step waits for the program (a window, a picture, a file): a ceiling, never a pause.
+constexpr std::chrono::milliseconds kPatience = 60s;
+
 // One run of vespra on the X server: its console output (a pipe) is read back into this process's
 // text screen, so the test knows what the window's text mode must show.
 class WindowedRun {
@@ -191,12 +194,26 @@ public:
         return ok;
     }
 
+    // Waits until done() holds, reading the program's output meanwhile; false after limit. The
+    // ceilings are generous: under the sanitizers on a machine loaded beyond its cores a map with its
+    // PNG can take many seconds, and nothing here waits longer than what it waits for.
+    template <class Done>
+    bool wait_for(Done done, std::chrono::milliseconds limit = kPatience) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            drain(50ms);
+        }
+        return true;
+    }
+
     // Mismatching pixels between the window and a 640 x 480 picture, retried while the program
-    // catches up (up to 20 s, for a machine as loaded as the sanitizer run); also gives the window's scale.
+    // catches up; also gives the window's scale.
     template <class Want, class Skip>
     int settle(Want want, Skip skip, int& scale) {
         int bad = -1;
-        for (int attempt = 0; attempt < 100 && bad != 0; ++attempt) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (bad != 0 && std::chrono::steady_clock::now() < end) {
             drain(200ms);
             vsptest::Screenshot shot;
             if (!screenshot(shot)) continue;
@@ -209,7 +226,8 @@ public:
     // Mismatching pixels between the whole window and a picture of its size.
     int settle_pixels(const std::vector<uint32_t>& want) {
         int bad = -1;
-        for (int attempt = 0; attempt < 100 && bad != 0; ++attempt) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (bad != 0 && std::chrono::steady_clock::now() < end) {
             drain(200ms);
             vsptest::Screenshot shot;
             if (!screenshot(shot)) continue;
@@ -226,7 +244,7 @@ public:
     }
 
     // Waits until text row `row` of the program's text screen holds text; false after limit.
-    bool wait_row(int row, const std::string& text, std::chrono::milliseconds limit = 30s) {
+    bool wait_row(int row, const std::string& text, std::chrono::milliseconds limit = kPatience) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             drain(50ms);
@@ -345,7 +363,7 @@ protected:
     void save_and_exit(WindowedRun& run) {
         run.keys({"Escape", "Return", "Return", "y"});
         int status = -1;
-        ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
+        ASSERT_TRUE(run.wait_exit(kPatience, status)) << "the program did not end";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     }
 };
@@ -386,7 +404,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     // saved picture's message row is blank.
     run.keys({"F10"});
     const fs::path png = dir / "png" / "map-001.png";
-    for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << "no map";
     run.drain(300ms);
     // The window (twice the page) draws the map at its own pixels, as the PNG of that size has it.
     const std::vector<uint32_t> map = vsptest::read_png_rgb(png);
@@ -405,7 +423,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     EXPECT_EQ(run.settle_text(scale), 0) << "the reply in the window";
     run.keys({"Return", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(kPatience, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     EXPECT_TRUE(fs::exists(dir / "new.cfg"));
 }
@@ -422,8 +440,7 @@ TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
     vsptest::run_program({"xdotool", "key", "--delay", "0", "Return", "F3", "F2", "6", "colon", "3", "0", "Return",
                           "Return", "F10"});
     const fs::path png = dir / "png" / "map-001.png";
-    for (int i = 0; i < 1200 && !fs::exists(png); ++i) run.drain(50ms);
-    ASSERT_TRUE(fs::exists(png)) << "no map: " << row_text(20);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << "no map: " << row_text(20);
     run.drain(300ms);
     run.keys({"Return"});
     ASSERT_EQ(run.settle_text(scale), 0) << "the main menu after the map";
@@ -451,15 +468,14 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     auto draw = [&] {
         run.keys({"F10"});
         const fs::path png = dir / "png" / ("map-" + std::string(maps < 9 ? "00" : "0") + std::to_string(maps + 1) + ".png");
-        for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
-        ASSERT_TRUE(fs::exists(png)) << png;
+        ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << png;
         run.drain(300ms);
     };
     // Each change is read back from the settings saved from the main menu.
     auto save_and_stay = [&] {
         const auto before = fs::last_write_time(dir / "run.cfg");
         run.keys({"Return", "Escape", "Return", "Return", "Return"});
-        for (int i = 0; i < 100 && fs::last_write_time(dir / "run.cfg") == before; ++i) run.drain(50ms);
+        EXPECT_TRUE(run.wait_for([&] { return fs::last_write_time(dir / "run.cfg") != before; })) << "not saved";
         return saved();
     };
     auto count_maps = [&] {
@@ -487,8 +503,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 
     // A drag of 60 columns right and 30 rows down: the sky moves with it.
     run.drag(300, 250, 360, 280, scale);
-    for (int i = 0; i < 100 && count_maps() == maps; ++i) run.drain(50ms);
-    EXPECT_GT(count_maps(), maps) << "the drag drew the map again";
+    EXPECT_TRUE(run.wait_for([&] { return count_maps() > maps; })) << "the drag drew the map again";
     auto values = save_and_stay();
     const double hours_per_column = 17.214397 * 4.4 / 9120, degrees_per_row = 17.745302 * 15 * 4.4 / 9120;
     EXPECT_NEAR(std::stod(values.at("RA")), 5.5 + 60 * hours_per_column, 1e-6);
@@ -501,8 +516,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     double before_ra = 0, before_dec = 0;
     sky_under(200, 150, ra0, dec0, 4.4, before_ra, before_dec);
     run.mouse(4, 200, 150, scale);
-    for (int i = 0; i < 100 && count_maps() == maps; ++i) run.drain(50ms);
-    EXPECT_GT(count_maps(), maps) << "the wheel drew the map again at once";
+    EXPECT_TRUE(run.wait_for([&] { return count_maps() > maps; })) << "the wheel drew the map again at once";
     values = save_and_stay();
     const double rfov = std::stod(values.at("RFOV"));
     EXPECT_NEAR(rfov, 4.4 / 1.25, 1e-6);
@@ -536,7 +550,7 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     ASSERT_EQ(run.settle_text(scale), 0);
     run.keys({"F10"});
     const fs::path first = dir / "png" / "map-001.png";
-    for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(first); })) << first;
     run.drain(300ms);
     const std::vector<uint32_t> map = vsptest::read_png_rgb(first);
     ASSERT_EQ(map.size(), 1600u * 1200u);
@@ -547,7 +561,8 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     // text cells 2.5 times their size (each of their pixels sampled at its middle).
     const int text_rows = platform::kCellHeight * 5 / 2;
     int bad = -1;
-    for (int attempt = 0; attempt < 50 && bad != 0; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (bad != 0 && std::chrono::steady_clock::now() < end) {
         run.drain(200ms);
         vsptest::Screenshot shot;
         if (!run.screenshot(shot) || shot.width != 1600 || shot.height != 1200) continue;
@@ -566,9 +581,12 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     vsptest::run_program({"xdotool", "mousemove", "--window", run.window(), "1001", "751"});
     vsptest::run_program({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
     run.drain(300ms);
-    // Back in the window (Alt+Return), a double click at pixel (100, 100) of the new map.
+    // Back in the window (Alt+Return), a double click at pixel (100, 100) of the new map. The pointer is
+    // placed in the window's coordinates, so the window must have its own size again first.
     run.keys({"alt+Return"});
-    run.drain(500ms);
+    vsptest::Screenshot shot;
+    EXPECT_TRUE(run.wait_for([&] { return run.screenshot(shot) && shot.width == 2 * platform::kWidth; }))
+        << "the window did not leave the full screen";
     double ra2 = 0, dec2 = 0;
     sky_under(100, 100, ra, dec, 4.4, ra2, dec2);
     run.double_click(100, 100, 2);
@@ -648,7 +666,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     for (int r = 0; r < platform::kTextRows; ++r) EXPECT_EQ(row_text(r), menu[r]) << "row " << r + 1;
 
     run.keys({"F10"});
-    for (int i = 0; i < 600 && !fs::exists(dir / "png" / "map-001.png"); ++i) run.drain(50ms);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(dir / "png" / "map-001.png"); })) << "no map";
     run.drain(300ms);
     ASSERT_TRUE(press_close_button(run.window()));
     EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
@@ -657,11 +675,12 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
         << "the map did not come back";
 
+    // The answers only once the question shows: typed earlier, they would go to the map's prompt.
     ASSERT_TRUE(press_close_button(run.window()));
-    run.drain(300ms);
+    EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(kPatience, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
