@@ -131,18 +131,17 @@ public:
     }
 
     // Finds the program's window and waits until it has the keyboard focus, so that no key typed
-    // after this goes elsewhere (on a loaded machine the window may be slow to take it).
+    // after this goes elsewhere (on a loaded machine the window may be slow to take it). The window is
+    // looked for again each time: one found before it was shown may be replaced by the one shown.
     bool find_window() {
-        for (int i = 0; i < 600 && window_.empty(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < end) {
             drain(50ms);
-            std::string id = tool_output({"xdotool", "search", "--name", "^Vespra"});
-            if (!id.empty() && id.find('\n') != std::string::npos) window_ = id.substr(0, id.find('\n'));
-        }
-        if (window_.empty()) return false;
-        for (int i = 0; i < 600; ++i) {
+            const std::string found = tool_output({"xdotool", "search", "--onlyvisible", "--name", "^Vespra"});
+            if (found.find('\n') == std::string::npos) continue;
+            window_ = found.substr(0, found.find('\n'));
             if (tool_output({"xdotool", "getwindowfocus"}) == window_ + "\n") return true;
             vsptest::run_program({"xdotool", "windowfocus", window_});
-            drain(50ms);
         }
         return false;
     }
@@ -373,7 +372,7 @@ constexpr const char* kPrompt = "Step 1 min  Use arrow keys to re-center or Retu
 
 TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     // The title follows once the configuration is read.
     std::string name;
     for (int i = 0; i < 200 && name != "Vespra - run.cfg - Window test\n"; ++i) {
@@ -433,7 +432,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
 // own repeat. The time is set, the date/time menu left, and the map drawn.
 TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0) << "the main menu";
@@ -460,7 +459,7 @@ void sky_under(int column, int row, double ra, double dec, double rfov, double& 
 // zooms about the pointer, keeping the sky under it; a double click re-centres there.
 TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
@@ -544,7 +543,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     // The map saved at the display's size, as the full screen is to draw it.
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1600x1200", "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
@@ -610,7 +609,7 @@ double title_seconds(const std::string& title) {
 // Live mode at 60x for 3 s moves the map instant on by about 3 min; the title says so.
 TEST_F(WindowRun, LiveModeFollowsTheClockAtItsRate) {
     WindowedRun run(dir, {"run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
@@ -651,7 +650,7 @@ TEST_F(WindowRun, LiveModeFollowsTheClockAtItsRate) {
 // back. From a map the question shows on the text screen and the map comes back after it.
 TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
