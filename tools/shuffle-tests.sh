@@ -26,7 +26,8 @@ for i in "${!pids[@]}"; do
     else
         failed=1
         echo "shuffle-tests: ${names[$i]} FAILED with seed $seed:"
-        grep -E '^\[  FAILED  \]|Failure' "$logs/${names[$i]}.log" | head -20
+        # Each failure with the lines that say what was expected and what came.
+        grep -E -A6 '^\[  FAILED  \]|Failure' "$logs/${names[$i]}.log" | head -60
     fi
 done
 rm -rf "$logs"

@@ -4,6 +4,7 @@
 
 #include "config/visible.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "menu/satcommon.h"
 #include "menu/starmenu.h"
@@ -57,33 +58,32 @@ void next_site_state(LightingRec& l) {
 }  // namespace
 
 void LIGHTMENU() {
-    CLEARSCREEN();
-    draw();
-    for (;;) {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        LightingRec& l = LIGHTING;
-        // A switch changed by hand is no longer the preset.
-        if (key == KEYCODES.F1) {
+    LightingRec& l = LIGHTING;
+    FunctionKeyMenu menu;
+    menu.row = 20;
+    menu.draw = draw;
+    menu.redraw = MenuStep::Home;
+    // The cursor stays hidden while the keys do their work; a wrong key shows it for the bell.
+    menu.read_key = menuio::hidden_key;
+    menu.bell = [] {
+        CURSORON(20);
+        sat_bell();
+    };
+    // A switch changed by hand is no longer the preset.
+    menu.actions = {
+        [&] {
             SETVISIBLE(false);
             TOGGLE(l.SunCode, l.SunlitOK, l.UmbraOK);
-        } else if (key == KEYCODES.F2) {
+        },
+        [&] {
             SETVISIBLE(false);
             next_site_state(l);
-        } else if (key == KEYCODES.F3) {
+        },
+        [&] {
             SETVISIBLE(false);
             TOGGLE(l.MoonCode, l.MoonlitOK, l.MoonEclipsedOK);
-        } else if (key == 'V' || key == 'v') {
-            SETVISIBLE(!l.Visible);
-        } else if (key == 13) {
-            return;
-        } else {
-            CURSORON(20);
-            sat_bell();
-            continue;
-        }
-        CURSORHOME();
-        draw();
-    }
+        },
+    };
+    menu.letters = {{'V', [&] { SETVISIBLE(!l.Visible); }}};
+    run_function_key_menu(menu);
 }

@@ -9,6 +9,7 @@
 #include "config/saveconfig.h"
 #include "graphics/console.h"
 #include "platform/platform.h"
+#include "menu/functionmenu.h"
 #include "menu/lightmenu.h"
 #include "menu/mapmenu.h"
 #include "menu/menuio.h"
@@ -130,7 +131,10 @@ void draw_menu() {
 // The plot-file sub-menu below the main menu; returns after Return, the menu drawn over again.
 void hpgl_menu() {
     const std::string cyan = colour(ANSICODES.Cyan), white = colour(ANSICODES.White);
-    for (;;) {
+    FunctionKeyMenu menu;
+    menu.row = 18;
+    // Its rows place themselves below the main menu, which stays on the screen.
+    menu.draw = [&] {
         std::string onoff = PENSTATE.HPGL ? "On      " : "Off     ";
         FixedText<20> status = file_exists(PLOTFILE.HPGLFile) ? "[Exists]" : "[New]";
         WRITECON("+" + at(19, 10) + "F1  Plot file: " + cyan + onoff.substr(0, 3) + white + at(20, 10) +
@@ -138,27 +142,25 @@ void hpgl_menu() {
                  std::string(ANSICODES.EraseEol.view()) + at(21, 10) + "ENT Return to Main Menu" + at(22, 10) +
                  "    The name chooses the format: .svg SVG, .pdf PDF, any other HP-GL");
         CURSOROFF();
-        for (;;) {
-            int16_t key;
-            GETKEY(key);
-            if (key == KEYCODES.F1) {
-                PENSTATE.HPGL = !PENSTATE.HPGL;
-            } else if (key == KEYCODES.F2) {
-                WRITECON("+" + at(23, 10) + "Enter plot file name: ");
-                bool answered;
-                const std::string name = GETFILENAME(40, answered);
-                if (!name.empty()) PLOTFILE.HPGLFile = name;
-                WRITECON(" " + at(23, 1) + std::string(ANSICODES.EraseEol.view()));
-            } else if (key == 13) {
-                CLEAREOP(18);
-                return;
-            } else {
-                bell();
-                continue;
-            }
-            break;
-        }
-    }
+    };
+    menu.opening = menu.redraw = MenuStep::Over;
+    menu.read_key = [] {
+        int16_t key;
+        GETKEY(key);
+        return key;
+    };
+    menu.actions = {
+        [] { PENSTATE.HPGL = !PENSTATE.HPGL; },
+        [] {
+            WRITECON("+" + at(23, 10) + "Enter plot file name: ");
+            bool answered;
+            const std::string name = GETFILENAME(40, answered);
+            if (!name.empty()) PLOTFILE.HPGLFile = name;
+            WRITECON(" " + at(23, 1) + std::string(ANSICODES.EraseEol.view()));
+        },
+    };
+    menu.on_return = [] { CLEAREOP(18); };
+    run_function_key_menu(menu);
 }
 
 // Loads the slots that still wait for their elements; false when a load failed (no map then).
@@ -239,49 +241,60 @@ void listing() {
 }  // namespace
 
 void MAINMENU() {
-    WRITECON("+" + ANSICODES.Esc.str() + "[1;44;37m");
-    bool clear = true;  // false: the menu is drawn over the old screen after the cursor went home
-    for (;;) {
-        if (clear) CLEARSCREEN();
-        else CURSORHOME();
-        draw_menu();
-        clear = true;
-        for (bool waiting = true; waiting;) {
-            CURSOROFF();
-            int16_t key;
-            GETKEY(key);
-            waiting = false;
-            bool satellites = SETTINGS.PlotMode != 0;
-            if (key == KEYCODES.F1) STARMENU();
-            else if (key == KEYCODES.F2) SITEMENU();
-            else if (key == KEYCODES.F3) TIMEMENU();
-            else if (key == KEYCODES.F4) MAPMENU();
-            else if (key == KEYCODES.F5) {
-                SETTINGS.PlotMode = static_cast<int16_t>((SETTINGS.PlotMode + 1) % 3);
-                clear = SETTINGS.PlotMode == 0;
-            } else if (key == KEYCODES.F6) {
-                hpgl_menu();
-                clear = false;
-            } else if (key == KEYCODES.F7 && satellites) SATMENU();
-            else if (key == KEYCODES.F8 && satellites) LIGHTMENU();
-            else if (key == KEYCODES.F9) listing();
-            else if (key == KEYCODES.F10) {
-                if (load_and_check()) {
-                    JDTOTC(SITETIME.JD);
-                    return;
-                }
-                // A missing element file stays on the menu; a failed load rebuilds it.
-                clear = !(SETTINGS.PlotMode == 1 && SATLIST.AllSats);
-            } else if (key == 'D' || key == 'd') DEEPMENU();
-            else if (key == kEsc) {
-                exit_dialogue();
-                clear = false;
-            } else {
-                bell();
-                waiting = true;
+    // A sub-menu that had the screen draws the menu again on a cleared screen; an answer given below
+    // the menu draws it over the old screen from home.
+    auto whole = [](void (*run)()) {
+        return [run] {
+            run();
+            return MenuStep::Whole;
+        };
+    };
+    auto satellites = [](void (*run)()) {
+        return [run] {
+            if (SETTINGS.PlotMode == 0) return MenuStep::Bell;
+            run();
+            return MenuStep::Whole;
+        };
+    };
+    FunctionKeyMenu menu;
+    menu.draw = draw_menu;
+    menu.redraw = MenuStep::Whole;
+    menu.on_open = [] { WRITECON("+" + ANSICODES.Esc.str() + "[1;44;37m"); };
+    menu.read_key = menuio::hidden_key;
+    menu.actions = {
+        whole(STARMENU),
+        whole(SITEMENU),
+        whole(TIMEMENU),
+        whole(MAPMENU),
+        [] {
+            SETTINGS.PlotMode = static_cast<int16_t>((SETTINGS.PlotMode + 1) % 3);
+            return SETTINGS.PlotMode == 0 ? MenuStep::Whole : MenuStep::Home;
+        },
+        [] {
+            hpgl_menu();
+            return MenuStep::Home;
+        },
+        satellites(SATMENU),
+        satellites(LIGHTMENU),
+        whole(listing),
+        [] {
+            if (load_and_check()) {
+                JDTOTC(SITETIME.JD);
+                return MenuStep::Leave;
             }
-        }
-    }
+            // A missing element file stays on the menu; a failed load rebuilds it.
+            return SETTINGS.PlotMode == 1 && SATLIST.AllSats ? MenuStep::Home : MenuStep::Whole;
+        },
+    };
+    menu.letters = {{'D', whole(DEEPMENU)}};
+    // The main menu is left by F10 and ESC; Return is not one of its keys.
+    menu.keys = {{kEsc,
+                  [] {
+                      exit_dialogue();
+                      return MenuStep::Home;
+                  }},
+                 {13, [] { return MenuStep::Bell; }}};
+    run_function_key_menu(menu);
 }
 
 void EXITDIALOGUE() { exit_dialogue(); }

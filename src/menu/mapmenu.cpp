@@ -6,6 +6,7 @@
 #include "astro/altaz.h"
 #include "state/freeread.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "menu/objectlookup.h"
 #include "state/astro.h"
@@ -235,56 +236,50 @@ int RADECREPLY(std::string_view text, double& ra, double& dec) {
 }
 
 void MAPMENU() {
-    bool clear = true;
-    for (;;) {
-        if (clear) CLEARSCREEN();
-        else CURSORHOME();
-        draw_map_menu();
-        for (bool waiting = true; waiting;) {
-            waiting = false;
-            const int16_t key = next_key(19);
-            clear = key == KEYCODES.F1 || key == KEYCODES.F2 || key == KEYCODES.F3 || key == KEYCODES.F4 ||
-                    key == KEYCODES.F5 || key == KEYCODES.F10;
-            if (key == KEYCODES.F1) {
-                MAPATTRIB.Projection = MAPATTRIB.Projection == ProjectionKind::Rectangular ? ProjectionKind::Polar
-                                       : MAPATTRIB.Projection == ProjectionKind::Polar   ? ProjectionKind::Stereographic
-                                                                                         : ProjectionKind::Rectangular;
-            } else if (key == KEYCODES.F2) {
-                ask_centre();
-            } else if (key == KEYCODES.F3) {
-                ask_grid();
-            } else if (key == KEYCODES.F4) {
-                ask_field();
-            } else if (key == KEYCODES.F5) {
-                std::string reply;
-                if (ask_text("Enter title: ", 70, reply)) MAPATTRIB.MapTitle = reply;
-            } else if (key == KEYCODES.F6) {
-                if (MAPFLAGS.LabelStars) {
-                    MAPFLAGS.LabelStars = MAPFLAGS.LabelPlanet = false;
-                } else {
-                    MAPFLAGS.LabelStars = MAPFLAGS.LabelPlanet;
-                    MAPFLAGS.LabelPlanet = true;
-                }
-            } else if (key == KEYCODES.F7) {
-                MAPFLAGS.TrueSize = !MAPFLAGS.TrueSize;
-            } else if (key == KEYCODES.F8 && stereographic()) {
-                LANDOPTS.Occult = !LANDOPTS.Occult;
-            } else if (key == KEYCODES.F9 && stereographic()) {
-                LANDOPTS.DrawLand = !LANDOPTS.DrawLand;
-            } else if (key == KEYCODES.F10 && stereographic()) {
-                ask_land_files();
-            } else if (key == 'A' || key == 'a') {
-                MAPFLAGS.HDMS = !MAPFLAGS.HDMS;
-            } else if (key == 'L' || key == 'l') {
-                MAPFLAGS.Declutter = !MAPFLAGS.Declutter;
-            } else if (key == 'C' || key == 'c') {
-                MAPFLAGS.Constellations = !MAPFLAGS.Constellations;
-            } else if (key == 13) {
-                return;
+    // Answers that change the menu's layout or fill its lower rows draw it again on a cleared screen;
+    // a switch is drawn over the old screen.
+    auto whole = [](void (*ask)()) {
+        return [ask] {
+            ask();
+            return MenuStep::Whole;
+        };
+    };
+    // The keys of the horizon map's own rows ring the bell on the other maps.
+    auto horizon_only = [](MenuAction action) {
+        return [action] { return stereographic() ? action() : MenuStep::Bell; };
+    };
+    FunctionKeyMenu menu;
+    menu.row = 19;
+    menu.draw = draw_map_menu;
+    menu.redraw = MenuStep::Home;
+    menu.actions = {
+        whole([] {
+            MAPATTRIB.Projection = MAPATTRIB.Projection == ProjectionKind::Rectangular ? ProjectionKind::Polar
+                                   : MAPATTRIB.Projection == ProjectionKind::Polar   ? ProjectionKind::Stereographic
+                                                                                     : ProjectionKind::Rectangular;
+        }),
+        whole(ask_centre),
+        whole(ask_grid),
+        whole(ask_field),
+        whole([] {
+            std::string reply;
+            if (ask_text("Enter title: ", 70, reply)) MAPATTRIB.MapTitle = reply;
+        }),
+        [] {
+            if (MAPFLAGS.LabelStars) {
+                MAPFLAGS.LabelStars = MAPFLAGS.LabelPlanet = false;
             } else {
-                bell();
-                waiting = true;
+                MAPFLAGS.LabelStars = MAPFLAGS.LabelPlanet;
+                MAPFLAGS.LabelPlanet = true;
             }
-        }
-    }
+        },
+        [] { MAPFLAGS.TrueSize = !MAPFLAGS.TrueSize; },
+        horizon_only([] { LANDOPTS.Occult = !LANDOPTS.Occult; }),
+        horizon_only([] { LANDOPTS.DrawLand = !LANDOPTS.DrawLand; }),
+        horizon_only(whole(ask_land_files)),
+    };
+    menu.letters = {{'A', [] { MAPFLAGS.HDMS = !MAPFLAGS.HDMS; }},
+                    {'L', [] { MAPFLAGS.Declutter = !MAPFLAGS.Declutter; }},
+                    {'C', [] { MAPFLAGS.Constellations = !MAPFLAGS.Constellations; }}};
+    run_function_key_menu(menu);
 }

@@ -26,10 +26,15 @@ std::string white() { return std::string(ANSICODES.White.view()); }
 std::string degree() { return std::string(ANSICODES.Degree.view()); }
 std::string erase_eol() { return std::string(ANSICODES.EraseEol.view()); }
 
-int16_t next_key(int16_t row) {
+int16_t hidden_key() {
     CURSOROFF();
     int16_t key;
     GETKEY(key);
+    return key;
+}
+
+int16_t next_key(int16_t row) {
+    const int16_t key = hidden_key();
     CURSORON(row);
     return key;
 }

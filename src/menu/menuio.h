@@ -31,7 +31,9 @@ std::string white();
 std::string degree();
 std::string erase_eol();
 
-// Waits for a key with the cursor hidden, then shows the cursor from the given row for what follows.
+// Waits for a key with the cursor hidden, and leaves it hidden.
+int16_t hidden_key();
+// The same, then shows the cursor from the given row for what follows.
 int16_t next_key(int16_t row);
 
 // Writes the bell character where the cursor stands.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "config/visible.h"
 #include "astro/setinstant.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "menu/passfield.h"
 #include "menu/satcommon.h"
@@ -34,7 +36,6 @@ using namespace menuio;
 
 namespace {
 
-constexpr int16_t kReturn = 13;
 const std::string kNoSatellites = "No satellites currently loaded.";
 
 void line(int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); }
@@ -55,7 +56,6 @@ bool satellite_mode() { return SETTINGS.PlotMode != 2; }
 
 // The state of one call of SATMENU.
 struct SatMenuState {
-    bool edit = false;
     std::string label;    // "Local" or "UTC  "
     ClockInstant shown;   // start date and time shown on the edit screen
 };
@@ -226,13 +226,6 @@ void draw_edit_screen(const SatMenuState& st) {
     draw_slot_list(false);
 }
 
-void draw_screen(const SatMenuState& st) {
-    if (st.edit)
-        draw_edit_screen(st);
-    else
-        draw_info_screen();
-}
-
 // ---- information-screen keys ----
 
 void ask_file() {
@@ -297,54 +290,6 @@ void ask_tag_res() {
 void next_model() {
     FixedText<5>& m = TRACKTIME.Model;
     m = m == "SGP" ? "SGP4" : m == "SGP4" ? "HANDE" : "SGP";
-}
-
-// Handles one key of the information screen. Returns false when the menu is to return.
-bool info_key(int16_t key, SatMenuState& st) {
-    const bool sats = satellite_mode();
-    if (key == KEYCODES.F1) {
-        ask_file();
-    } else if (key == KEYCODES.F2) {
-        ask_track_res();
-    } else if (key == KEYCODES.F3) {
-        ask_tick_res();
-    } else if (key == KEYCODES.F4) {
-        ask_tag_res();
-    } else if (key == KEYCODES.F5) {
-        SETTINGS.LocalTag = !SETTINGS.LocalTag;
-    } else if (key == KEYCODES.F6 && sats) {
-        next_model();
-    } else if (key == KEYCODES.F7 && sats) {
-        SATTIMES.TrackType = !SATTIMES.TrackType;
-    } else if (key == KEYCODES.F8 && sats) {
-        st.edit = true;
-        CLEARSCREEN();
-        draw_screen(st);
-        return true;
-    } else if (key == KEYCODES.F9 && sats) {
-        ALLSATMENU(st.label);
-        CLEARSCREEN();
-        draw_screen(st);
-        return true;
-    } else if ((key == 'V' || key == 'v') && sats) {
-        SETVISIBLE(!LIGHTING.Visible);
-    } else if ((key == 'U' || key == 'u') && sats) {
-        // The new epochs show in the slot list; the outcome stays on the message row.
-        const UpdateReport report = UPDATEONCONSOLE(23);
-        CLEARSCREEN();
-        draw_screen(st);
-        UPDATEMESSAGES(report, 23);
-        return true;
-    } else if (key == kReturn) {
-        return false;
-    } else {
-        sat_bell();
-        return true;
-    }
-    CLEAREOP(23);
-    CURSORHOME();
-    draw_screen(st);
-    return true;
 }
 
 // ---- edit-screen keys ----
@@ -482,72 +427,111 @@ void delete_slots() {
     }
 }
 
-void edit_key(int16_t key, SatMenuState& st) {
-    bool rebuild = false;  // the screen is built again on a cleared screen
-    if (key == KEYCODES.F1) {
-        const int k = first_empty_slot();
-        if (k == 0) {
-            pause_message(30, "Satellite list is full.");
-        } else {
+// The screens share their prompt rows from 23 down and the satellite menus' bell.
+FunctionKeyMenu sat_screen(std::function<void()> draw) {
+    FunctionKeyMenu menu;
+    menu.row = 23;
+    menu.draw = std::move(draw);
+    menu.bell = sat_bell;
+    return menu;
+}
+
+// F1 and F3 leave the element loader's lines on the screen, so the screen is built again on a cleared
+// one.
+void edit_menu(SatMenuState& st) {
+    FunctionKeyMenu menu = sat_screen([&] { draw_edit_screen(st); });
+    auto with_times = [&](void (*change)(SatMenuState&)) {
+        return [&st, change] {
+            drop_autotrack();
+            change(st);
+        };
+    };
+    menu.actions = {
+        [] {
+            const int k = first_empty_slot();
+            if (k == 0) {
+                pause_message(30, "Satellite list is full.");
+                return MenuStep::Redraw;
+            }
             bool quit;
             EPHEM(0, static_cast<int16_t>(k), quit);
             hit_any_key();
-            rebuild = true;
-        }
-    } else if (key == KEYCODES.F2) {
-        from(10, "Enter satellite index or index range (1-10): ");
-        int16_t first, last;
-        bool bad;
-        GETINDEXRANGE(first, last, bad);
-        if (!bad) {
-            SATRANGE.MinIdx = first;
-            SATRANGE.MaxIdx = last;
-        }
-    } else if (key == KEYCODES.F3) {
-        bool quit = false;
-        for (int16_t k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx && !quit; ++k) EPHEM(0, k, quit);
-        if (!quit) hit_any_key();
-        rebuild = true;
-    } else if (key == KEYCODES.F4 || key == KEYCODES.F5 || key == KEYCODES.F6) {
-        drop_autotrack();
-        if (key == KEYCODES.F4)
-            change_dates(st);
-        else if (key == KEYCODES.F5)
-            change_times(st);
-        else
-            change_durations();
-    } else if (key == KEYCODES.F7) {
-        from(10, "Enter autolocate search duration in days: ");
-        read_float_reply(SATTIMES.SearchDur, 10);
-    } else if (key == KEYCODES.F8) {
-        GETMINELEV();
-    } else if (key == KEYCODES.F9) {
-        automatic_pointing();
-    } else if (key == KEYCODES.F10) {
-        const std::string range(trim_right(range_text()));
-        from(10, "Delete satellite(s) " + range + "? [No] ");
-        if (YESNO(false)) delete_slots();
-    } else if (key == 'A' || key == 'a') {
-        autolocate();
-    } else if (key == 'M' || key == 'm') {
-        drop_autotrack();
-        for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) JOINMAP(k);
-        JOINMAP(11);
-        st.shown = clock_instant(SATTIMES.SatJD[11]);
-    } else if (key == kReturn) {
-        st.edit = false;
-        rebuild = true;
-    } else {
-        sat_bell();
-        return;
-    }
-    if (rebuild) {
-        CLEARSCREEN();
-    } else {
-        CLEAREOP(23);
-        CURSORHOME();
-    }
-    draw_screen(st);
+            return MenuStep::Whole;
+        },
+        [] {
+            from(10, "Enter satellite index or index range (1-10): ");
+            int16_t first, last;
+            bool bad;
+            GETINDEXRANGE(first, last, bad);
+            if (!bad) {
+                SATRANGE.MinIdx = first;
+                SATRANGE.MaxIdx = last;
+            }
+        },
+        [] {
+            bool quit = false;
+            for (int16_t k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx && !quit; ++k) EPHEM(0, k, quit);
+            if (!quit) hit_any_key();
+            return MenuStep::Whole;
+        },
+        with_times(change_dates),
+        with_times(change_times),
+        with_times([](SatMenuState&) { change_durations(); }),
+        [] {
+            from(10, "Enter autolocate search duration in days: ");
+            read_float_reply(SATTIMES.SearchDur, 10);
+        },
+        [] { GETMINELEV(); },
+        automatic_pointing,
+        [] {
+            const std::string range(trim_right(range_text()));
+            from(10, "Delete satellite(s) " + range + "? [No] ");
+            if (YESNO(false)) delete_slots();
+        },
+    };
+    menu.letters = {{'A', autolocate},
+                    {'M', [&] {
+                         drop_autotrack();
+                         for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) JOINMAP(k);
+                         JOINMAP(11);
+                         st.shown = clock_instant(SATTIMES.SatJD[11]);
+                     }}};
+    run_function_key_menu(menu);
+}
+
+// The information screen. The keys of the satellite rows ring the bell in rocket mode.
+void info_menu(SatMenuState& st) {
+    FunctionKeyMenu menu = sat_screen(draw_info_screen);
+    auto sats = [](MenuAction action) {
+        return [action] { return satellite_mode() ? action() : MenuStep::Bell; };
+    };
+    menu.actions = {
+        ask_file,
+        ask_track_res,
+        ask_tick_res,
+        ask_tag_res,
+        [] { SETTINGS.LocalTag = !SETTINGS.LocalTag; },
+        sats(next_model),
+        sats([] { SATTIMES.TrackType = !SATTIMES.TrackType; }),
+        sats([&] {
+            edit_menu(st);
+            return MenuStep::Whole;
+        }),
+        sats([&] {
+            ALLSATMENU(st.label);
+            return MenuStep::Whole;
+        }),
+    };
+    menu.letters = {{'V', sats([] { SETVISIBLE(!LIGHTING.Visible); })},
+                    {'U', sats([&] {
+                         // The new epochs show in the slot list; the outcome stays on the message row.
+                         const UpdateReport report = UPDATEONCONSOLE(23);
+                         CLEARSCREEN();
+                         draw_info_screen();
+                         UPDATEMESSAGES(report, 23);
+                         return MenuStep::Stay;
+                     })}};
+    run_function_key_menu(menu);
 }
 
 }  // namespace
@@ -557,16 +541,5 @@ void SATMENU() {
     st.label = map_clock_label();
     st.shown = clock_instant(SATTIMES.SatJD[11]);
     normalise_range();
-    CLEARSCREEN();
-    draw_screen(st);
-    for (;;) {
-        CURSOROFF();
-        int16_t key;
-        GETKEY(key);
-        CURSORON(23);
-        if (st.edit)
-            edit_key(key, st);
-        else if (!info_key(key, st))
-            return;
-    }
+    info_menu(st);
 }

@@ -14,6 +14,7 @@
 #include "state/freeread.h"
 #include "config/setsite.h"
 #include "graphics/console.h"
+#include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "platform/datapath.h"
 #include "platform/platform.h"
@@ -237,77 +238,85 @@ void LOCALE(bool& taken, bool& changed) {
     SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
 }
 
+namespace {
+
+// F1: a city file that is found is taken, and the menu shows its path.
+MenuStep change_city_file() {
+    WRITECON(" " + blanks(9) + "Enter City File name: ");
+    bool answered;
+    const std::string line = GETFILENAME(40, answered);
+    if (line.empty()) return MenuStep::ClearBelow;
+    if (const platform::DataFile file = platform::find_data_file(line); !file.found()) {
+        red_message(10, "File " + line + " not found" + platform::tried_suffix(file, line) + ".", 17);
+        return MenuStep::ClearBelow;
+    }
+    SETTINGS.CityFile = line;
+    return MenuStep::Whole;
+}
+
+// F8: the site goes into the city file once for each new name.
+MenuStep save_site(bool& changed) {
+    if (!changed) {
+        WRITECON(" " + blanks(18) + yellow() + "Site name has not changed since last save." + white());
+        DELAY(1.5f);
+    } else if (const std::string failed = append_site(); failed.empty()) {
+        changed = false;
+    } else {
+        red_message(10, failed + ".", 17);
+        return MenuStep::Stay;
+    }
+    return MenuStep::ClearBelow;
+}
+
+}  // namespace
+
 void SITEMENU() {
     bool changed = false;  // the site name changed since the last save
-    bool rebuild = true;
-    for (;;) {
-        if (rebuild) {
-            CLEARSCREEN();
-            draw_site_menu();
-        }
-        rebuild = false;
-        const int16_t key = next_key(17);
-        std::string line;
-        if (key == KEYCODES.F1) {
-            WRITECON(" " + blanks(9) + "Enter City File name: ");
-            bool answered;
-            line = GETFILENAME(40, answered);
-            if (line.empty()) {
-            } else if (const platform::DataFile file = platform::find_data_file(line); !file.found()) {
-                red_message(10, "File " + line + " not found" + platform::tried_suffix(file, line) + ".", 17);
-            } else {
-                SETTINGS.CityFile = line;
-                rebuild = true;
-            }
-        } else if (key == KEYCODES.F2) {
+    // A changed value draws the menu again on a cleared screen; otherwise only the prompt rows clear.
+    auto shown = [](bool rebuild) { return rebuild ? MenuStep::Whole : MenuStep::ClearBelow; };
+    FunctionKeyMenu menu;
+    menu.row = 17;
+    menu.draw = draw_site_menu;
+    menu.redraw = MenuStep::ClearBelow;
+    menu.actions = {
+        change_city_file,
+        [&] {
             WRITECON(" " + blanks(9) + "Enter ground site name: ");
+            std::string line;
             GETSTRING(line, 40);
-            if (!blank(line)) {
-                SETTINGS.SiteName = line;
-                changed = true;
-                rebuild = true;
-            }
-        } else if (key == KEYCODES.F3) {
-            rebuild = ask_angle("latitude", SETTINGS.Lat, 8, 90.0);
-        } else if (key == KEYCODES.F4) {
-            rebuild = ask_angle("longitude", SETTINGS.Long, 9, 180.0);
-        } else if (key == KEYCODES.F5) {
+            if (blank(line)) return MenuStep::ClearBelow;
+            SETTINGS.SiteName = line;
+            changed = true;
+            return MenuStep::Whole;
+        },
+        [&] { return shown(ask_angle("latitude", SETTINGS.Lat, 8, 90.0)); },
+        [&] { return shown(ask_angle("longitude", SETTINGS.Long, 9, 180.0)); },
+        [&] {
             float alt;
-            if (ask_real("+" + blanks(9) + "Enter altitude above sea level (in meters): ", alt, 17)) {
-                SETTINGS.Alt = alt;
-                SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
-                rebuild = true;
-            }
-        } else if (key == KEYCODES.F6) {
+            if (!ask_real("+" + blanks(9) + "Enter altitude above sea level (in meters): ", alt, 17))
+                return MenuStep::ClearBelow;
+            SETTINGS.Alt = alt;
+            SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
+            return MenuStep::Whole;
+        },
+        [&] {
             const double before = SETTINGS.Zone;
             const FixedText<40> name = SETTINGS.ZoneName;
             NEWZONE();
-            rebuild = SETTINGS.Zone != before || SETTINGS.ZoneName != name;
-        } else if (key == KEYCODES.F7) {
+            return shown(SETTINGS.Zone != before || SETTINGS.ZoneName != name);
+        },
+        [&] {
             bool taken;
             LOCALE(taken, changed);
-            rebuild = taken;
-            if (!taken) continue;  // LOCALE has cleared its message
-        } else if (key == KEYCODES.F8) {
-            if (!changed) {
-                WRITECON(" " + blanks(18) + yellow() + "Site name has not changed since last save." + white());
-                DELAY(1.5f);
-            } else if (const std::string failed = append_site(); failed.empty()) {
-                changed = false;
-            } else {
-                red_message(10, failed + ".", 17);
-                continue;
-            }
-        } else if (key == 13) {
-            // The map's date and time stay on the site's clock: a new zone moves the instant, and the
-            // starts that follow the map move with it.
-            SETINSTANT();
-            FOLLOWMAP();
-            return;
-        } else {
-            bell();
-            continue;
-        }
-        if (!rebuild) CLEAREOP(17);
-    }
+            return taken ? MenuStep::Whole : MenuStep::Stay;  // LOCALE has cleared its message
+        },
+        [&] { return save_site(changed); },
+    };
+    // The map's date and time stay on the site's clock: a new zone moves the instant, and the starts
+    // that follow the map move with it.
+    menu.on_return = [] {
+        SETINSTANT();
+        FOLLOWMAP();
+    };
+    run_function_key_menu(menu);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/console.h"
 #include "menu_run.h"
 #include "state/menu.h"
 
@@ -41,4 +42,74 @@ TEST(FunctionKeyMenu, AMenuBellReplacesTheCommonOne) {
     const Screen s = run("F1@ENT", [&] { run_function_key_menu(menu); });
     EXPECT_EQ(bells, 1);
     EXPECT_EQ(s.bells, 0);
+}
+
+// What each step an action answers writes before the next key: the table counts the drawings, the
+// cleared screens, the home positions and the rows blanked below the prompt row (20..25: six).
+TEST(FunctionKeyMenu, EachStepBringsTheScreenUpToDateItsOwnWay) {
+    struct Case {
+        MenuStep step;
+        int draws, clears, homes, blanked, bells, after;
+        bool leaves;  // the menu ended without Return
+    } cases[] = {
+        {MenuStep::Redraw, 2, 1, 1, 0, 0, 1, false},  // the menu's redraw, here Home
+        {MenuStep::Whole, 2, 2, 0, 0, 0, 1, false},
+        {MenuStep::Home, 2, 1, 1, 0, 0, 1, false},
+        {MenuStep::Below, 2, 1, 1, 6, 0, 1, false},
+        {MenuStep::Over, 2, 1, 0, 0, 0, 1, false},
+        {MenuStep::ClearBelow, 1, 1, 0, 6, 0, 1, false},
+        {MenuStep::Stay, 1, 1, 0, 0, 0, 1, false},
+        {MenuStep::Bell, 1, 1, 0, 0, 1, 0, false},
+        {MenuStep::Leave, 1, 1, 0, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        int draws = 0, after = 0, returns = 0;
+        FunctionKeyMenu menu;
+        menu.row = 20;
+        menu.redraw = MenuStep::Home;
+        menu.draw = [&] { ++draws; };
+        menu.actions = {[&] { return c.step; }};
+        menu.after_action = [&](int16_t) { ++after; };
+        menu.on_return = [&] { ++returns; };
+        const Screen s = run(c.leaves ? "F1" : "F1@ENT", [&] { run_function_key_menu(menu); });
+        EXPECT_EQ(draws, c.draws);
+        EXPECT_EQ(s.clears, c.clears);
+        EXPECT_EQ(s.homes, c.homes);
+        EXPECT_EQ(menutest::count(s.bytes, "\x1b[0K"), c.blanked);
+        EXPECT_EQ(s.bells, c.bells);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(returns, c.leaves ? 0 : 1);
+    }
+}
+
+// Keys listed by code come before Return and the letters: here Return rings the bell and ESC leaves.
+// The menu's own key reader and opening are used, and a letter answers in either case.
+TEST(FunctionKeyMenu, ListedKeysAndTheMenusOwnReaderAndOpening) {
+    std::string trail;
+    int returns = 0;
+    FunctionKeyMenu menu;
+    menu.draw = [&] { trail += "d"; };
+    menu.on_open = [&] { trail += "o"; };
+    menu.opening = MenuStep::Over;
+    menu.read_key = [&] {
+        trail += "k";
+        int16_t key;
+        GETKEY(key);
+        return key;
+    };
+    menu.letters = {{'Q', [&] {
+                         trail += "q";
+                         return MenuStep::Stay;
+                     }}};
+    menu.keys = {{13, [] { return MenuStep::Bell; }}, {kEsc, [&] {
+                                                          trail += "e";
+                                                          return MenuStep::Leave;
+                                                      }}};
+    menu.on_return = [&] { ++returns; };
+    const Screen s = run("ENT@q@Q@ESC", [&] { run_function_key_menu(menu); });
+    EXPECT_EQ(trail, "odkkqkqke");
+    EXPECT_EQ(returns, 0);
+    EXPECT_EQ(s.bells, 1);
+    EXPECT_EQ(s.clears, 0);  // opened over the screen as it was
 }

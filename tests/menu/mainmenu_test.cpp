@@ -132,10 +132,11 @@ TEST(MainMenu, InjectedKeysDriveTheMenuLikeTheScript) {
     EXPECT_EQ(cap.screen.text(10), "    F5  Plot mode: Rocket Trajectory");
 }
 
+// Return too: the main menu is left only by F10 and the exit question.
 TEST(MainMenu, KeysWithoutMeaningRingTheBell) {
     fresh_settings("PlotMode=Star\n");
-    Screen s = run_menu("F7@F8@x@F10");
-    EXPECT_EQ(s.bells, 3);
+    Screen s = run_menu("F7@F8@x@ENT@F10");
+    EXPECT_EQ(s.bells, 4);
     EXPECT_EQ(s.clears, 1);
 }
 

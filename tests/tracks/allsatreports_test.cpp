@@ -253,8 +253,9 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
         waitpid(child, &status, 0);
         close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
-            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
-                                    : "exited with status " + std::to_string(WEXITSTATUS(status)));
+            << (WIFSIGNALED(status) ? "the child ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "the search ended before the signal, exit status " +
+                                          std::to_string(WEXITSTATUS(status)));
 
         const std::string text = file_text(path);
         if (std::string(c.ext) == ".ics") {
