@@ -463,11 +463,18 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
+    // The maps saved so far (a PNG being written has a temporary name until it is complete).
+    auto count_maps = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir / "png")) n += e.path().extension() == ".png";
+        return n;
+    };
     int maps = 0;
+    // F10 from the main menu, and the map it draws saved: only then do the mouse actions go to it.
     auto draw = [&] {
+        const int before = fs::exists(dir / "png") ? count_maps() : 0;
         run.keys({"F10"});
-        const fs::path png = dir / "png" / ("map-" + std::string(maps < 9 ? "00" : "0") + std::to_string(maps + 1) + ".png");
-        ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << png;
+        ASSERT_TRUE(run.wait_for([&] { return fs::exists(dir / "png") && count_maps() > before; })) << "no map";
         run.drain(300ms);
     };
     // Each change is read back from the settings saved from the main menu.
@@ -477,12 +484,6 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
         EXPECT_TRUE(run.wait_for([&] { return fs::last_write_time(dir / "run.cfg") != before; })) << "not saved";
         return saved();
     };
-    auto count_maps = [&] {
-        int n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "png")) ++n;
-        return n;
-    };
-
     draw();
     maps = count_maps();
     // The read-out of the tool for pixel (200, 150) of this map (RA 5.5 h, Dec 0, RFOV 4.4 h).
