@@ -381,8 +381,14 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     }
     EXPECT_EQ(name, "Vespra - run.cfg - Window test\n");
 
-    // The title screen, then any key: the main menu in bright white on blue.
+    // The title screen, then any key: the main menu in bright white on blue (once drawn: the screen
+    // cleared before it matches its text screen too).
     run.keys({"Return"});
+    ASSERT_TRUE(run.wait_for([] {
+        for (int r = 0; r < platform::kTextRows; ++r)
+            if (row_text(r).find("F10 Plot star map") != std::string::npos) return true;
+        return false;
+    })) << "no main menu";
     int scale = 0;
     EXPECT_EQ(run.settle_text(scale), 0) << "the main menu in the window differs from its text screen";
     EXPECT_EQ(scale, 2);
@@ -653,6 +659,11 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
     ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
+    ASSERT_TRUE(run.wait_for([] {
+        for (int r = 0; r < platform::kTextRows; ++r)
+            if (row_text(r).find("F10 Plot star map") != std::string::npos) return true;
+        return false;
+    })) << "no main menu";
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
     std::vector<std::string> menu;
