@@ -232,10 +232,17 @@ public:
             if (!screenshot(shot)) continue;
             if (shot.rgb.size() != want.size()) continue;
             bad = 0;
-            for (size_t i = 0; i < want.size(); ++i) bad += shot.rgb[i] != want[i];
+            mismatches_.clear();
+            for (size_t i = 0; i < want.size(); ++i) {
+                if (shot.rgb[i] == want[i]) continue;
+                if (++bad <= 8)  // where the last look differed, for the message of a failure
+                    mismatches_ += " (" + std::to_string(i % shot.width) + "," + std::to_string(i / shot.width) + ")";
+            }
         }
         return bad;
     }
+    // The first pixels (x,y) at which settle_pixels last saw the window differ.
+    const std::string& mismatches() const { return mismatches_; }
 
     int settle_text(int& scale) {
         return settle([] { return vsptest::text_picture(platform::text_screen()); },
@@ -295,7 +302,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     bool ended_ = false;
-    std::string window_;
+    std::string window_, mismatches_;
     int pending_ = 0;
     uint32_t cp_ = 0;
 };
@@ -416,7 +423,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     ASSERT_EQ(map.size(), static_cast<size_t>(4 * platform::kWidth * platform::kHeight));
     EXPECT_TRUE(message_row_blank(map));
     EXPECT_EQ(run.settle_pixels(scaled_with_message(map, 2, 0, kPrompt)), 0)
-        << "the window does not show the map with its prompt";
+        << "the window does not show the map with its prompt, at" << run.mismatches();
 
     // Return: the main menu again.
     run.keys({"Return"});
@@ -684,7 +691,7 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
     EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
-        << "the map did not come back";
+        << "the map did not come back, at" << run.mismatches();
 
     // The answers only once the question shows: typed earlier, they would go to the map's prompt.
     ASSERT_TRUE(press_close_button(run.window()));
