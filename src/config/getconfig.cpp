@@ -159,7 +159,8 @@ void message(const FixedText<5>& colour, std::string_view text) {
 std::string in_quotes(std::string_view s) {
     static constexpr auto kShown = [] {
         std::array<char, 256> shown{};
-        for (int c = 0; c < 256; ++c) shown[static_cast<std::size_t>(c)] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+        for (int c = 0; c < 256; ++c)
+            shown[static_cast<std::size_t>(c)] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
         return shown;
     }();
     std::string out(s.size() + 2, '"');
