@@ -220,7 +220,6 @@ public:
 
     // Starts the replacement of path (whatever was under way is discarded); false when refused.
     bool open(const std::string& path, LinkPolicy links = LinkPolicy::Follow, bool keep_owner = false);
-    bool is_open() const { return fd_ >= 0 || completed_; }
     // False once anything failed (from the start when no temporary file could be made).
     bool ok() const { return error_.empty(); }
     // Why it failed, in words to follow the file's name ("No space left on device", "the name is a
