@@ -151,9 +151,18 @@ void bench_file(const std::string& file, const char* kind) {
     }
 }
 
+// The machine's load average (1, 5 and 15 minutes), printed with the figures: on a shared machine the
+// ratios measured in one run say more than the times.
+void print_load() {
+    std::ifstream in("/proc/loadavg");
+    double l1 = 0, l5 = 0, l15 = 0;
+    if (in >> l1 >> l5 >> l15) std::printf("load average %.2f %.2f %.2f\n", l1, l5, l15);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    print_load();
     SGPINIT();
     if (argc > 1) {
         bench_file(argv[1], "given");
@@ -162,5 +171,6 @@ int main(int argc, char** argv) {
     const std::string data = std::string(VESPRA_SOURCE_DIR) + "/bench/data/";
     bench_file(data + "sgp4_sets.txt", "near-earth");
     bench_file(data + "sgp4_deep_sets.txt", "deep-space");
+    print_load();
     return 0;
 }

@@ -4,6 +4,8 @@ SGP4-VER.TLE (near-earth and deep-space), propagated by python-sgp4 with the old
 and the 'a' (AFSPC) operation mode, at the times the file lists for the set.
 
 Usage: /usr/bin/python3 tools/sgp4_reference.py [SGP4-VER.TLE] > tests/sgp/fixtures/sgp4_ver_reference.txt
+       /usr/bin/python3 tools/sgp4_reference.py tests/sgp/fixtures/sgp4_edge_deep.tle \
+           > tests/sgp/fixtures/sgp4_edge_deep_reference.txt   (sets of our own in the same layout)
 
 The file gives after line 2 of each set a start, stop and step in minutes. The times written are 0,
 then start, start + step, ... while below stop, then stop (as the verification driver of the

@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config/keyline.h"  // ERRORHEADER, ONYESTRUE
+
 // Sets every setting to its default, reads SETTINGS.CfgFile, checks ranges, derives the dependent
 // values and sets up the map instant (SETINSTANT, DELTAT). Called once at start-up. After problems
 // it waits for a key unless the file has a keystroke script or wait is false (a run without menus).
 void GETCONFIG(bool wait = true);
-
-// Prints the one-time header of the configuration problems unless state is already 1, and sets it to 1.
-// state: 0 no problem so far, 1 problems reported, -1 file not found.
-void ERRORHEADER(int16_t& state);
-
-// True when text contains "ON", "YES" or "TRUE" (case-sensitive; callers pass upper-case text).
-bool ONYESTRUE(std::string_view text);
 
 // Today's date on the map clock (the computer's UTC instant in the site's zone), four-digit year.
 void GETDATE(int16_t& month, int16_t& day, int16_t& year);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro/altaz.h"
+#include "config/configkeys.h"
 #include "state/freeread.h"
 #include "graphics/console.h"
 #include "menu/functionmenu.h"
@@ -34,9 +35,7 @@ bool stereographic() { return MAPATTRIB.Projection == ProjectionKind::Stereograp
 void draw_map_menu() {
     if (MAPATTRIB.DelRA < 0) MAPATTRIB.DelRA = 0;
     if (MAPATTRIB.DelDec < 0) MAPATTRIB.DelDec = 0;
-    const char* projection = MAPATTRIB.Projection == ProjectionKind::Rectangular     ? "Rectangular"
-                             : MAPATTRIB.Projection == ProjectionKind::Stereographic ? "Stereographic"
-                                                                                     : "Polar";
+    const std::string projection(projection_word(MAPATTRIB.Projection));
     const char* planets = MAPFLAGS.LabelStars ? "& bright star names" : MAPFLAGS.LabelPlanet ? "names" : "initials";
     std::string centre;
     COORDSLABEL(centre);

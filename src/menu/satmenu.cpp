@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/julian.h"
+#include "config/configkeys.h"
 #include "config/visible.h"
 #include "astro/setinstant.h"
 #include "graphics/console.h"
@@ -180,7 +181,7 @@ void draw_info_screen() {
     line(5, 2, "F2  Trajectory resolution: " + cyan() + std::to_string(TRACKTIME.TrackRes) + " seconds" + erase_eol() +
                    white());
     if (sats)
-        line(5, 49, "F7  Track coords: " + cyan() + (SATTIMES.TrackType ? "Equatorial" : "Horizon   ") + white());
+        line(5, 49, "F7  Track coords: " + cyan() + padded(std::string(track_type_word(SATTIMES.TrackType)), 10) + white());
     line(6, 2, "F3  Tick mark resolution: " + cyan() + tick_text() + white());
     if (sats) line(6, 49, "F8  Edit satellite list");
     line(7, 2, "F4  Timetag resolution: " + cyan() + tag_text() + white());
@@ -289,7 +290,8 @@ void ask_tag_res() {
 
 void next_model() {
     FixedText<5>& m = TRACKTIME.Model;
-    m = m == "SGP" ? "SGP4" : m == "SGP4" ? "HANDE" : "SGP";
+    const auto at = std::find(kModelNames.begin(), kModelNames.end(), m.trimmed());
+    m = (at == kModelNames.end() || at + 1 == kModelNames.end()) ? kModelNames.front() : *(at + 1);
 }
 
 // ---- edit-screen keys ----

@@ -5,6 +5,7 @@
 
 #include "sgp/deepspace.h"
 
+#include "sgp/orient.h"
 #include "sgp/trig.h"
 
 #include <array>
@@ -64,17 +65,12 @@ LunisolarTerms periodic_terms(const Body& s, double emsq, double ze) {
     return c;
 }
 
-// One body's periodic perturbations of e, i, mean longitude, argument of perigee and node at its mean
-// anomaly zm (radians); ze is its eccentricity.
+// One body's periodic perturbations of e, i, mean longitude, argument of perigee and node, from the
+// functions of its true anomaly zf: f2 = sin^2 zf / 2 - 1/4, f3 = -sin zf cos zf / 2 and sin zf.
 struct Periodics {
     double e, i, l, gh, h;
 };
-[[gnu::always_inline]] inline Periodics periodics_at(const LunisolarTerms& c, double zm, double ze) {
-    const double zf = zm + 2.0 * ze * fast_sin(zm);
-    double sinzf, coszf;
-    fast_sincos(zf, sinzf, coszf);
-    const double f2 = 0.5 * sinzf * sinzf - 0.25;
-    const double f3 = -0.5 * sinzf * coszf;
+inline Periodics periodics_at(const LunisolarTerms& c, double f2, double f3, double sinzf) {
     return {c.e2 * f2 + c.e3 * f3, c.i2 * f2 + c.i3 * f3, c.l2 * f2 + c.l3 * f3 + c.l4 * sinzf,
             c.gh2 * f2 + c.gh3 * f3 + c.gh4 * sinzf, c.h2 * f2 + c.h3 * f3};
 }
@@ -361,19 +357,24 @@ void deep_secular(DeepSetup& d, double t, double& em, double& argpm, double& inc
     // second order); the integrator restarts at the epoch when t lies behind it or on the other side.
     constexpr double step = 720.0, step2 = 259200.0;  // step^2 / 2
     if (d.atime == 0.0 || t * d.atime <= 0.0 || std::fabs(t) < std::fabs(d.atime)) {
+        if (d.atime != 0.0) d.rates_valid = false;
         d.atime = 0.0;
         d.xni = d.n0;
         d.xli = d.xlamo;
     }
     const double delt = t > 0.0 ? step : -step;
-    double xndt, xldot, xnddt;
     for (;;) {
-        resonance_rates(d, xndt, xldot, xnddt);
+        if (!d.rates_valid) {
+            resonance_rates(d, d.xndt, d.xldot, d.xnddt);
+            d.rates_valid = true;
+        }
         if (!(std::fabs(t - d.atime) >= step)) break;
-        d.xli = d.xli + xldot * delt + xndt * step2;
-        d.xni = d.xni + xndt * delt + xnddt * step2;
+        d.xli = d.xli + d.xldot * delt + d.xndt * step2;
+        d.xni = d.xni + d.xndt * delt + d.xnddt * step2;
         d.atime = d.atime + delt;
+        d.rates_valid = false;
     }
+    const double xndt = d.xndt, xldot = d.xldot, xnddt = d.xnddt;
     const double ft = t - d.atime;
     nm = d.xni + xndt * ft + xnddt * ft * ft * 0.5;
     const double xl = d.xli + xldot * ft + xndt * ft * ft * 0.5;
@@ -385,54 +386,79 @@ void deep_secular(DeepSetup& d, double t, double& em, double& argpm, double& inc
     }
 }
 
-void deep_periodic(const DeepSetup& d, double t, double& ep, double& inclp, double& nodep, double& argpp,
-                   double& mp) {
-    // Solar terms, then lunar, each from the body's mean anomaly at t.
-    const Periodics s = periodics_at(d.sun, d.zmos + Zns * t, Zes);
-    const Periodics l = periodics_at(d.moon, d.zmol + Znl * t, Zel);
+DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm, double nodem, double argpm,
+                           double mm) {
+    // The mean angles' sines and cosines first, all at once; the periodics then turn them by small
+    // angles.
+    Pair s1, c1, s2, c2;
+    fast_sincos(Pair{inclm, nodem}, s1, c1);
+    fast_sincos(Pair{argpm, mm + argpm}, s2, c2);
+    const double sinim = s1[0], cosim = c1[0];
+    double sinnm = s1[1], cosnm = c1[1];
+
+    // The solar and the lunar terms, each from the body's mean anomaly at t.
+    const Pair zm = {d.zmos + Zns * t, d.zmol + Znl * t};
+    Pair sinzf, coszf;
+    fast_sincos(zm, sinzf, coszf);
+    {
+        // zf = zm + 2 ze sin zm; 2 ze is at most 0.11, within the kernels' reach without a reduction.
+        const Pair dz = Pair{2.0 * Zes, 2.0 * Zel} * sinzf;
+        const Pair dz2 = dz * dz;
+        const Pair sd = sin_kernel(dz, dz2), cd = cos_kernel(dz2);
+        const Pair s1 = sinzf * cd + coszf * sd;
+        coszf = coszf * cd - sinzf * sd;
+        sinzf = s1;
+    }
+    const Pair f2 = 0.5 * sinzf * sinzf - 0.25;
+    const Pair f3 = -0.5 * sinzf * coszf;
+    const Periodics s = periodics_at(d.sun, f2[0], f3[0], sinzf[0]);
+    const Periodics l = periodics_at(d.moon, f2[1], f3[1], sinzf[1]);
     const double pe = s.e + l.e;
     const double pinc = s.i + l.i;
     const double pl = s.l + l.l;
-    double pgh = s.gh + l.gh;
-    double ph = s.h + l.h;
+    const double pgh = s.gh + l.gh;
+    const double ph = s.h + l.h;
 
-    inclp = inclp + pinc;
-    ep = ep + pe;
-    double sinip, cosip;
-    fast_sincos(inclp, sinip, cosip);
+    // The perturbed inclination's sine and cosine by a rotation of the mean one's, unless the sine
+    // comes out much smaller than the mean one's (an orbit crossing 0 or 180 degrees): the rotation's
+    // two terms then cancel and lose digits that the node's change below, divided by sin i, would
+    // magnify, so that inclination takes a sine and cosine of its own.
+    const double inclp = inclm + pinc;
+    double sinip = sinim, cosip = cosim;
+    add_angle(sinip, cosip, pinc);
+    if (std::fabs(sinip) < 0.25 * std::fabs(sinim)) fast_sincos(inclp, sinip, cosip);
+    // The node's and the perigee's changes; the mean longitude from the node moves by pl plus the
+    // perigee's change.
+    double dnode, domg;
     if (inclp >= 0.2) {
-        ph = ph / sinip;
-        pgh = pgh - cosip * ph;
-        argpp = argpp + pgh;
-        nodep = nodep + ph;
-        mp = mp + pl;
-        return;
-    }
-
-    // Lyddane's form for small inclinations: the node and perigee through the components of the
-    // inclination vector.
-    double sinop, cosop;
-    fast_sincos(nodep, sinop, cosop);
-    double alfdp = sinip * sinop;
-    double betdp = sinip * cosop;
-    const double dalf = ph * cosop + pinc * cosip * sinop;
-    const double dbet = -ph * sinop + pinc * cosip * cosop;
-    alfdp = alfdp + dalf;
-    betdp = betdp + dbet;
-    nodep = wrap_2pi(nodep);
-    const double xls = mp + argpp + pl + pgh + (cosip - pinc * sinip) * nodep;
-    const double xnoh = nodep;
-    nodep = std::atan2(alfdp, betdp);
-    if (nodep < 0.0) nodep += TwoPi;
-    if (std::fabs(xnoh - nodep) > Pi) {
-        if (nodep < xnoh) {
-            nodep += TwoPi;
-        } else {
-            nodep -= TwoPi;
+        dnode = ph / sinip;
+        domg = pgh - cosip * dnode;
+    } else {
+        // Lyddane's form for small inclinations: the node from the components of the inclination
+        // vector, kept within pi of the mean node in 0..2pi. The perigee then follows from the mean
+        // longitude xls = M + omega + pl + pgh + (cos i - pinc sin i) node, which is unchanged:
+        // omega' = omega + pgh - cos i (node' - node) - pinc sin i node.
+        const double alfdp = sinip * sinnm + (ph * cosnm + pinc * cosip * sinnm);
+        const double betdp = sinip * cosnm + (-ph * sinnm + pinc * cosip * cosnm);
+        const double xnoh = wrap_2pi(nodem);
+        double nodep = std::atan2(alfdp, betdp);
+        if (nodep < 0.0) nodep += TwoPi;
+        if (std::fabs(xnoh - nodep) > Pi) {
+            if (nodep < xnoh) {
+                nodep += TwoPi;
+            } else {
+                nodep -= TwoPi;
+            }
         }
+        dnode = nodep - xnoh;
+        domg = pgh - cosip * dnode - pinc * sinip * xnoh;
     }
-    mp = mp + pl;
-    argpp = xls - mp - cosip * nodep;
+    add_angle(sinnm, cosnm, dnode);
+    add_angle(s2, c2, Pair{domg, pl + domg});
+    // A negative inclination is the positive one with the node moved by pi and the perigee back by pi
+    // (so M + omega too).
+    if (inclp < 0.0) return {em + pe, -sinip, cosip, {-s2[0], -c2[0], -s2[1], -c2[1], -sinnm, -cosnm}};
+    return {em + pe, sinip, cosip, {s2[0], c2[0], s2[1], c2[1], sinnm, cosnm}};
 }
 
 }  // namespace sgp_detail

@@ -25,9 +25,23 @@ void deep_init(DeepSetup& d, const DeepEpoch& ep);
 void deep_secular(DeepSetup& d, double t, double& em, double& argpm, double& inclm, double& mm, double& nodem,
                   double& nm);
 
-// Adds the lunar-solar periodic terms at t minutes to the eccentricity, inclination, node, perigee and
-// mean anomaly (Lyddane's form below an inclination of 0.2 rad).
-void deep_periodic(const DeepSetup& d, double t, double& ep, double& inclp, double& nodep, double& argpp,
-                   double& mp);
+// The angles SGP4's periodics take, as sines and cosines: the argument of perigee omega, the mean
+// longitude from the node lm = M + omega, and the node.
+struct OrbitAngles {
+    double sinomg, cosomg, sinlm, coslm, sinnode, cosnode;
+};
+
+// The elements after the lunar-solar periodics: the eccentricity, the inclination's sine and cosine and
+// the angles, with a negative inclination already turned into its positive equivalent (node and
+// perigee moved by pi).
+struct DeepPeriodic {
+    double e, sini, cosi;
+    OrbitAngles angles;
+};
+
+// The lunar-solar periodic terms at t minutes added to the mean elements em, inclm, nodem, argpm and mm
+// (Lyddane's form below an inclination of 0.2 rad).
+DeepPeriodic deep_periodic(const DeepSetup& d, double t, double em, double inclm, double nodem, double argpm,
+                           double mm);
 
 }  // namespace sgp_detail

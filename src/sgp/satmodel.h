@@ -19,7 +19,8 @@ struct InclinationTerms {
 
 // Quantities SGP4 computes once per element set (the elements themselves are read from SatModel::Elems).
 struct Sgp4Setup {
-    double n0dp = 0, a0dp = 0;
+    double n0dp = 0, a0dp = 0;  // recovered mean motion (radians per minute) and semi-major axis
+    double inv_n0dp = 0, inv_a0dp = 0, sqrt_a0dp = 0, invsqrt_a0dp = 0;
     InclinationTerms inc;  // of the epoch's inclination
     double eta = 0, c1 = 0, c4 = 0, c5 = 0;
     double mdot = 0, argpdot = 0, nodedot = 0;
@@ -52,8 +53,11 @@ struct DeepSetup {
     double d2201 = 0, d2211 = 0, d3210 = 0, d3222 = 0, d4410 = 0, d4422 = 0, d5220 = 0, d5232 = 0;
     double d5421 = 0, d5433 = 0;             // half-day resonance coefficients
     double xfact = 0, xlamo = 0;
-    // Integrator: resonant mean longitude and mean motion at atime minutes from the epoch.
+    // Integrator: resonant mean longitude and mean motion at atime minutes from the epoch, and, when
+    // rates_valid, their rates there (dn/dt, dlambda/dt, d2n/dt2), which stay the same until it steps.
     double atime = 0, xli = 0, xni = 0;
+    double xndt = 0, xldot = 0, xnddt = 0;
+    bool rates_valid = false;
 };
 
 // Quantities SGP computes once per element set (the elements themselves are read from SatModel::Elems).

@@ -97,7 +97,7 @@ void SGP(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
 
     // Kepler's equation; sine and cosine of the final iterate.
     double x, sinx, cosx;
-    if (!sgp_detail::solve_kepler(u, axnsl, aynsl, 1e-12, false, false, x, sinx, cosx)) {
+    if (!sgp_detail::solve_kepler(u, axnsl, aynsl, 1e-12, x, sinx, cosx)) {
         ierr = prop_error::Refused;
         return;
     }

@@ -4,14 +4,13 @@
 // checked at initialisation; a mean eccentricity below -0.001 is a decay, and a smaller one is raised
 // to 1e-6; near-circular sets (e0 <= 1e-4) leave out the two drag terms that divide by e0 (C3 and the
 // mean-anomaly term), which are ill-conditioned there. Also: the long-period eccentricity vector is
-// checked, and Kepler's equation is solved to 1e-10 (capped, see orient.h).
+// checked, and Kepler's equation is solved to the last digits (solve_kepler_sgp4 in orient.h).
 
 #include "sgp/sgp4.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "astro/angles.h"
 #include "sgp/deepspace.h"
 #include "sgp/orient.h"
 #include "sgp/trig.h"
@@ -37,13 +36,9 @@ double recover_mean_motion(double n0, double e0, double cosi0, double& a0, doubl
 // Periods of 225 minutes or more (from the recovered mean motion) take the deep-space branch.
 bool deep_period(double n0dp) { return 6.283185307179586 / n0dp >= 225.0; }
 
-// The terms of the periodics that depend on the inclination alone (radians): the epoch's for the
-// near-earth branch, the perturbed one's at each time for the deep-space branch.
-sgp_detail::InclinationTerms inclination_terms(double incl) {
-    // Built from locals: a copy of the struct straight after sincos stored into it waits on store
-    // forwarding, which cost the deep-space branch 5% of its rate.
-    double sini, cosi;
-    sgp_detail::fast_sincos(incl, sini, cosi);
+// The terms of the periodics that depend on the inclination alone, from its sine and cosine: the
+// epoch's for the near-earth branch, the perturbed one's at each time for the deep-space branch.
+sgp_detail::InclinationTerms inclination_terms(double sini, double cosi) {
     const double cosisq = cosi * cosi;
     const double a3ovk2 = -SGP4CONST.XJ3 / SGP4CONST.CK2;
     // 1 + cos i vanishes for an exactly retrograde equatorial orbit; the floor keeps the term finite.
@@ -63,8 +58,10 @@ bool init_sgp4(SatModel& m) {
     const double argp0 = el.ArgPerigee, m0 = el.MeanAnomaly;
     const double bstar = el.BStar;
     sgp_detail::Sgp4Setup k;
-    k.inc = inclination_terms(el.Incl);
-    const double cosi0 = k.inc.cosi, sini0 = k.inc.sini, x3thm1 = k.inc.x3thm1;
+    double sini0, cosi0;
+    sgp_detail::fast_sincos(el.Incl, sini0, cosi0);
+    k.inc = inclination_terms(sini0, cosi0);
+    const double x3thm1 = k.inc.x3thm1;
 
     // Recover the original mean motion and semi-major axis from the element set's (Kozai) values.
     const double theta2 = cosi0 * cosi0;
@@ -72,11 +69,15 @@ bool init_sgp4(SatModel& m) {
     const double beta0 = std::sqrt(beta02);
     double a0, del0;
     k.n0dp = recover_mean_motion(n0, e0, cosi0, a0, del0);
+    k.inv_n0dp = 1.0 / k.n0dp;
     // The deep-space branch takes the semi-major axis from the recovered mean motion, as the revised
     // report does; a0 / (1 - del0) agrees with it to the third order in del0, which is only noticeable
     // at the eccentricities near 1 where del0 grows large.
     k.deep = deep_period(k.n0dp);
     k.a0dp = k.deep ? std::pow(xke / k.n0dp, SGP4CONST.TOTHRD) : a0 / (1.0 - del0);
+    k.inv_a0dp = 1.0 / k.a0dp;
+    k.sqrt_a0dp = std::sqrt(k.a0dp);
+    k.invsqrt_a0dp = 1.0 / k.sqrt_a0dp;
 
     // Perigee height decides the simplified model and the density-function parameters s and q.
     const double perigee = (k.a0dp * (1.0 - e0) - 1.0) * xkmper;
@@ -152,74 +153,85 @@ bool init_sgp4(SatModel& m) {
 }
 
 // Long-period and short-period periodics, Kepler's equation and the orientation, shared by both
-// branches: from the mean semi-major axis a, eccentricity e, the sine and cosine of the perigee, the
-// mean longitude from the node lm = M + omega, the node and the inclination's terms. Writes st;
-// returns 0, or 2 when the osculating eccentricity reaches 1.
+// branches, from the mean semi-major axis a, eccentricity e, and the sines and cosines of the
+// argument of perigee omega, of the mean longitude from the node lm = M + omega, and of the node; with
+// the inclination's terms. Angles come as sines and cosines so that the callers can start every one of
+// them at once, from the time alone where they can, and correct them by small rotations later. Writes
+// st; returns 0, or 2 when the osculating eccentricity reaches 1.
 struct Orbit {
-    double a, e, sinomg, cosomg, lm, node;
+    double a, inva, sqrta, invsqrta;  // a, 1/a, sqrt a, 1/sqrt a
+    double e;
+    sgp_detail::OrbitAngles ang;
     sgp_detail::InclinationTerms inc;
 };
 
-inline int16_t periodics(SatStateRec& st, const Orbit& o) {
-    const double a = o.a, e = o.e;
+[[gnu::always_inline]] inline int16_t periodics(SatStateRec& st, const Orbit& o) {
+    const double a = o.a, inva = o.inva, e = o.e;
     const sgp_detail::InclinationTerms& inc = o.inc;
     const double xke = EARTHCONST.XKE;
 
     // Long-period periodics.
-    const double axn = e * o.cosomg;
-    double temp = 1.0 / (a * (1.0 - e * e));  // 1 / (a beta^2)
+    const double axn = e * o.ang.cosomg;
+    double temp = inva / (1.0 - e * e);  // 1 / (a beta^2)
     const double aynl = temp * inc.aycof;
-    const double ayn = e * o.sinomg + aynl;
+    const double ayn = e * o.ang.sinomg + aynl;
     const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
     if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
-    const double capu = FMOD2P(o.lm + xll);
 
-    // Kepler's equation for E + omega.
-    double epw, sinepw, cosepw;
-    if (!sgp_detail::solve_kepler(capu, axn, ayn, 1e-10, true, true, epw, sinepw, cosepw)) return prop_error::Eccentricity;
+    // Computed here, before Kepler's equation, so that they wait on nothing later.
+    const double betal = std::sqrt(1.0 - elsq);
+    const double invbeta1 = 1.0 / (1.0 + betal);
+
+    // Kepler's equation for E + omega, from u = lm + xll.
+    double sinepw = o.ang.sinlm, cosepw = o.ang.coslm;
+    if (!sgp_detail::solve_kepler_sgp4(axn, ayn, xll, sinepw, cosepw)) return prop_error::Eccentricity;
 
     // Short-period preliminary quantities.
     const double ecose = axn * cosepw + ayn * sinepw;
     const double esine = axn * sinepw - ayn * cosepw;
-    const double pl = a * (1.0 - elsq);
+    const double aor = 1.0 / (1.0 - ecose);  // a / r
     const double r = a * (1.0 - ecose);
-    const double invr = 1.0 / r;
-    const double sqrta = std::sqrt(a);
-    const double betal = std::sqrt(1.0 - elsq);
-    const double rdot = xke * sqrta * esine * invr;
-    const double rfdot = xke * sqrta * betal * invr;  // xke sqrt(pl) / r
-    temp = esine / (1.0 + betal);
-    const double aor = a * invr;
+    const double invr = aor * inva;
+    const double sqrta = o.sqrta;
+    temp = esine * invbeta1;
     const double cosu = aor * (cosepw - axn + ayn * temp);
     const double sinu = aor * (sinepw - ayn - axn * temp);
-    // u = atan2(sinu, cosu); only its sine and cosine are needed, so the pair is normalised instead
-    // (it is a unit vector for any x, so its length differs from 1 only by rounding).
+    // u = atan2(sinu, cosu); only its sine and cosine are needed, and (sinu, cosu) is a unit vector for
+    // any x but for rounding. The terms of 2u are taken from it as it stands (they are scaled by the
+    // small short-period coefficients), and the pair's length is divided out of the radius and the
+    // velocity at the end instead, where it waits on nothing.
     const double eps = sinu * sinu + cosu * cosu - 1.0;
     const double unorm = std::fabs(eps) < 1e-6 ? 1.0 - eps * (0.5 - 0.375 * eps) : 1.0 / std::sqrt(1.0 + eps);
-    double sinuk = sinu * unorm, cosuk = cosu * unorm;
-    const double sin2u = 2.0 * sinuk * cosuk;
-    const double cos2u = 2.0 * cosuk * cosuk - 1.0;
-    temp = 1.0 / pl;
+    double sinuk = sinu, cosuk = cosu;
+    const double sin2u = 2.0 * sinu * cosu;
+    const double cos2u = 2.0 * cosu * cosu - 1.0;
+    temp = inva / (1.0 - elsq);  // 1 / pl
     const double temp1 = SGP4CONST.CK2 * temp;
     const double temp2 = temp1 * temp;
 
     // Short-period periodics.
     const double rk = r * (1.0 - 1.5 * temp2 * betal * inc.x3thm1) + 0.5 * temp1 * inc.x1mth2 * cos2u;
     const double duk = -0.25 * temp2 * inc.x7thm1 * sin2u;
-    const double xnodek = o.node + 1.5 * temp2 * inc.cosi * sin2u;
+    const double dnodek = 1.5 * temp2 * inc.cosi * sin2u;
     const double dik = 1.5 * temp2 * inc.cosi * inc.sini * cos2u;
-    const double xn = xke / (a * sqrta);
-    const double rdotk = rdot - xn * temp1 * inc.x1mth2 * sin2u;
-    const double rfdotk = rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1);
+    const double xn = xke * inva * o.invsqrta;
+    const double rdot = xke * sqrta * esine * invr;
+    const double rfdot = xke * sqrta * betal * invr;  // xke sqrt(pl) / r
+    const double rdotk = (rdot - xn * temp1 * inc.x1mth2 * sin2u) * unorm;
+    const double rfdotk = (rfdot + xn * temp1 * (inc.x1mth2 * cos2u + 1.5 * inc.x3thm1)) * unorm;
+    const double rku = rk * unorm;
 
-    // u_k = u + duk and i_k = i + dik through their sines and cosines.
-    sgp_detail::add_angle(sinuk, cosuk, duk);
+    // u_k = u + duk and the node plus dnodek (as a pair), and i_k = i + dik, through their sines and
+    // cosines.
+    using sgp_detail::Pair;
+    Pair sp = {sinuk, o.ang.sinnode}, cp = {cosuk, o.ang.cosnode};
+    sgp_detail::add_angle(sp, cp, Pair{duk, dnodek});
+    sinuk = sp[0], cosuk = cp[0];
+    const double sinnok = sp[1], cosnok = cp[1];
     double sinik = inc.sini, cosik = inc.cosi;
     sgp_detail::add_angle(sinik, cosik, dik);
-    double sinnok, cosnok;
-    sgp_detail::fast_sincos(xnodek, sinnok, cosnok);
-    sgp_detail::orient_and_store(st, rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
+    sgp_detail::orient_and_store(st, rku, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk);
     return prop_error::Ok;
 }
 
@@ -247,34 +259,34 @@ int16_t propagate_deep(SatModel& m, double t) {
     sgp_detail::deep_secular(m.Deep, t, em, argpm, inclm, mm, nodem, nm);
     if (!(nm > 0.0)) return prop_error::Eccentricity;
 
-    const double xke = EARTHCONST.XKE;
-    // Without a resonance the mean motion is n0'' and (xke / n0'')^(2/3) is a0'' itself.
-    const double am = (m.Deep.irez == 0 ? k.a0dp : std::pow(xke / nm, SGP4CONST.TOTHRD)) * tempa * tempa;
+    // Without a resonance the mean motion is n0'' and (xke / n0'')^(2/3) is a0'' itself; with one it
+    // stays close to n0'', and a0'' (n0'' / nm)^(2/3) is its binomial series.
+    double am = k.a0dp;
+    if (m.Deep.irez != 0) {
+        const double x = nm * k.inv_n0dp - 1.0;
+        if (std::fabs(x) < 1e-3) {
+            // (1 + x)^(-2/3) to x^5; the first term left out is below 4e-19.
+            am *= 1.0 + x * (-2.0 / 3.0 + x * (5.0 / 9.0 + x * (-40.0 / 81.0 + x * (110.0 / 243.0 + x * (-308.0 / 729.0)))));
+        } else {
+            am = std::pow(EARTHCONST.XKE / nm, SGP4CONST.TOTHRD);
+        }
+    }
+    am *= tempa * tempa;
     em = em - tempe;
     if (const int16_t err = floor_eccentricity(em)) return err;
     mm = mm + k.n0dp * templ;
-    const double xlm = sgp_detail::wrap_2pi(mm + argpm + nodem);
-    nodem = sgp_detail::rem_2pi(nodem);
-    argpm = sgp_detail::wrap_2pi(argpm);
-    mm = sgp_detail::wrap_2pi(xlm - argpm - nodem);
 
-    double ep = em, xincp = inclm, nodep = nodem, argpp = argpm, mp = mm;
-    sgp_detail::deep_periodic(m.Deep, t, ep, xincp, nodep, argpp, mp);
-    if (xincp < 0.0) {
-        constexpr double pi = 3.14159265358979323846;
-        xincp = -xincp;
-        nodep += pi;
-        argpp -= pi;
-    }
-    if (!(ep >= 0.0 && ep <= 1.0)) return prop_error::Eccentricity;
+    const sgp_detail::DeepPeriodic p = sgp_detail::deep_periodic(m.Deep, t, em, inclm, nodem, argpm, mm);
+    if (!(p.e >= 0.0 && p.e <= 1.0)) return prop_error::Eccentricity;
 
     Orbit o;
     o.a = am;
-    o.e = ep;
-    sgp_detail::fast_sincos(argpp, o.sinomg, o.cosomg);
-    o.lm = mp + argpp;
-    o.node = nodep;
-    o.inc = inclination_terms(xincp);
+    o.inva = 1.0 / am;
+    o.sqrta = std::sqrt(am);
+    o.invsqrta = 1.0 / o.sqrta;
+    o.e = p.e;
+    o.ang = p.angles;
+    o.inc = inclination_terms(p.sini, p.cosi);
     return periodics(m.State, o);
 }
 
@@ -296,40 +308,51 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         return;
     }
 
-    // Secular gravity and atmospheric drag.
+    // Secular gravity and atmospheric drag. The mean anomaly, perigee, mean longitude and node each
+    // take one sine and cosine, all four from the time alone; the drag's shift of the mean anomaly
+    // and the perigee then turns two of them by a small angle.
     const MeanElemsRec& el = m.Elems;
     const double xmdf = el.MeanAnomaly + k.mdot * t;
     const double omgadf = el.ArgPerigee + k.argpdot * t;
     const double tsq = t * t;
     const double xnode = el.Node + k.nodedot * t + k.xnodcf * tsq;
-    double omega = omgadf;
-    double xmp = xmdf;
     double tempa = 1.0 - k.c1 * t;
     double tempe = el.BStar * k.c4 * t;
     double templ = k.t2cof * tsq;
-    double sinxmp = 0.0, cosxmp = 0.0;
-    sgp_detail::fast_sincos(xmdf, sinxmp, cosxmp);
     if (!k.simple) {
-        const double delomg = k.omgcof * t;
-        const double dm = 1.0 + k.eta * cosxmp;
-        const double delm = k.xmcof * (dm * dm * dm - k.delmo);
-        const double temp = delomg + delm;
-        xmp = xmdf + temp;
-        omega = omgadf - temp;
-        sgp_detail::add_angle(sinxmp, cosxmp, temp);
         const double tcube = tsq * t;
         const double tfour = t * tcube;
         tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
-        tempe = tempe + el.BStar * k.c5 * (sinxmp - k.sinmo);
         templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
     }
     Orbit o;
+    // In pairs: M + omega (the drag's shifts of the two cancel) and omega; the node and M.
+    using sgp_detail::Pair;
+    Pair s1, c1, s2, c2;
+    sgp_detail::fast_sincos(Pair{xmdf + omgadf + k.n0dp * templ, omgadf}, s1, c1);
+    sgp_detail::fast_sincos(Pair{xnode, xmdf}, s2, c2);
+    o.ang = {s1[1], c1[1], s1[0], c1[0], s2[0], c2[0]};
+    if (!k.simple) {
+        const double sinxmp = s2[1], cosxmp = c2[1];
+        const double delomg = k.omgcof * t;
+        const double dm = 1.0 + k.eta * cosxmp;
+        const double delm = k.xmcof * (dm * dm * dm - k.delmo);
+        const double temp = delomg + delm;  // M moves on by temp, omega back by as much
+        double sd, cd;
+        sgp_detail::sincos_small(temp, sd, cd);
+        const double sinomg = o.ang.sinomg * cd - o.ang.cosomg * sd;
+        o.ang.cosomg = o.ang.cosomg * cd + o.ang.sinomg * sd;
+        o.ang.sinomg = sinomg;
+        tempe = tempe + el.BStar * k.c5 * (sinxmp * cd + cosxmp * sd - k.sinmo);
+    }
+    // a = a0 tempa^2, its inverse and square roots from those of a0 and one division.
+    const double invtempa = 1.0 / tempa;
     o.a = k.a0dp * tempa * tempa;
+    o.inva = k.inv_a0dp * (invtempa * invtempa);
+    o.sqrta = k.sqrt_a0dp * std::fabs(tempa);
+    o.invsqrta = k.invsqrt_a0dp * std::fabs(invtempa);
     o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
-    sgp_detail::fast_sincos(omega, o.sinomg, o.cosomg);
-    o.lm = xmp + omega + k.n0dp * templ;
-    o.node = xnode;
     o.inc = k.inc;
     ierr = periodics(m.State, o);
 }

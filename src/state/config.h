@@ -1,6 +1,6 @@
 // Shared records of the config subsystem: one struct per record and one instance living for the whole run.
-// The member initialisers are the defaults of the configuration file (config/configkeys.cpp, where a
-// test holds them to agree); the reader restores them before it reads a file.
+// The member initialisers are the defaults of the configuration file: the key table
+// (config/configkeys.cpp) puts them back before it reads a file, and saves by comparing with them.
 #pragma once
 
 #include <cstdint>

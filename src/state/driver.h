@@ -23,15 +23,14 @@ struct PageFrameRec {
 };
 inline PageFrameRec PAGEFRAME;
 
-// Map attributes set by the configuration file and the menus; the initial values are the
-// configuration defaults (config/configkeys.cpp) or blank.
+// Map attributes set by the configuration file and the menus; the initial values of the keyed fields
+// are the configuration's defaults (config/configkeys.cpp).
 struct MapAttribRec {
-    // The projection and the grid start blank (Rectangular, no grid) until the start-up sets them.
-    ProjectionKind Projection{};
+    ProjectionKind Projection = ProjectionKind::Stereographic;
     double RA = 5.5;        // hours, centre of Rectangular and Polar maps
     double Dec = 0.0;       // degrees
-    double DelRA{};         // degrees, right-ascension grid spacing; 0 = none
-    double DelDec{};        // degrees, declination grid spacing; 0 = none
+    double DelRA = 10.0;    // degrees, right-ascension grid spacing; 0 = none
+    double DelDec = 10.0;   // degrees, declination grid spacing; 0 = none
     double RFOV = 4.4;      // hours, width of a Rectangular map
     double PFOV = 60.0;     // degrees, vertical field of a Polar map
     FixedText<10> EpochName;

@@ -1,5 +1,5 @@
 // Shared records of the update subsystem: the element sources and the limits of their downloads, set
-// by the configuration reader (config/configkeys.cpp holds their keys and defaults) and read by the
+// by the configuration reader (config/configkeys.cpp holds their keys; the initialisers are their defaults) and read by the
 // element update (src/update).
 #pragma once
 

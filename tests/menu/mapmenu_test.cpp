@@ -25,7 +25,10 @@ const std::string kDeg = "\xf8";
 class MapMenu : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A rectangular map without a grid.
         MAPATTRIB = MapAttribRec{};
+        MAPATTRIB.Projection = ProjectionKind::Rectangular;
+        MAPATTRIB.DelRA = MAPATTRIB.DelDec = 0.0;
         MAPATTRIB.RFOV = 4.0;
         MAPATTRIB.PFOV = 60.0;
         MAPATTRIB.RA = 5.5;

@@ -34,16 +34,21 @@ struct Worst {
     int points = 0, sets = 0;
 };
 
-TEST(Sgp4Reference, AgreesWithPythonSgp4OnTheVerificationFile) {
-    std::ifstream in("fixtures/sgp4_ver_reference.txt");
-    ASSERT_TRUE(in) << "run from tests/sgp";
+// Every state of a table written by tools/sgp4_reference.py against the same propagation here: within
+// 1 m and 1 mm/s, and every error with its code. The largest differences of the near-earth [0] and the
+// deep-space [1] sets, and the number of errors.
+struct Comparison {
+    Worst worst[2];
+    int errors = 0;
+};
+
+Comparison compare_table(std::ifstream& in) {
     SGPINIT();
     TRACKTIME.Model = "SGP4";
     SatModel m;
     std::string line, name;
     bool deep = false;
-    Worst worst[2];  // near-earth, deep-space
-    int errors = 0;
+    Comparison out;
     int16_t iflag = 1, ierr = 0;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -51,18 +56,18 @@ TEST(Sgp4Reference, AgreesWithPythonSgp4OnTheVerificationFile) {
             name = line.substr(4, 5);
             deep = line.find("deep") != std::string::npos;
             std::string l1, l2;
-            ASSERT_TRUE(std::getline(in, l1) && std::getline(in, l2));
-            ASSERT_TRUE(is_line1(l1)) << name;
+            EXPECT_TRUE(std::getline(in, l1) && std::getline(in, l2));
+            EXPECT_TRUE(is_line1(l1)) << name;
             ElementFields f;
-            ASSERT_TRUE(decode_line1(l1, f) && decode_line2(l2, f)) << name;
+            EXPECT_TRUE(decode_line1(l1, f) && decode_line2(l2, f)) << name;
             select_set(m, convert_elements(f));
             iflag = 1;
-            ++worst[deep].sets;
+            ++out.worst[deep].sets;
             continue;
         }
         std::istringstream row(line);
         double t;
-        ASSERT_TRUE(row >> t) << line;
+        EXPECT_TRUE(row >> t) << line;
         PROPAGATE(m, iflag, t, ierr);
         if (line.find(" ERR ") != std::string::npos) {
             std::string tag, message;
@@ -70,32 +75,54 @@ TEST(Sgp4Reference, AgreesWithPythonSgp4OnTheVerificationFile) {
             row >> tag >> code;
             std::getline(row, message);
             EXPECT_EQ(ierr, expected_code(code, message)) << name << " t = " << t << ":" << message;
-            ++errors;
+            ++out.errors;
             continue;
         }
         sgptest::Km ref;
-        ASSERT_TRUE(row >> ref.x >> ref.y >> ref.z >> ref.vx >> ref.vy >> ref.vz) << line;
-        ASSERT_EQ(ierr, 0) << name << " t = " << t;
+        EXPECT_TRUE(row >> ref.x >> ref.y >> ref.z >> ref.vx >> ref.vy >> ref.vz) << line;
+        EXPECT_EQ(ierr, 0) << name << " t = " << t;
         const sgptest::Km got = sgptest::state_km(m);
         const double dr = std::hypot(got.x - ref.x, got.y - ref.y, got.z - ref.z);
         const double dv = std::hypot(got.vx - ref.vx, got.vy - ref.vy, got.vz - ref.vz);
         EXPECT_LT(dr, 1e-3) << name << " t = " << t;
         EXPECT_LT(dv, 1e-6) << name << " t = " << t;
-        Worst& w = worst[deep];
+        Worst& w = out.worst[deep];
         if (dr > w.pos) w.at = name + " at " + std::to_string(t) + " min";
         w.pos = std::fmax(w.pos, dr);
         w.vel = std::fmax(w.vel, dv);
         ++w.points;
     }
-    EXPECT_EQ(worst[0].sets, 9);
-    EXPECT_EQ(worst[1].sets, 24);
-    EXPECT_GT(worst[1].points, 500);
-    EXPECT_GT(errors, 1000);
     const char* kind[2] = {"near-earth", "deep-space"};
-    for (int d = 0; d < 2; ++d)
+    for (int d = 0; d < 2; ++d) {
+        if (out.worst[d].sets == 0) continue;
         std::printf("%s: %d sets, %d states: largest difference %.3f mm (%s), %.4f mm/s\n", kind[d],
-                    worst[d].sets, worst[d].points, worst[d].pos * 1e6, worst[d].at.c_str(), worst[d].vel * 1e6);
-    std::printf("%d errors, each returned with its code\n", errors);
+                    out.worst[d].sets, out.worst[d].points, out.worst[d].pos * 1e6, out.worst[d].at.c_str(),
+                    out.worst[d].vel * 1e6);
+    }
+    return out;
+}
+
+TEST(Sgp4Reference, AgreesWithPythonSgp4OnTheVerificationFile) {
+    std::ifstream in("fixtures/sgp4_ver_reference.txt");
+    ASSERT_TRUE(in) << "run from tests/sgp";
+    const Comparison c = compare_table(in);
+    EXPECT_EQ(c.worst[0].sets, 9);
+    EXPECT_EQ(c.worst[1].sets, 24);
+    EXPECT_GT(c.worst[1].points, 500);
+    EXPECT_GT(c.errors, 1000);
+    std::printf("%d errors, each returned with its code\n", c.errors);
+}
+
+// Geostationary sets at the inclinations where the deep-space periodics are ill-conditioned: 0 and
+// 0.01 degrees (Lyddane's form), and 179.99 degrees, which the lunar-solar terms carry across 180
+// (tests/sgp/fixtures/sgp4_edge_deep.tle).
+TEST(Sgp4Reference, AgreesWithPythonSgp4AtEquatorialInclinations) {
+    std::ifstream in("fixtures/sgp4_edge_deep_reference.txt");
+    ASSERT_TRUE(in) << "run from tests/sgp";
+    const Comparison c = compare_table(in);
+    EXPECT_EQ(c.worst[1].sets, 3);
+    EXPECT_GT(c.worst[1].points, 180);
+    EXPECT_EQ(c.errors, 0);
 }
 
 }  // namespace
