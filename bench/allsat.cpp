@@ -155,8 +155,9 @@ double timed_search(const std::string& file, double hours, int threads, long& pa
 std::string evaluations_line(double hours, int sets, const PassCounters& c) {
     const double per = sets * hours / 24.0;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%-8s %8.1f + %6.1f = %6.1f\n", hours == 24.0 ? "24 h" : "7 days",
-                  c.Propagated / per, c.Interpolated / per, c.positions() / per);
+    std::snprintf(buf, sizeof buf, "%-8s %8.1f + %6.1f = %6.1f   (%.1f more propagated ahead, not used)\n",
+                  hours == 24.0 ? "24 h" : "7 days", c.Propagated / per, c.Interpolated / per, c.positions() / per,
+                  c.Ahead / per);
     return buf;
 }
 
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
         std::printf("%.3f s\n", s);
         if (std::getenv("VSP_EVALUATIONS")) {
             const PassCounters c = pass_search_totals();
-            std::printf("%ld propagated, %ld interpolated positions\n", c.Propagated, c.Interpolated);
+            std::printf("%ld propagated, %ld interpolated positions; %ld propagated ahead and not used\n",
+                        c.Propagated, c.Interpolated, c.Ahead);
         }
         return 0;
     }

@@ -43,7 +43,7 @@ std::map<std::string, std::vector<Pass>> read_report(const std::string& path) {
     std::map<std::string, std::vector<Pass>> out;
     std::ifstream in(path);
     static const std::regex line(
-        R"(\s*(\d+)/(\d+)/(\d+)\s+(\d+):(\d+):(\d+)\s+\d+\S+\s+-?\d+\S+\s+(\d+):(\d+):(\d+)\s+\d+\S+\s+-?\d+\S+\s+(\d+):(\d+):(\d+)\s+\d+\S+\s+-?\d+\S+?(?:\+\d+)?\s*(\S+)(?:\s.*)?)");
+        R"(\s*(\d+)/(\d+)/(\d+)\s+(\d+):(\d+):(\d+)\s+\d+\S+\s+-?\d+\S+\s+(\d+):(\d+):(\d+)\s+\d+\S+\s+-?\d+\S+\s+(\d+):(\d+):(\d+)\s+\d+\S+\s+-?\d+[^\s+]*(?:\+\d+)?\s+(\S+)(?:\s.*)?)");
     // The set's name may follow the catalogue number.
     for (std::string l; std::getline(in, l);) {
         std::smatch m;

@@ -1,5 +1,6 @@
 #include "sgp/propagate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sgp/hande.h"
@@ -30,6 +31,46 @@ void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
         return;
     }
     st = before;
+}
+
+std::size_t PROPAGATE_MANY(SatModel& m, int16_t& iflag, const double* tsince, std::size_t n, StateVector* out,
+                           int16_t& ierr) {
+    ierr = 0;
+    if (TRACKTIME.Model != "SGP4") {
+        for (std::size_t i = 0; i < n; ++i) {
+            PROPAGATE(m, iflag, tsince[i], ierr);
+            if (ierr != 0) return i;
+            const SatStateRec& s = m.State;
+            out[i] = {s.X, s.Y, s.Z, s.XDot, s.YDot, s.ZDot};
+        }
+        return n;
+    }
+    const SatStateRec before = m.State;
+    int16_t codes[64];
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t k = std::min<std::size_t>(n - done, 64);
+        propagate_batch(m, iflag, tsince + done, k, out + done, codes);
+        for (std::size_t i = 0; i < k; ++i, ++done) {
+            const StateVector& v = out[done];
+            const double r2 = v.x * v.x + v.y * v.y + v.z * v.z;
+            const double v2 = v.xdot * v.xdot + v.ydot * v.ydot + v.zdot * v.zdot;
+            ierr = codes[i];
+            if (ierr == 0 && (!std::isfinite(r2) || !std::isfinite(v2))) ierr = prop_error::NoState;
+            else if (ierr == 0 && r2 < 1.0) ierr = prop_error::Decayed;
+            if (ierr != 0) break;
+        }
+        if (ierr != 0) break;
+    }
+    // The state of the last instant that succeeded, as the calls in turn leave it.
+    SatStateRec& s = m.State;
+    if (done == 0) {
+        s = before;
+    } else {
+        const StateVector& v = out[done - 1];
+        s.X = v.x, s.Y = v.y, s.Z = v.z, s.XDot = v.xdot, s.YDot = v.ydot, s.ZDot = v.zdot;
+    }
+    return done;
 }
 
 std::string_view PROPERRTEXT(int16_t code) {

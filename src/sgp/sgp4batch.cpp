@@ -278,31 +278,40 @@ void scalar_one(SatModel& m, int16_t& iflag, double t, StateVector& out, int16_t
 void propagate_batch(SatModel& m, int16_t& iflag, const double* tsince, std::size_t n, StateVector* out, int16_t* err,
                      BatchPath path) {
     if (n == 0) return;
-    // The first instant runs the set-up, when asked for, and tells a refused set.
-    scalar_one(m, iflag, tsince[0], out[0], err[0]);
-    if (err[0] == 1) {
-        for (std::size_t i = 1; i < n; ++i) err[i] = 1;
-        return;
+    // A set not yet set up takes its first instant through the scalar routine, which runs the set-up
+    // and tells a refused set; after that every instant may go into the vector lanes.
+    std::size_t first = 0;
+    if (iflag != 0) {
+        scalar_one(m, iflag, tsince[0], out[0], err[0]);
+        if (err[0] == 1) {
+            for (std::size_t i = 1; i < n; ++i) err[i] = 1;
+            return;
+        }
+        first = 1;
     }
-    const bool vector = path == BatchPath::Auto && batch_vectorised() && !m.Sgp4.deep && n > 1;
+    const bool vector = path == BatchPath::Auto && batch_vectorised() && !m.Sgp4.deep && n - first > 1;
     if (!vector) {
-        for (std::size_t i = 1; i < n; ++i) scalar_one(m, iflag, tsince[i], out[i], err[i]);
+        for (std::size_t i = first; i < n; ++i) scalar_one(m, iflag, tsince[i], out[i], err[i]);
         return;
     }
     const sgp_batch::Params p{&m.Sgp4, &m.Elems, EARTHCONST.XKE, SGP4CONST.CK2};
-    std::vector<uint8_t> redo(n - 1);
-    HWY_DYNAMIC_DISPATCH(sgp_batch::NearEarthBatch)(p, tsince + 1, n - 1, out + 1, redo.data());
-    std::size_t last = 0;  // the last instant whose state m.State should hold
-    for (std::size_t i = 1; i < n; ++i) {
-        if (redo[i - 1]) {
+    // Lane marks on the stack for the short batches of the pass search.
+    uint8_t small[64];
+    std::vector<uint8_t> large(n - first > sizeof small ? n - first : 0);
+    uint8_t* redo = large.empty() ? small : large.data();
+    HWY_DYNAMIC_DISPATCH(sgp_batch::NearEarthBatch)(p, tsince + first, n - first, out + first, redo);
+    std::size_t last = n;  // the last instant whose state m.State should hold
+    for (std::size_t i = first; i < n; ++i) {
+        if (redo[i - first]) {
             scalar_one(m, iflag, tsince[i], out[i], err[i]);
         } else {
             err[i] = 0;
         }
         if (err[i] == 0) last = i;
     }
+    if (first == 1 && err[0] == 0 && last == n) last = 0;
     // m.State ends as after the scalar calls in turn: the last successful instant's state.
-    if (err[last] == 0) {
+    if (last < n) {
         SatStateRec& s = m.State;
         const StateVector& v = out[last];
         s.X = v.x, s.Y = v.y, s.Z = v.z, s.XDot = v.xdot, s.YDot = v.ydot, s.ZDot = v.zdot;

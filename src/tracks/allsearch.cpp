@@ -73,8 +73,9 @@ void search_set(SetJob& job, const SearchPlan& plan, const PassReport* formatter
     // window is used up, ESC, or a propagator error.
     double jd = plan.StartJD, hours = plan.Hours;
     const std::string norad(trim_blanks(entry.Catalogue));
+    // One search object for the set: each run starts afresh but keeps its buffers.
+    PassSearch search(job.Model, plan.Site, plan.Sky);
     while (hours > 0) {
-        PassSearch search(job.Model, plan.Site, plan.Sky);
         const PassOutcome outcome = search.run(jd, jd + hours / 24.0, observer);
         if (outcome == PassOutcome::Failed) job.Error = search.error();
         if (outcome != PassOutcome::Found) return;

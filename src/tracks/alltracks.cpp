@@ -28,6 +28,7 @@
 #include "tracks/passreport.h"
 #include "tracks/setbatch.h"
 #include "tracks/setfilter.h"
+#include "tracks/timeorder.h"
 #include "tracks/tracks.h"
 
 namespace {
@@ -60,56 +61,6 @@ void report_failed(const std::string& text, bool textOnly) {
         OUTPUT1(1, 0, text);
     }
 }
-
-// Records kept until the end of the search, to be written by rise time: their bytes go into blocks of
-// 1 MiB one after the other, and each record into its slice of the window as it comes, so that the end
-// has only small slices to order.
-class TimeOrder {
-public:
-    TimeOrder(double startJD, double hours)
-        : startJD_(startJD),
-          slices_(static_cast<std::size_t>(std::clamp(hours * 60.0, 1.0, static_cast<double>(kMaxSlices)))) {
-        daysPerSlice_ = std::max(hours, 1.0 / 60.0) / 24.0 / static_cast<double>(slices_.size());
-    }
-
-    void add(double riseJD, std::string_view record) {
-        if (blocks_.empty() || used_ + record.size() > blockSize_) {
-            blockSize_ = std::max(kBlockBytes, record.size());
-            blocks_.push_back(std::make_unique<char[]>(blockSize_));
-            used_ = 0;
-        }
-        char* at = blocks_.back().get() + used_;
-        std::copy(record.begin(), record.end(), at);
-        used_ += record.size();
-        const double slice = std::floor((riseJD - startJD_) / daysPerSlice_);
-        const std::size_t k = slice > 0 ? std::min(static_cast<std::size_t>(slice), slices_.size() - 1) : 0;
-        slices_[k].push_back({riseJD, std::string_view(at, record.size())});
-    }
-
-    // Every record by rise time, those of one instant in the order they were added. False once a
-    // write fails.
-    bool write_to(PassReport& report) {
-        for (std::vector<Item>& slice : slices_) {
-            std::stable_sort(slice.begin(), slice.end(), [](const Item& a, const Item& b) { return a.JD < b.JD; });
-            for (const Item& item : slice)
-                if (!report.write(item.Bytes)) return false;
-            std::vector<Item>().swap(slice);
-        }
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kMaxSlices = 1 << 16;
-    static constexpr std::size_t kBlockBytes = 1 << 20;
-    struct Item {
-        double JD;
-        std::string_view Bytes;
-    };
-    double startJD_, daysPerSlice_ = 1.0;
-    std::vector<std::vector<Item>> slices_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t used_ = 0, blockSize_ = 0;
-};
 
 // Takes the searched sets in file order on the calling (main) thread: their messages, the stale-set
 // count, the report's records (copied as the workers formatted them) and, under a map, the drawing.
@@ -214,7 +165,8 @@ bool PassConsumer::take(SetJob& job) {
 bool PassConsumer::finish(const std::string& cut) {
     if (!report_) return false;
     // Passes of the same instant keep the element file's order.
-    if (byTime_ && reportOk_) reportOk_ = timeOrder_.write_to(*report_);
+    if (byTime_ && reportOk_)
+        reportOk_ = timeOrder_.write_to([this](std::string_view bytes) { return report_->write(bytes); });
     return report_->finish(cut) && reportOk_;
 }
 

@@ -12,6 +12,7 @@
 #include "astro/timezone.h"
 #include "astro/sidereal.h"
 #include "sgp/propagate.h"
+#include "sgp/trig.h"
 #include "state/astro.h"
 #include "state/config.h"
 #include "state/numfmt.h"
@@ -114,8 +115,9 @@ constexpr double kPlaneMargin = 0.005;  // radians
 constexpr double kGm = 398600.8;  // km^3/s^2
 constexpr double kGmEarthRadiiMin = 0.00553043822;  // Earth radii^3/min^2
 constexpr std::size_t kMaxKnots = 8;
+constexpr double kTaken = -1e300;  // the instant of a state propagated ahead once a sample took it
 
-std::atomic<long> g_propagated{0}, g_interpolated{0};
+std::atomic<long> g_propagated{0}, g_interpolated{0}, g_ahead{0};
 
 }  // namespace
 
@@ -131,12 +133,14 @@ PassCounters pass_search_totals() {
     PassCounters c;
     c.Propagated = g_propagated.load(std::memory_order_relaxed);
     c.Interpolated = g_interpolated.load(std::memory_order_relaxed);
+    c.Ahead = g_ahead.load(std::memory_order_relaxed);
     return c;
 }
 
 void reset_pass_search_totals() {
     g_propagated = 0;
     g_interpolated = 0;
+    g_ahead = 0;
 }
 
 PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky)
@@ -174,6 +178,12 @@ void PassSearch::announce_days(int64_t clock_sec) {
 // The satellite at clock_sec: interpolated between the two propagated states around it when they are
 // close enough (and exact is not asked for), propagated otherwise.
 PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
+    if (!exact) {
+        // The same instant asked for again, with the same knots to interpolate between, gives the
+        // same sample.
+        for (const Recent& r : recent_)
+            if (r.generation == knot_generation_ && r.sample.clock_sec == clock_sec) return r.sample;
+    }
     Sample s;
     s.clock_sec = clock_sec;
     s.jd = jd_at(clock_sec);
@@ -190,11 +200,13 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         s.sat = hermite(a.state, after->state, span / 60.0, (clock_sec - a.clock_sec) / span);
         ++counters_.Interpolated;
     } else {
-        PROPAGATE(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
-        if (error_code_ != 0) throw PropagationFailed{};
+        if (!take_ahead(clock_sec, s.sat)) {
+            PROPAGATE(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
+            if (error_code_ != 0) throw PropagationFailed{};
+            const auto& st = sat_.State;
+            s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
+        }
         ++counters_.Propagated;
-        const auto& st = sat_.State;
-        s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
         s.exact = true;
         if (knots_.size() >= kMaxKnots) {
             // Forget the state farthest from now.
@@ -204,16 +216,53 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         knots_.insert(std::lower_bound(knots_.begin(), knots_.end(), clock_sec,
                                        [](const Knot& k, double t) { return k.clock_sec < t; }),
                       Knot{clock_sec, s.sat});
+        ++knot_generation_;
     }
     look(s);
+    if (!exact) {
+        recent_[recent_next_] = {s, knot_generation_};
+        recent_next_ = (recent_next_ + 1) % kRecent;
+    }
     return s;
+}
+
+// The states propagated ahead and never asked for are counted apart.
+void PassSearch::settle_ahead() {
+    for (std::size_t i = 0; i < ahead_count_; ++i)
+        if (ahead_[i].clock_sec != kTaken) ++counters_.Ahead;
+    ahead_count_ = 0;
+}
+
+// A state propagated ahead for exactly clock_sec, if there is one (it is used once).
+bool PassSearch::take_ahead(double clock_sec, SatPosition& state) {
+    for (std::size_t i = 0; i < ahead_count_; ++i) {
+        if (ahead_[i].clock_sec != clock_sec) continue;
+        state = ahead_[i].state;
+        ahead_[i].clock_sec = kTaken;
+        return true;
+    }
+    return false;
+}
+
+// The instants at[0..n) propagated together, for samples that will ask for them in turn. Instants
+// after one that fails are left to the samples (which then meet the error themselves).
+void PassSearch::propagate_ahead(const double* at, std::size_t n) {
+    double ts[kAhead];
+    StateVector out[kAhead];
+    n = std::min(n, kAhead);
+    for (std::size_t i = 0; i < n; ++i) ts[i] = (jd_at(at[i]) - epoch_jd_) * 1440.0;
+    int16_t err = 0;
+    const std::size_t good = PROPAGATE_MANY(sat_, iflag_, ts, n, out, err);
+    settle_ahead();
+    ahead_count_ = good;
+    for (std::size_t i = 0; i < good; ++i)
+        ahead_[i] = {at[i], {out[i].x, out[i].y, out[i].z, out[i].xdot, out[i].ydot, out[i].zdot}};
 }
 
 // The line of sight from the site: one sine and cosine of the sidereal time turn it into the horizon
 // frame (towards the meridian's intersection with the equator, westwards, north).
 void PassSearch::look(Sample& s) const {
-    const double th = s.lst * ANGLECONST.DegToRad;
-    s.sin_lst = std::sin(th), s.cos_lst = std::cos(th);
+    sgp_detail::fast_sincos(s.lst * ANGLECONST.DegToRad, s.sin_lst, s.cos_lst);
     const double st = s.sin_lst, ct = s.cos_lst;
     const double rc = site_.SiteRadius * site_.CosGeoc;
     const double dx = s.sat.x - rc * ct, dy = s.sat.y - rc * st;
@@ -325,21 +374,18 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     const double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
     const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(n > 0)) return 0;
-    const double A = site_.CosGeoc * std::hypot(nx, ny) / n, C = site_.SinGeoc * nz / n;
-    const double L = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
+    const double A = site_.CosGeoc * std::sqrt(nx * nx + ny * ny) / n, C = site_.SinGeoc * nz / n;
+    const double L = plane_limit_;
     const double two_pi = ANGLECONST.TwoPi;
-    double x0 = std::fmod(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx), two_pi);
-    if (x0 < 0) x0 += two_pi;
-    if (std::abs(A * std::cos(x0) + C) <= L) return 0;
+    const double x0 = sgp_detail::wrap_2pi(s.lst * ANGLECONST.DegToRad - std::atan2(ny, nx));
+    if (std::abs(A * sgp_detail::fast_cos(x0) + C) <= L) return 0;
     if (!(A > 1e-9)) return clamp_seconds(1e8);  // the site keeps its distance from the plane
     const double u1 = (-L - C) / A, u2 = (L - C) / A;
     if (u1 > 1 || u2 < -1) return clamp_seconds(1e8);
     const double a1 = std::acos(std::clamp(u2, -1.0, 1.0)), a2 = std::acos(std::clamp(u1, -1.0, 1.0));
     double ahead = two_pi;
     for (const double start : {a1, two_pi - a2}) {
-        double d = std::fmod(start - x0, two_pi);
-        if (d < 0) d += two_pi;
-        ahead = std::min(ahead, d);
+        ahead = std::min(ahead, sgp_detail::wrap_2pi(start - x0));
     }
     return clamp_seconds(ahead / (kEarthTurnRadPerSec + 2e-6) - 1);
 }
@@ -558,6 +604,21 @@ int64_t PassSearch::set_of(const Sample& r) {
     }
     int64_t t = std::min<int64_t>(r_sec + step, end_sec_);
     step = predicted_step;
+    if (ahead_batch_) {
+        // The probes below follow one another by steps known from here on (60 s, then doubling) until
+        // one is below: the first few are propagated together.
+        double at[kAhead];
+        std::size_t n = 0;
+        int64_t u = t;
+        int32_t k = step;
+        while (n < kAhead) {
+            at[n++] = static_cast<double>(u);
+            if (u >= end_sec_) break;
+            k = k == predicted_step ? 60 : std::min(2 * k, clamp_seconds(nint(6 * period_min_)));
+            u = std::min<int64_t>(u + k, end_sec_);
+        }
+        if (n > 1) propagate_ahead(at, n);
+    }
     for (;;) {
         announce_days(t);
         const Sample s = sample(static_cast<double>(t), true);
@@ -581,14 +642,17 @@ int64_t PassSearch::set_of(const Sample& r) {
 // The step to the set predicted from the rise r and the satellite a little later, s: from the arc
 // still to run inside the visibility circle, 30 s to 30 minutes.
 int32_t PassSearch::predicted_set_step(const Sample& r, const Sample& s) const {
-    const double deg = ANGLECONST.DegToRad;
-    const double el0 = elevation(r) * deg, az0 = azimuth(r);
-    const double e = elevation(s) * deg, m = site_.MinElev * deg;
+    // The elevations' sines and cosines from the samples' own sines, and the cosine of the azimuth
+    // between them from their horizontal components.
+    const double se0 = std::clamp(r.sin_el, -1.0, 1.0), se = std::clamp(s.sin_el, -1.0, 1.0);
+    const double ce0 = std::sqrt(1 - se0 * se0), ce = std::sqrt(1 - se * se);
+    const double el0 = std::asin(se0), e = std::asin(se), m = site_.MinElev * ANGLECONST.DegToRad;
     const double r_sat = std::sqrt(s.sat.x * s.sat.x + s.sat.y * s.sat.y + s.sat.z * s.sat.z);
-    const double lam = acos_clamped(std::cos(e) / r_sat) - e;
-    const double lam_min = acos_clamped(std::cos(m) / r_sat) - m;
-    const double sigma = acos_clamped(std::sin(e) * std::sin(el0) +
-                                      std::cos(el0) * std::cos(e) * std::cos((azimuth(s) - az0) * deg));
+    const double lam = acos_clamped(ce / r_sat) - e;
+    const double lam_min = acos_clamped(cos_min_elev_ / r_sat) - m;
+    const double h = std::sqrt((r.east * r.east + r.north * r.north) * (s.east * s.east + s.north * s.north));
+    const double cos_daz = h > 0 ? (r.east * s.east + r.north * s.north) / h : 1.0;
+    const double sigma = acos_clamped(se * se0 + ce0 * ce * cos_daz);
     int32_t to_set = 0;
     if (sigma > 0) {  // a satellite that has not moved on the sky gives no prediction
         const double x = (e - el0) * lam / sigma;
@@ -730,9 +794,10 @@ bool& PassSearch::light_of(Lights& l, int which) {
 // halves it instead), ended when a step is shorter than kPeakTolerance.
 PassSearch::Sample PassSearch::rate_root(const Sample& lo, const Sample& hi) {
     // The rate's sign at lo marks the lower side: a culmination (rising at lo) or a lowest point.
-    const double sign = sin_el_rate(lo) > 0 ? 1.0 : -1.0;
+    const double rate_lo = sin_el_rate(lo);
+    const double sign = rate_lo > 0 ? 1.0 : -1.0;
     double a = lo.clock_sec, b = hi.clock_sec;
-    double x0 = a, f0 = sign * sin_el_rate(lo), x1 = b, f1 = sign * sin_el_rate(hi);
+    double x0 = a, f0 = sign * rate_lo, x1 = b, f1 = sign * sin_el_rate(hi);
     Sample best = lo;
     for (int iter = 0; iter < 40; ++iter) {
         double x = f1 != f0 ? x1 - f1 * (x1 - x0) / (f1 - f0) : 0.5 * (a + b);
@@ -776,8 +841,9 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
         Sample lo = a, hi = b;
         for (const Sample& s : pass_samples_) {
             if (s.clock_sec <= lo.clock_sec || s.clock_sec >= hi.clock_sec) continue;
-            (sin_el_rate(s) > 0 ? lo : hi) = s;
-            if (sin_el_rate(s) <= 0) break;
+            const bool rising = sin_el_rate(s) > 0;
+            (rising ? lo : hi) = s;
+            if (!rising) break;
         }
         best = rate_root(lo, hi);
     }
@@ -842,31 +908,16 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
 }
 
 PassOutcome PassSearch::finish(PassOutcome outcome) {
+    settle_ahead();
     g_propagated.fetch_add(counters_.Propagated, std::memory_order_relaxed);
     g_interpolated.fetch_add(counters_.Interpolated, std::memory_order_relaxed);
+    g_ahead.fetch_add(counters_.Ahead, std::memory_order_relaxed);
     return outcome;
 }
 
-PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observer) {
-    observer_ = &observer;
-    offered_ = false;
-    error_code_ = 0;
-    iflag_ = 1;
-    counters_ = {};
-    pass_ = PassRecord{};
-    knots_.clear();
-    step_ = 0;
-    prev_el_ = prev_prev_el_ = -100;
-    have_prev_sample_ = have_prev_prev_sample_ = false;
-    site_failed_at_ = -1;
-    period_min_ = sat_.State.Period;
-    // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
-    if (!(period_min_ > 0) || !std::isfinite(period_min_)) {
-        error_code_ = 1;
-        return PassOutcome::Failed;
-    }
-    back_step_cap_ = clamp_seconds(period_min_ / 3);
-
+// What the search needs of the set and the site, the same for every run of this object.
+void PassSearch::prepare() {
+    prepared_ = true;
     const double R = site_.EarthRadius, rp = sat_.PerigeeRadius;
     perigee_sq_sum_ = rp * rp + R * R;
     perigee_sq_diff_ = rp * rp - R * R;
@@ -891,6 +942,9 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     // and the fastest the site can move across the orbit's plane.
     const double m = std::max(0.0, site_.MinElev) * ANGLECONST.DegToRad;
     apogee_lambda_ = apogee > R ? acos_clamped(R * std::cos(m) / apogee) - m : ANGLECONST.Pi;
+    ahead_batch_ = batch_vectorised() && !sat_.DeepSpace && TRACKTIME.Model == "SGP4";
+    cos_min_elev_ = std::cos(site_.MinElev * ANGLECONST.DegToRad);
+    plane_limit_ = std::sin(std::min(ANGLECONST.Pi / 2, apogee_lambda_ + kPlaneMargin));
     // The fastest the site crosses the orbit's plane (for the cut of orbit_wait), 0: no waits.
     plane_rate_ = site_.MinElev < 0 ? 0 : kEarthTurnRadPerSec * site_.CosGeoc * 1.05 + 2e-6;
     {
@@ -898,6 +952,33 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
         const double e = std::clamp(apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0.0, 0.0, 0.99);
         orbit_rate_ = ANGLECONST.TwoPi / (period_min_ * 60.0) * (1 + e) * (1 + e) / std::pow(1 - e * e, 1.5) * 1.02;
     }
+}
+
+PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observer) {
+    observer_ = &observer;
+    offered_ = false;
+    error_code_ = 0;
+    // The propagator is set up afresh for each run, except for a near-earth set under SGP4, whose
+    // positions do not depend on the instants propagated before.
+    if (!(iflag_ == 0 && !sat_.DeepSpace && TRACKTIME.Model == "SGP4")) iflag_ = 1;
+    counters_ = {};
+    pass_ = PassRecord{};
+    knots_.clear();
+    ahead_count_ = 0;
+    ++knot_generation_;
+    step_ = 0;
+    prev_el_ = prev_prev_el_ = -100;
+    have_prev_sample_ = have_prev_prev_sample_ = false;
+    site_failed_at_ = -1;
+    period_min_ = sat_.State.Period;
+    // A period that is not a positive number (a blank or zero mean motion) cannot be searched.
+    if (!(period_min_ > 0) || !std::isfinite(period_min_)) {
+        error_code_ = 1;
+        return PassOutcome::Failed;
+    }
+    back_step_cap_ = clamp_seconds(period_min_ / 3);
+
+    if (!prepared_) prepare();
 
     // The clock: the local date of the start and the seconds of that day.
     double hours = 0;

@@ -54,6 +54,7 @@ public:
 struct PassCounters {
     long Propagated = 0;
     long Interpolated = 0;
+    long Ahead = 0;  // propagated ahead of need with others and never used (not among the positions)
     long positions() const { return Propagated + Interpolated; }
 };
 
@@ -69,7 +70,8 @@ public:
     PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky);
 
     // Searches from start_jd to end_jd (UT) for the first pass the observer accepts. Found: the pass is
-    // in pass(); Failed: the propagator's error code is in error().
+    // in pass(); Failed: the propagator's error code is in error(). One object may run again, later on,
+    // with the satellite and the site as they were: what depends only on them is worked out once.
     PassOutcome run(double start_jd, double end_jd, PassObserver& observer);
 
     const PassRecord& pass() const { return pass_; }
@@ -104,6 +106,10 @@ private:
         bool found = false;
     };
 
+    void prepare();
+    bool take_ahead(double clock_sec, SatPosition& state);
+    void propagate_ahead(const double* at, std::size_t n);
+    void settle_ahead();
     double jd_at(double clock_sec) const;
     double lst_at(double clock_sec, double jd) const;
     Sample sample(double clock_sec, bool exact = false);
@@ -151,10 +157,11 @@ private:
     double perigee_sq_sum_ = 0, perigee_sq_diff_ = 0, law_of_cosines_k_ = 0;  // rp^2 + R^2, rp^2 - R^2, 1/(2 R rp)
     double min_elev_lambda_ = 0;                // earth-central angle at which the perigee is seen at MinElev
     double max_rate_ = 0;                       // bound on the angular rate seen from the site, rad/s
-    double sin_min_elev_ = 0, sin_dark_ = 0;
+    double sin_min_elev_ = 0, cos_min_elev_ = 1, sin_dark_ = 0;
     double hermite_span_ = 0;                   // seconds
     double light_step_ = 60;                    // seconds between tests of the satellite's lighting
     double apogee_lambda_ = 0;                  // earth-central angle at which the apogee is seen at MinElev
+    double plane_limit_ = 0;                    // sine of that angle and a margin: plane_wait's band
     double plane_rate_ = 0;                     // fastest the site crosses the orbit's plane, rad/s (0: not used)
     double orbit_rate_ = 0;                     // fastest the satellite moves round its orbit, rad/s
 
@@ -172,7 +179,23 @@ private:
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;  // propagated states near the current instant, by time
+    // The last samples asked for without exact, each with the knots' generation it was worked out in
+    // (a new knot may change an interpolation).
+    struct Recent {
+        Sample sample;
+        uint64_t generation = ~uint64_t{0};
+    };
+    static constexpr int kRecent = 4;
+    Recent recent_[kRecent];
+    int recent_next_ = 0;
+    uint64_t knot_generation_ = 0;
     int16_t iflag_ = 1, error_code_ = 0;
+    bool prepared_ = false;
+    // States propagated together ahead of the samples that will ask for them.
+    static constexpr std::size_t kAhead = 4;
+    Knot ahead_[kAhead];
+    std::size_t ahead_count_ = 0;
+    bool ahead_batch_ = false;  // the vector propagator serves this set
     bool offered_ = false;
     PassCounters counters_;
     PassRecord pass_;

@@ -211,22 +211,31 @@ bool propagate_samples(int16_t slot, double D, bool& abort) {
     const long long step = rp > 0 ? nint(std::pow(rp, 1.5) / 272402.0) : 1;
     const double c = static_cast<double>(std::max(step, 1LL));
     const long K = static_cast<long>(D / c);
-    for (long k = 0; k <= K + 3; ++k) {
+    // The instants between two polls of the keyboard are propagated together.
+    double ts[kEscapePollPoints];
+    StateVector states[kEscapePollPoints];
+    for (long k = 0; k <= K + 3;) {
         if (k % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
             abort = true;
             return false;
         }
-        const double t = (k - 1) * c;
-        PROPAGATE(model, g.iflag, ts0 + t, g.ierr);
-        if (g.ierr != 0) {
+        const long end = std::min(K + 4, (k + 1) / kEscapePollPoints * kEscapePollPoints + kEscapePollPoints - 1);
+        const auto n = static_cast<std::size_t>(end - k);
+        for (std::size_t i = 0; i < n; ++i) ts[i] = ts0 + static_cast<double>(k + static_cast<long>(i) - 1) * c;
+        const std::size_t good = PROPAGATE_MANY(model, g.iflag, ts, n, states, g.ierr);
+        for (std::size_t i = 0; i < good; ++i) {
+            const StateVector& v = states[i];
+            if (!write_sample({static_cast<double>(k + static_cast<long>(i) - 1) * c, v.x, v.y, v.z})) {
+                track_error(scratch_failure("write"));
+                return false;
+            }
+        }
+        if (good < n) {
             if (g_subject) propagation_error_message(g.ierr, g_subject->Norad, true);
             else ERRORMSG(g.ierr, slot);
             return false;
         }
-        if (!write_sample({t, model.State.X, model.State.Y, model.State.Z})) {
-            track_error(scratch_failure("write"));
-            return false;
-        }
+        k = end;
     }
     return true;
 }

@@ -43,12 +43,19 @@ struct Compared {
 // Propagates every set over times both ways and adds the largest differences to c.
 // tol_km is the position tolerance at one earth radius; it scales with the radius (far from the epoch
 // the drag polynomials amplify the last bits, so there the agreement is relative).
-void compare(const std::vector<ElementSet>& sets, const std::vector<double>& times, double tol_km, Compared& c) {
+// With set_up, the batch's model is set up by a scalar call first, so that every instant goes into the
+// vector lanes.
+void compare(const std::vector<ElementSet>& sets, const std::vector<double>& times, double tol_km, Compared& c,
+             bool set_up = false) {
     for (const ElementSet& s : sets) {
         SatModel scalar, batch;
         select_set(scalar, s);
         select_set(batch, s);
         int16_t fs = 1, fb = 1;
+        if (set_up) {
+            int16_t e = 0;
+            SGP4(batch, fb, times.front(), e);
+        }
         std::vector<StateVector> out(times.size());
         std::vector<int16_t> err(times.size(), -1);
         propagate_batch(batch, fb, times.data(), times.size(), out.data(), err.data());
@@ -95,6 +102,7 @@ TEST(Sgp4Batch, AgreesWithTheScalarPathInstantByInstant) {
     Compared c;
     compare(sets, day, 1e-6, c);
     compare(sets, odd, 1e-6, c);
+    compare(sets, day, 1e-6, c, true);
     EXPECT_LT(c.pos_km, 1e-6) << "largest position difference within a day of the epoch";
     EXPECT_LT(c.vel_kms, 1e-6) << "largest velocity difference within a day of the epoch";
     compare(sets, far, 1e-5, c);

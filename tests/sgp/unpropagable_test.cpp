@@ -1,10 +1,12 @@
 // Element sets that cannot give a position end with an error under every model, never with a position
 // inside the Earth or a state that is not finite: a set that decays during the day (its mean
 // eccentricity falls below -0.001, or its radius below one earth radius), e = 0.9999999, and a blank
-// mean motion.
+// mean motion. Propagated instant by instant and many instants at once, they fail alike.
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,22 @@ TEST(Unpropagable, EverySetEndsWithItsErrorUnderEveryModel) {
         // The state the error leaves is the last good one.
         EXPECT_EQ(m.State.X, last.X) << c.set << " " << c.model;
         EXPECT_FALSE(PROPERRTEXT(ierr).empty());
+
+        // The same minutes propagated together stop at the same instant with the same code, and leave
+        // the same state (within the batch's millimetre).
+        SatModel many;
+        select_set(many, sets.at(c.set));
+        std::vector<double> minutes;
+        for (double u = 0.0; u <= 1440.0; u += 1.0) minutes.push_back(u);
+        std::vector<StateVector> out(minutes.size());
+        int16_t flag = 1, code = -1;
+        const std::size_t good = PROPAGATE_MANY(many, flag, minutes.data(), minutes.size(), out.data(), code);
+        EXPECT_EQ(static_cast<double>(good), std::min(t, 1441.0)) << c.set << " " << c.model;
+        EXPECT_EQ(code, ierr) << c.set << " " << c.model;
+        EXPECT_NEAR(many.State.X, last.X, 2e-7) << c.set << " " << c.model;
+        if (good > 0) {
+            EXPECT_NEAR(out[good - 1].y, last.Y, 2e-7) << c.set << " " << c.model;
+        }
     }
     EXPECT_EQ(PROPERRTEXT(4), "Satellite has decayed: its orbit reaches the Earth");
     EXPECT_EQ(PROPERRTEXT(5), "Propagation error: the element set gives no valid position");
