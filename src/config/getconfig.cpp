@@ -53,11 +53,12 @@ bool read_line(std::istream& in, std::string& line) {
     }
     line.assign(buf, std::min(n, sizeof buf - 1));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = text_line_to_pc(line);
-    std::string start(std::min<std::size_t>(line.size(), 10), ' ');
-    UPPERCASE(std::string_view(line).substr(0, start.size()), start);
-    const std::size_t length = start == "ELEMENTURL" ? kUrlLineLength : kLineLength;
-    if (line.size() > length) line.resize(length);
+    if (!is_ascii(line)) line = text_line_to_pc(line);
+    if (line.size() > kLineLength) {
+        std::string start(10, ' ');
+        UPPERCASE(std::string_view(line).substr(0, start.size()), start);
+        line.resize(start == "ELEMENTURL" ? std::min(line.size(), kUrlLineLength) : kLineLength);
+    }
     return true;
 }
 
@@ -154,13 +155,14 @@ void GETCONFIG(bool wait) {
     const std::string path = CFGFILEPATH();
     const std::string name = SETTINGS.CfgFile.str();  // as shown
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         config_message(ANSICODES.Yellow, "Warning: Configuration file " + in_quotes(name) + " not found.");
         config_message(ANSICODES.Green, "Using default parameters.");
         r.state = -1;
     } else {
         std::ifstream in;
-        if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+        if (std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
         if (!in.is_open()) {
             config_message(ANSICODES.Yellow, "Warning: Configuration file " + in_quotes(name) + " cannot be read.");
             config_message(ANSICODES.Green, "Using default parameters.");

@@ -1,5 +1,7 @@
 #include "config/keyline.h"
 
+#include <array>
+
 #include "graphics/console.h"
 #include "state/colours.h"
 #include "state/console.h"
@@ -7,16 +9,25 @@
 #include "state/settings.h"
 
 void config_message(const FixedText<5>& colour, std::string_view text) {
-    std::string record = " " + std::string(10, ' ');
+    std::string record;
+    record.reserve(11 + colour.size() + text.size());
+    record.append(11, ' ');
     record += colour.view();
     record += text;
     WRITECON(record);
 }
 
 std::string in_quotes(std::string_view s) {
-    std::string out = "\"";
-    for (char ch : s) out += (static_cast<unsigned char>(ch) < 32 || ch == 127) ? '?' : ch;
-    return out + "\"";
+    // A table rather than two tests a character: every message of a damaged file quotes its value.
+    static constexpr auto kShown = [] {
+        std::array<char, 256> shown{};
+        for (int c = 0; c < 256; ++c)
+            shown[static_cast<std::size_t>(c)] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+        return shown;
+    }();
+    std::string out(s.size() + 2, '"');
+    for (std::size_t i = 0; i < s.size(); ++i) out[i + 1] = kShown[static_cast<unsigned char>(s[i])];
+    return out;
 }
 
 std::string line_no(int line) { return fits_i(line, 3) ? format_i(line, 3) : std::to_string(line); }

@@ -57,7 +57,8 @@ void CLOSELASER() {
     if (!g_plot) return;
     const bool ok = g_plot->finish();
     if (!ok) {
-        plot_failed(g_plot->failure() ? g_plot->failure() : "Cannot write plot file " + PLOTFILE.HPGLFile.str());
+        plot_failed(g_plot->failure() ? g_plot->failure()
+                                       : platform::file_failure("write plot file", PLOTFILE.HPGLFile.str(), ""));
         return;
     }
     g_plot.reset();

@@ -13,7 +13,7 @@
 class PlotFile {
 public:
     explicit PlotFile(const std::string& path) : path_(path), file_(path, platform::LinkPolicy::Follow) {
-        if (!file_.ok()) failure_ = "Cannot create plot file " + path_ + ": " + file_.error();
+        if (!file_.ok()) failure_ = platform::file_failure("create plot file", path_, file_.error());
     }
     PlotFile(const PlotFile&) = delete;
     PlotFile& operator=(const PlotFile&) = delete;
@@ -22,20 +22,20 @@ public:
     bool write(const void* data, std::size_t n) {
         if (failed()) return false;
         if (file_.write(std::string_view(static_cast<const char*>(data), n))) return true;
-        failure_ = "Cannot write plot file " + path_ + ": " + file_.error();
+        failure_ = platform::file_failure("write plot file", path_, file_.error());
         return false;
     }
     bool write(std::string_view s) { return write(s.data(), s.size()); }
     // Marks the file failed (a back end's own error) unless it has failed already.
     void fail() {
-        if (!failed()) failure_ = "Cannot write plot file " + path_;
+        if (!failed()) failure_ = platform::file_failure("write plot file", path_, "");
     }
     bool failed() const { return !failure_.empty(); }
     // Puts the page in place of the plot file; true when every write and that succeeded.
     bool close() {
         if (failed()) return false;
         if (file_.commit()) return true;
-        failure_ = "Cannot write plot file " + path_ + ": " + file_.error();
+        failure_ = platform::file_failure("write plot file", path_, file_.error());
         return false;
     }
     // The message of the first failure, else nullptr.

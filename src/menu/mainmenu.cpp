@@ -197,17 +197,6 @@ bool load_and_check() {
 // Longest configuration path typed at the save question.
 constexpr std::size_t kPathLength = 120;
 
-// The end of the message for a configuration file that was not saved; nullptr when it was.
-const char* save_failure(platform::SaveResult r) {
-    switch (r) {
-        case platform::SaveResult::Saved: return nullptr;
-        case platform::SaveResult::NotRegular: return " is not a regular file: not saved.";
-        case platform::SaveResult::ReadOnly: return " is read-only: not saved.";
-        case platform::SaveResult::Failed: break;
-    }
-    return " could not be written";
-}
-
 // The exit dialogue; returns when the user stays in the program.
 void exit_dialogue() {
     WRITECON("+" + at(20, 10) + "Save current default parameters? [Yes] ");
@@ -221,12 +210,11 @@ void exit_dialogue() {
             platform::SaveResult outcome;
             std::string reason;
             SAVECONFIG(&outcome, &reason);
-            if (const char* why = save_failure(outcome)) {
+            if (outcome != platform::SaveResult::Saved) {
                 // The old file is still in place; so is the name it is known by.
-                std::string said = why;
-                if (outcome == platform::SaveResult::Failed) said += ": " + reason + ". Not saved.";
-                WRITECON(" " + std::string(9, ' ') + colour(ANSICODES.Red) + "Configuration file " +
-                         SETTINGS.CfgFile.str() + said + colour(ANSICODES.White));
+                WRITECON(" " + std::string(9, ' ') + colour(ANSICODES.Red) +
+                         platform::file_failure("save configuration file", SETTINGS.CfgFile.str(), reason) +
+                         ". Not saved." + colour(ANSICODES.White));
                 WRITECON("");  // the exit question goes below the message, not over it
                 SETCFGPATH(previous);
                 DELAY(1.5f);

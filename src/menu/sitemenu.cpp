@@ -1,7 +1,9 @@
 #include "menu/sitemenu.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "menu/functionmenu.h"
 #include "menu/menuio.h"
 #include "platform/datapath.h"
+#include "platform/platform.h"
 #include "sgp/uppercase.h"
 #include "state/astro.h"
 #include "state/charset.h"
@@ -99,26 +102,25 @@ bool parse_city(std::string_view line, std::string& name, double& lon, double& l
     return true;
 }
 
-// Appends the current site to the city file, created when missing. A last line without its line end
-// gets one first, so the new site never joins it. False when the file cannot be written.
-bool append_site() {
+// Appends the current site to the city file, created when missing, by replacing the file whole
+// (its link, mode and owner kept). A last line without its line end gets one first, so the new site
+// never joins it. Returns the message of a failure, empty when the site was added.
+std::string append_site() {
     const std::string path = city_path();
-    bool needs_newline = false;
-    {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (in && in.tellg() > 0) {
-            in.seekg(-1, std::ios::end);
-            char last = 0;
-            in.get(last);
-            needs_newline = last != '\n';
-        }
+    std::string text;
+    std::error_code ec;
+    // Only a regular file is read: a FIFO under the name would block the read; the save refuses it.
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // The sites already there are never dropped: a file that cannot be read whole is not replaced.
+        if (!in.is_open() || in.bad()) return platform::file_failure("read city file", path, "");
     }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    if (needs_newline) out << '\n';
-    out << pc_to_utf8(CITYLINE()) << '\n';
-    out.flush();
-    return static_cast<bool>(out);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += pc_to_utf8(CITYLINE()) + '\n';
+    std::string why;
+    if (platform::save_text_file(path, text, &why) == platform::SaveResult::Saved) return {};
+    return platform::file_failure("write city file", path, why);
 }
 
 }  // namespace
@@ -257,10 +259,10 @@ MenuStep save_site(bool& changed) {
     if (!changed) {
         WRITECON(" " + blanks(18) + yellow() + "Site name has not changed since last save." + white());
         DELAY(1.5f);
-    } else if (append_site()) {
+    } else if (const std::string failed = append_site(); failed.empty()) {
         changed = false;
     } else {
-        red_message(10, "City file " + city_path() + " could not be written.", 17);
+        red_message(10, failed + ".", 17);
         return MenuStep::Stay;
     }
     return MenuStep::ClearBelow;

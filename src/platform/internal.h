@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-struct stat;
-
 namespace platform {
 
 // --- the graphics screen as shapes (vectorscreen.cpp), in page pixels of the 640 x 480 page ---
@@ -67,12 +65,6 @@ bool terminal_at_eof();
 // Forgets the pushback and the end of input (for a standard input that has been replaced).
 void terminal_reset_input();
 
-// Writes all of bytes to the file (an interrupted write is resumed); false when a write fails.
-bool write_all(int fd, std::string_view bytes);
-// Gives a new file the mode of the file it is to replace (old; nullptr when there is none: 0666 less
-// the umask) and, when that file belongs to another user or group, its owner and group. False when the
-// mode cannot be set; owner_kept false when the owner could not be given.
-bool take_mode_of(int fd, const struct stat* old, bool& owner_kept);
 
 // The PC character-set code of a Unicode code point (-1 when none).
 int unicode_to_cp437(uint32_t codepoint);

@@ -197,38 +197,55 @@ void bell();
 enum class SaveResult { Saved, NotRegular, ReadOnly, Failed };
 
 
-// An output file replaced whole. The bytes go to a temporary file beside the target (created new, so
-// it follows no link), which commit() flushes to the disk and renames over the target; until then
-// the target is untouched, and a failure or a destruction without commit removes the temporary file
-// and leaves the target byte for byte. The target itself is never opened: a FIFO, a device or a
-// folder under the name (or a link to one) is refused at once, as is a file without write permission;
-// nothing blocks. The new file keeps the old one's mode (a new one gets 0666 less the umask) and, with
-// keep_owner, its owner and group; an owner that cannot be kept fails the commit.
+// The message of a failed file operation, in the one form every output uses: "Cannot ATTEMPT NAME:
+// WHY" ("Cannot write plot file map.plt: No space left on device"); without a why, no colon.
+std::string file_failure(std::string_view attempt, std::string_view name, std::string_view why);
+
+// An output file replaced whole, the one way every output of the program is written. The bytes go
+// to a temporary file beside the target (created new, so it follows no link); commit() flushes it to
+// the disk and renames it over the target. Until then the target is untouched, and a failure or a
+// destruction without commit removes the temporary file and leaves the target byte for byte. The
+// target itself is never opened: a FIFO, a device or a folder under the name (or a link to one) is
+// refused at once, as is a file without write permission; nothing blocks. The new file keeps the old
+// one's mode (a new one gets 0666 less the umask) and, where it may, its owner and group; with
+// keep_owner an owner that cannot be kept fails the commit. A link under the name is followed (and
+// stays a link) with LinkPolicy::Follow, and is itself replaced with LinkPolicy::Replace.
 class ReplacementFile {
 public:
+    ReplacementFile() = default;
     ReplacementFile(const std::string& path, LinkPolicy links, bool keep_owner = false);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    // Starts the replacement of path (whatever was under way is discarded); false when refused.
+    bool open(const std::string& path, LinkPolicy links = LinkPolicy::Follow, bool keep_owner = false);
     // False once anything failed (from the start when no temporary file could be made).
     bool ok() const { return error_.empty(); }
-    // Why it failed, in words for a message ("No space left on device", "not a regular file", ...).
+    // Why it failed, in words to follow the file's name ("No space left on device", "the name is a
+    // FIFO", "the file is read-only", ...).
     const std::string& error() const { return error_; }
     SaveResult kind() const { return kind_; }
     // Buffered; false once a write has failed.
     bool write(std::string_view bytes);
-    // Flushes, syncs, closes and renames over the target; false when any of it failed.
+    // Everything written put on the disk with the file's mode and owner, and the temporary file
+    // closed, for a caller that reads it back (temp_path()) before the commit.
+    bool complete();
+    const std::string& temp_path() const { return temp_; }
+    // Completes the file when not yet done and renames it over the target; false when any of it failed.
     bool commit();
+    // Drops the temporary file; the target stays as it was.
+    void discard();
 
 private:
-    void fail(SaveResult kind, std::string why);
+    bool fail(SaveResult kind, std::string why);
+    bool put(std::string_view bytes);
     bool flush();
-    void discard();
 
     std::string target_, temp_, buffer_, error_;
     SaveResult kind_ = SaveResult::Saved;
     int fd_ = -1;
+    bool completed_ = false, ownerRequired_ = false;
     unsigned mode_ = 0644;
     unsigned uid_ = static_cast<unsigned>(-1), gid_ = static_cast<unsigned>(-1);
 };
@@ -242,30 +259,9 @@ SaveResult save_text_file(const std::string& path, std::string_view contents, st
 // A failed output in a run without a window: the message goes to standard error as well.
 void report_failure(const std::string& message);
 
-// A file replaced whole (the pass reports): open() makes a temporary file beside the file the name
-// leads to (through a symbolic link, which stays), write() adds to it, and commit() puts it on the
-// disk and renames it over the target. Until then, and after any failure, the earlier file is left
-// byte for byte and the temporary file is removed. A name that holds anything but a regular file (a
-// FIFO, a device, a folder, a link to one) is refused without being opened, so it never blocks.
-// Every false return leaves the system's reason (or what the name holds) in reason().
-class ReplacedFile {
-public:
-    ReplacedFile() = default;
-    ReplacedFile(const ReplacedFile&) = delete;
-    ReplacedFile& operator=(const ReplacedFile&) = delete;
-    ~ReplacedFile();  // a file not committed is discarded
-    bool open(const std::string& path);
-    bool write(std::string_view bytes);
-    bool commit();
-    void discard();
-    bool is_open() const { return fd_ >= 0; }
-    const std::string& reason() const { return reason_; }
-
-private:
-    bool fail(std::string reason);
-    int fd_ = -1;
-    std::string target_, temp_, reason_;
-};
+// Seconds since 1970-01-01 UTC, now and at a file's last modification (false when it has none).
+int64_t unix_time_now();
+bool file_modified_unix(const std::string& path, int64_t& seconds);
 
 // While one of these lives, SIGINT, SIGTERM and SIGHUP are held off: caught() tells which arrived
 // (0: none), so that the holder can close what it writes first. When the last one goes, the handlers

@@ -150,7 +150,7 @@ std::string map_finished() {
     const std::string path = (std::filesystem::path(g_png_dir) / name).string();
     std::string why;
     if (write_png(path, &why, LinkPolicy::Replace)) return {};
-    const std::string message = "Cannot write " + path + ": " + why;
+    const std::string message = file_failure("write", path, why);
     report_failure(message);
     return message;
 }

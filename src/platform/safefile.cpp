@@ -10,34 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
-#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace platform {
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool take_mode_of(int fd, const struct stat* old, bool& owner_kept) {
-    owner_kept = true;
-    if (old == nullptr) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        return fchmod(fd, 0666 & ~mask) == 0;
-    }
-    if (fchmod(fd, old->st_mode & 07777) != 0) return false;
-    if (old->st_uid != geteuid() || old->st_gid != getegid()) owner_kept = fchown(fd, old->st_uid, old->st_gid) == 0;
-    return true;
-}
 
 namespace {
 
@@ -51,44 +29,60 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// What a name that is not a regular file holds, in words.
+std::string held_by(mode_t mode) {
+    if (S_ISDIR(mode)) return "the name is a folder";
+    if (S_ISFIFO(mode)) return "the name is a FIFO";
+    if (S_ISSOCK(mode)) return "the name is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "the name is a device";
+    return "the name is not a regular file";
+}
+
 }  // namespace
 
+std::string file_failure(std::string_view attempt, std::string_view name, std::string_view why) {
+    std::string text = "Cannot ";
+    text.append(attempt).append(" ").append(name);
+    if (!why.empty()) text.append(": ").append(why);
+    return text;
+}
+
 ReplacementFile::ReplacementFile(const std::string& path, LinkPolicy links, bool keep_owner) {
-    if (path.empty()) {
-        fail(SaveResult::Failed, "no file name");
-        return;
-    }
+    open(path, links, keep_owner);
+}
+
+bool ReplacementFile::open(const std::string& path, LinkPolicy links, bool keep_owner) {
+    discard();
+    error_.clear();
+    kind_ = SaveResult::Saved;
+    uid_ = gid_ = static_cast<unsigned>(-1);
+    ownerRequired_ = keep_owner;
+    if (path.empty()) return fail(SaveResult::Failed, "no file name");
     target_ = path;
     struct stat st{};
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && links == LinkPolicy::Follow) {
         // The file the link leads to is replaced; the link stays.
         char* real = realpath(path.c_str(), nullptr);
-        if (real == nullptr) {
-            // A dangling link: a file created through it could land anywhere.
-            fail(SaveResult::NotRegular, "a link to no file");
-            return;
-        }
+        // A dangling link: a file created through it could land anywhere.
+        if (real == nullptr) return fail(SaveResult::NotRegular, "the name is a link to no file");
         target_ = real;
         std::free(real);
     }
     // With LinkPolicy::Replace a link itself is what the rename replaces, unless it leads to something
     // other than a regular file, which is refused as that would be.
     bool exists = stat(target_.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        fail(SaveResult::NotRegular, S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
-        return;
-    }
+    if (!exists && errno != ENOENT) return fail(SaveResult::Failed, reason(errno));
+    if (exists && !S_ISREG(st.st_mode)) return fail(SaveResult::NotRegular, held_by(st.st_mode));
     struct stat own{};
     if (links == LinkPolicy::Replace && lstat(target_.c_str(), &own) == 0 && S_ISLNK(own.st_mode))
         exists = false;  // the new file takes the link's place with the mode of a new file
     if (exists) {
         // Write permission by the mode bits as well, which the superuser's access() would overlook.
-        if (access(target_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
-            fail(SaveResult::ReadOnly, "read-only");
-            return;
-        }
+        if (access(target_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+            return fail(SaveResult::ReadOnly, "the file is read-only");
         mode_ = st.st_mode & 07777;
-        if (keep_owner) {
+        // The replacement keeps the owner and group of the file it replaces where it may.
+        if (st.st_uid != geteuid() || st.st_gid != getegid()) {
             uid_ = st.st_uid;
             gid_ = st.st_gid;
         }
@@ -98,23 +92,24 @@ ReplacementFile::ReplacementFile(const std::string& path, LinkPolicy links, bool
         mode_ = 0666 & ~mask;
     }
     temp_ = target_ + ".tmpXXXXXX";
-    fd_ = mkstemp(temp_.data());
+    fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
         const int err = errno;
         temp_.clear();
-        fail(SaveResult::Failed, "no temporary file can be made in " + folder_of(target_) + ": " + reason(err));
-        return;
+        return fail(SaveResult::Failed, "no temporary file can be made in " + folder_of(target_) + ": " + reason(err));
     }
-    fcntl(fd_, F_SETFD, FD_CLOEXEC);
+    return true;
 }
 
 ReplacementFile::~ReplacementFile() { discard(); }
 
-void ReplacementFile::fail(SaveResult kind, std::string why) {
-    if (!error_.empty()) return;
-    kind_ = kind;
-    error_ = std::move(why);
+bool ReplacementFile::fail(SaveResult kind, std::string why) {
+    if (error_.empty()) {
+        kind_ = kind;
+        error_ = std::move(why);
+    }
     discard();
+    return false;
 }
 
 void ReplacementFile::discard() {
@@ -123,57 +118,54 @@ void ReplacementFile::discard() {
     fd_ = -1;
     if (!temp_.empty()) unlink(temp_.c_str());
     temp_.clear();
+    completed_ = false;
 }
 
-bool ReplacementFile::flush() {
-    std::string_view bytes = buffer_;
+bool ReplacementFile::put(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            fail(SaveResult::Failed, reason(n < 0 ? errno : ENOSPC));
-            return false;
-        }
+        if (n <= 0) return fail(SaveResult::Failed, reason(n < 0 ? errno : ENOSPC));
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+bool ReplacementFile::flush() {
+    if (!put(buffer_)) return false;
     buffer_.clear();
     return true;
 }
 
 bool ReplacementFile::write(std::string_view bytes) {
     if (fd_ < 0) return false;
+    // A caller's own buffer of a good size goes to the file as it is.
+    if (buffer_.empty() && bytes.size() >= kBufferSize) return put(bytes);
     buffer_.append(bytes);
     return buffer_.size() < kBufferSize || flush();
 }
 
-bool ReplacementFile::commit() {
-    if (fd_ < 0) return false;
-    if (!flush()) return false;
-    if (fchmod(fd_, mode_) != 0) {
-        fail(SaveResult::Failed, reason(errno));
-        return false;
-    }
-    if (uid_ != static_cast<unsigned>(-1) && (uid_ != geteuid() || gid_ != getegid()) && fchown(fd_, uid_, gid_) != 0) {
-        fail(SaveResult::Failed, "the file's owner cannot be kept: " + reason(errno));
-        return false;
-    }
-    if (fsync(fd_) != 0) {
-        fail(SaveResult::Failed, reason(errno));
-        return false;
-    }
+bool ReplacementFile::complete() {
+    if (completed_) return true;
+    if (fd_ < 0 || !flush()) return false;
+    if (fchmod(fd_, mode_) != 0) return fail(SaveResult::Failed, reason(errno));
+    if (uid_ != static_cast<unsigned>(-1) && fchown(fd_, uid_, gid_) != 0 && ownerRequired_)
+        return fail(SaveResult::Failed, "the file's owner cannot be kept: " + reason(errno));
+    if (fsync(fd_) != 0) return fail(SaveResult::Failed, reason(errno));
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) {
-        fail(SaveResult::Failed, reason(errno));
-        return false;
-    }
-    if (rename(temp_.c_str(), target_.c_str()) != 0) {
-        fail(SaveResult::Failed, reason(errno));
-        return false;
-    }
+    if (close(fd) != 0) return fail(SaveResult::Failed, reason(errno));
+    completed_ = true;
+    return true;
+}
+
+bool ReplacementFile::commit() {
+    if (!complete()) return false;
+    if (rename(temp_.c_str(), target_.c_str()) != 0) return fail(SaveResult::Failed, reason(errno));
     temp_.clear();
+    completed_ = false;
     // The rename itself on the disk: a crash just after it keeps the new file.
-    const int dir = open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -190,6 +182,15 @@ SaveResult save_text_file(const std::string& path, std::string_view contents, st
 
 void report_failure(const std::string& message) {
     if (!window_is_open()) std::fprintf(stderr, "vespra: %s\n", message.c_str());
+}
+
+int64_t unix_time_now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool file_modified_unix(const std::string& path, int64_t& seconds) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return false;
+    seconds = static_cast<int64_t>(st.st_mtime);
+    return true;
 }
 
 }  // namespace platform

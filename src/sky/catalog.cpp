@@ -1,6 +1,7 @@
 // Star catalogue access: the zone index, buffered record reading and the record search.
 #include "sky/catalog.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,17 @@ const unsigned char* record_bytes(int32_t rec) {
     return g_cat.block + static_cast<size_t>(rec - g_cat.blockFirst) * kStarRecordLength;
 }
 
+// The right ascension of record rec alone, read past the block: the index takes one record in each
+// of its zones, so a block of 512 for each would read most of the catalogue to build it.
+bool read_zone_ra(int32_t rec, double& ra) {
+    unsigned char bytes[8];
+    if (g_cat.file == nullptr || rec < 1 || rec > g_cat.records) return false;
+    if (std::fseek(g_cat.file, static_cast<long>(rec - 1) * kStarRecordLength, SEEK_SET) != 0) return false;
+    if (std::fread(bytes, sizeof bytes, 1, g_cat.file) != 1) return false;
+    ra = read_f64(bytes);
+    return true;
+}
+
 }  // namespace
 
 std::string STARFILEPATH() { return platform::find_data_file(SETTINGS.StarFile.str()).path; }
@@ -75,6 +87,26 @@ void INDEXSTAR() {
     std::error_code ec;
     auto bytes = std::filesystem::file_size(path, ec);
     if (ec) return;
+    // Every configuration read indexes the catalogue again. The index of the same file, unchanged
+    // since, is taken as it was built: the same size and time of change, and that time more than a
+    // second before the index was built, so that a change after it cannot fall in the same tick of
+    // the file system's clock.
+    struct Indexed {
+        std::filesystem::path path;
+        std::uintmax_t bytes = 0;
+        std::filesystem::file_time_type changed;
+        StarIndexRec index;
+    };
+    static Indexed last;
+    const std::filesystem::path where = std::filesystem::absolute(path, ec);
+    const auto changed = std::filesystem::last_write_time(path, ec);
+    if (ec) return;
+    if (!last.path.empty() && last.path == where && last.bytes == bytes && last.changed == changed) {
+        STARINDEX = last.index;
+        return;
+    }
+    last.path.clear();
+    const bool settled = std::filesystem::file_time_type::clock::now() - changed > std::chrono::seconds(1);
     int64_t n = static_cast<int64_t>(bytes / kStarRecordLength) - 1;
     if (n <= 0 || n > INT32_MAX - 1) return;
     const int32_t stars = static_cast<int32_t>(n);
@@ -89,13 +121,14 @@ void INDEXSTAR() {
         STARINDEX.ZoneFirst[k] = r;
         ++k;
         double ra = 0.0;
-        if (k >= 21 || !READSTARRA(r + zoneLength - 1, ra)) break;
+        if (k >= 21 || !read_zone_ra(r + zoneLength - 1, ra)) break;
         STARINDEX.ZoneRA[k] = ra;
         r += zoneLength;
     }
     STARINDEX.ZoneRA[k] = 24.0;
     STARINDEX.ZoneFirst[k] = stars + 1;
     STARINDEX.ZoneCount = k;
+    if (settled) last = {where, bytes, changed, STARINDEX};
 }
 
 int32_t STARCOUNT() { return STARINDEX.ZoneFirst[STARINDEX.ZoneCount] - 1; }
@@ -105,6 +138,8 @@ OpenCatalogue::OpenCatalogue(const std::string& path) {
     g_cat = CatalogueState{};
     g_cat.file = std::fopen(path.c_str(), "rb");
     if (g_cat.file == nullptr) return;
+    // Records are read in blocks of their own: a stream buffer would only copy them twice.
+    std::setvbuf(g_cat.file, nullptr, _IONBF, 0);
     std::error_code ec;
     auto bytes = std::filesystem::file_size(path, ec);
     g_cat.records = ec ? 0 : static_cast<int32_t>(bytes / kStarRecordLength);

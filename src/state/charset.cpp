@@ -1,6 +1,7 @@
 #include "state/charset.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -80,18 +81,31 @@ std::string pc_to_utf8(std::string_view pc) {
     return out;
 }
 
+bool is_ascii(std::string_view bytes) {
+    // Eight bytes at a time: a configuration or element file is read line by line, mostly ASCII.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if ((bytes[i] & 0x80) != 0) return false;
+    return true;
+}
+
 std::string text_line_to_pc(std::string_view bytes) {
+    // A line of ASCII is the same in both.
+    if (is_ascii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
-    bool ascii = true;
     for (std::size_t i = 0; i < bytes.size();) {
         uint32_t cp;
         const std::size_t n = utf8_sequence(bytes, i, cp);
         if (n == 0) return std::string(bytes);  // not UTF-8: already PC codes
-        if (n > 1) ascii = false;
         const int code = unicode_to_pc(cp);
         out += code >= 0 ? static_cast<char>(code) : '?';
         i += n;
     }
-    return ascii ? std::string(bytes) : out;
+    return out;
 }

@@ -16,3 +16,5 @@ std::string pc_to_utf8(std::string_view pc);
 // A line of a text file in the PC character set: UTF-8 when the line is valid UTF-8 (a character the
 // PC set lacks becomes "?"), else its bytes taken as PC codes, so files written before UTF-8 still read.
 std::string text_line_to_pc(std::string_view bytes);
+// True when every byte is below 128 (the same text in both sets).
+bool is_ascii(std::string_view bytes);

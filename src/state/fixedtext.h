@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,11 +14,17 @@ namespace fixedtext {
 // Cuts or pads s into the n characters at c.
 inline void assign(char* c, std::size_t n, std::string_view s) {
     const std::size_t k = s.size() < n ? s.size() : n;
-    for (std::size_t i = 0; i < k; ++i) c[i] = s[i];
-    for (std::size_t i = k; i < n; ++i) c[i] = ' ';
+    if (k > 0) std::memmove(c, s.data(), k);  // s may be a view of the field itself
+    std::memset(c + k, ' ', n - k);
 }
-// Length of the n characters at c less trailing blanks.
+// Length of the n characters at c less trailing blanks. Most fields are mostly blanks: they are
+// skipped eight at a time.
 inline std::size_t len_trim(const char* c, std::size_t n) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    for (uint64_t word; n >= 8; n -= 8) {
+        std::memcpy(&word, c + n - 8, sizeof word);
+        if (word != kBlanks) break;
+    }
     while (n > 0 && c[n - 1] == ' ') --n;
     return n;
 }

@@ -282,8 +282,9 @@ void ALLTRACKS(bool textOnly) {
     ALLSATRESULT.ReportOk = report && written;
     if (!report) report_failed("No report written: " + error + ".", textOnly);
     else if (!written)
-        report_failed("Report file " + reportPath + " not written: " + report->error() +
-                          "; an earlier file of that name is left as it was.",
+        report_failed(platform::file_failure("write report file", reportPath,
+                                             report->error() + "; an earlier file of that name is left as it was") +
+                          ".",
                       textOnly);
     else if (!textOnly) OUTPUT1(1, 0, " ");
 }

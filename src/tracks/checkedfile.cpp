@@ -3,8 +3,8 @@
 #include <utility>
 
 CheckedFile::CheckedFile(const std::string& path)
-    : path_(path), file_(std::make_unique<platform::ReplacedFile>()), flushed_(std::chrono::steady_clock::now()) {
-    if (!file_->open(path)) fail();
+    : path_(path), file_(std::make_unique<platform::ReplacementFile>()), flushed_(std::chrono::steady_clock::now()) {
+    if (!file_->open(path, platform::LinkPolicy::Follow)) fail();
     buffer_.reserve(kFlushBytes + 4096);
 }
 
@@ -32,7 +32,7 @@ bool CheckedFile::close() {
 }
 
 bool CheckedFile::fail() {
-    error_ = file_->reason().empty() ? "write failed" : file_->reason();
+    error_ = file_->error().empty() ? "write failed" : file_->error();
     file_->discard();
     buffer_.clear();
     return false;

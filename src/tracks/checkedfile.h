@@ -38,7 +38,7 @@ private:
     bool fail();
 
     std::string path_;
-    std::unique_ptr<platform::ReplacedFile> file_;
+    std::unique_ptr<platform::ReplacementFile> file_;
     std::string error_;
     std::string buffer_;
     std::chrono::steady_clock::time_point flushed_;

@@ -55,7 +55,7 @@ bool PassReport::finish(std::string_view cut) {
 std::unique_ptr<PassReport> open_pass_report(const std::string& path, std::string& error) {
     CheckedFile file(path);
     if (!file.ok()) {
-        error = "Cannot create report file " + path + ": " + file.error();
+        error = platform::file_failure("create report file", path, file.error());
         return nullptr;
     }
     switch (format_of(path)) {

@@ -1,8 +1,10 @@
 #include "tracks/tracks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -103,6 +105,12 @@ void put_window(int16_t slot, const Sample& s) {
     TRACKWINDOW.Z[slot] = s.z;
 }
 
+// The message of a scratch file that failed, with the system's reason.
+std::string scratch_failure(const char* attempt) {
+    const int err = errno != 0 ? errno : EIO;
+    return platform::file_failure(std::string(attempt) + " scratch file", "TRACK.SCR", std::strerror(err));
+}
+
 // A message of a track that cannot be drawn, on text row 1 of the graphics screen, with the alert.
 void track_error(const std::string& text) {
     SCREENCOLOR(colour::LightRed);
@@ -169,7 +177,7 @@ Trajectory read_trajectory(double& D) {
         const Sample s{t / 60.0, r * std::cos(latc) * std::cos(alpha), r * std::cos(latc) * std::sin(alpha),
                        r * std::sin(latc)};
         if (!write_sample(s)) {
-            track_error("Cannot write scratch file TRACK.SCR");
+            track_error(scratch_failure("write"));
             return Trajectory::Failed;
         }
         previous = t;
@@ -216,7 +224,7 @@ bool propagate_samples(int16_t slot, double D, bool& abort) {
         for (std::size_t i = 0; i < good; ++i) {
             const StateVector& v = states[i];
             if (!write_sample({static_cast<double>(k + static_cast<long>(i) - 1) * c, v.x, v.y, v.z})) {
-                track_error("Cannot write scratch file TRACK.SCR");
+                track_error(scratch_failure("write"));
                 return false;
             }
         }
@@ -634,7 +642,7 @@ void TRACKS(int16_t slot, bool& abort) {
 
     ScratchFile scratch(std::tmpfile());
     if (!scratch) {
-        track_error("Cannot create scratch file TRACK.SCR");
+        track_error(scratch_failure("create"));
         return;
     }
     g.scratch = scratch.get();

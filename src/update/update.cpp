@@ -9,7 +9,6 @@
 
 #include "platform/http.h"
 #include "platform/platform.h"
-#include "platform/stagedfile.h"
 #include "state/fixedtext.h"
 #include "state/settings.h"
 #include "update/elementbody.h"
@@ -216,13 +215,14 @@ SourceResult fetch_source(const UpdateSettings& s, int k, const SourceValidators
 // Writes the merged sets beside the element file, reads them back and renames them over it. Returns
 // why that failed ("" when the file was replaced).
 std::string replace_element_file(const std::string& path, const std::string& text, const std::vector<SourceSet>& sets) {
-    platform::StagedFile staged;
-    std::string why, back;
-    if (!staged.write(path, text, why)) return why;
-    if (!read_whole(staged.temp_path(), back)) return "could not be read back";
+    // Kept like the configuration: its link, mode and owner, or refused.
+    platform::ReplacementFile staged(path, platform::LinkPolicy::Follow, true);
+    std::string back;
+    if (!staged.write(text) || !staged.complete()) return platform::file_failure("replace", path, staged.error());
+    if (!read_whole(staged.temp_path(), back)) return platform::file_failure("read back", staged.temp_path(), "");
     if (const std::string diff = check_written(back, sets); !diff.empty())
-        return "did not read back as written (" + diff + ")";
-    if (!staged.commit(why)) return why;
+        return platform::file_failure("replace", path, "it did not read back as written (" + diff + ")");
+    if (!staged.commit()) return platform::file_failure("replace", path, staged.error());
     return "";
 }
 
@@ -279,7 +279,7 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
                 report.Lines.push_back("Update failed: " + shown(s.Urls[k]) + " " + results[k].reason + " - " + suffix + ".");
     }
     if (!writeFailure.empty()) {
-        report.Lines.push_back("Update failed: " + s.ElementFile + " " + writeFailure + " - " + kept + ".");
+        report.Lines.push_back("Update failed: " + writeFailure + " - " + kept + ".");
         return report;
     }
 

@@ -76,6 +76,9 @@ bool message_row_blank(const std::vector<uint32_t>& picture) {
     return true;
 }
 
+// The longest any step waits for the program (a window, a picture, a file): a ceiling, never a pause.
+constexpr std::chrono::milliseconds kPatience = 60s;
+
 // One run of vespra on the X server: its console output (a pipe) is read back into this process's
 // text screen, so the test knows what the window's text mode must show.
 class WindowedRun {
@@ -127,18 +130,17 @@ public:
     }
 
     // Finds the program's window and waits until it has the keyboard focus, so that no key typed
-    // after this goes elsewhere (on a loaded machine the window may be slow to take it).
+    // after this goes elsewhere (on a loaded machine the window may be slow to take it). The window is
+    // looked for again each time: one found before it was shown may be replaced by the one shown.
     bool find_window() {
-        for (int i = 0; i < 600 && window_.empty(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < end) {
             drain(50ms);
-            std::string id = tool_output({"xdotool", "search", "--name", "^Vespra"});
-            if (!id.empty() && id.find('\n') != std::string::npos) window_ = id.substr(0, id.find('\n'));
-        }
-        if (window_.empty()) return false;
-        for (int i = 0; i < 600; ++i) {
+            const std::string found = tool_output({"xdotool", "search", "--onlyvisible", "--name", "^Vespra"});
+            if (found.find('\n') == std::string::npos) continue;
+            window_ = found.substr(0, found.find('\n'));
             if (tool_output({"xdotool", "getwindowfocus"}) == window_ + "\n") return true;
             vsptest::run_program({"xdotool", "windowfocus", window_});
-            drain(50ms);
         }
         return false;
     }
@@ -190,12 +192,26 @@ public:
         return ok;
     }
 
+    // Waits until done() holds, reading the program's output meanwhile; false after limit. The
+    // ceilings are generous: under the sanitizers on a machine loaded beyond its cores a map with its
+    // PNG can take many seconds, and nothing here waits longer than what it waits for.
+    template <class Done>
+    bool wait_for(Done done, std::chrono::milliseconds limit = kPatience) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            drain(50ms);
+        }
+        return true;
+    }
+
     // Mismatching pixels between the window and a 640 x 480 picture, retried while the program
-    // catches up (up to 20 s, for a machine as loaded as the sanitizer run); also gives the window's scale.
+    // catches up; also gives the window's scale.
     template <class Want, class Skip>
     int settle(Want want, Skip skip, int& scale) {
         int bad = -1;
-        for (int attempt = 0; attempt < 100 && bad != 0; ++attempt) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (bad != 0 && std::chrono::steady_clock::now() < end) {
             drain(200ms);
             vsptest::Screenshot shot;
             if (!screenshot(shot)) continue;
@@ -208,16 +224,24 @@ public:
     // Mismatching pixels between the whole window and a picture of its size.
     int settle_pixels(const std::vector<uint32_t>& want) {
         int bad = -1;
-        for (int attempt = 0; attempt < 100 && bad != 0; ++attempt) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (bad != 0 && std::chrono::steady_clock::now() < end) {
             drain(200ms);
             vsptest::Screenshot shot;
             if (!screenshot(shot)) continue;
             if (shot.rgb.size() != want.size()) continue;
             bad = 0;
-            for (size_t i = 0; i < want.size(); ++i) bad += shot.rgb[i] != want[i];
+            mismatches_.clear();
+            for (size_t i = 0; i < want.size(); ++i) {
+                if (shot.rgb[i] == want[i]) continue;
+                if (++bad <= 8)  // where the last look differed, for the message of a failure
+                    mismatches_ += " (" + std::to_string(i % shot.width) + "," + std::to_string(i / shot.width) + ")";
+            }
         }
         return bad;
     }
+    // The first pixels (x,y) at which settle_pixels last saw the window differ.
+    const std::string& mismatches() const { return mismatches_; }
 
     int settle_text(int& scale) {
         return settle([] { return vsptest::text_picture(platform::text_screen()); },
@@ -225,7 +249,7 @@ public:
     }
 
     // Waits until text row `row` of the program's text screen holds text; false after limit.
-    bool wait_row(int row, const std::string& text, std::chrono::milliseconds limit = 30s) {
+    bool wait_row(int row, const std::string& text, std::chrono::milliseconds limit = kPatience) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             drain(50ms);
@@ -277,7 +301,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     bool ended_ = false;
-    std::string window_;
+    std::string window_, mismatches_;
     int pending_ = 0;
     uint32_t cp_ = 0;
 };
@@ -344,7 +368,7 @@ protected:
     void save_and_exit(WindowedRun& run) {
         run.keys({"Escape", "Return", "Return", "y"});
         int status = -1;
-        ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
+        ASSERT_TRUE(run.wait_exit(kPatience, status)) << "the program did not end";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     }
 };
@@ -354,7 +378,7 @@ constexpr const char* kPrompt = "Step 1 min  Use arrow keys to re-center or Retu
 
 TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     // The title follows once the configuration is read.
     std::string name;
     for (int i = 0; i < 200 && name != "Vespra - run.cfg - Window test\n"; ++i) {
@@ -363,8 +387,14 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     }
     EXPECT_EQ(name, "Vespra - run.cfg - Window test\n");
 
-    // The title screen, then any key: the main menu in bright white on blue.
+    // The title screen, then any key: the main menu in bright white on blue (once drawn: the screen
+    // cleared before it matches its text screen too).
     run.keys({"Return"});
+    ASSERT_TRUE(run.wait_for([] {
+        for (int r = 0; r < platform::kTextRows; ++r)
+            if (row_text(r).find("F10 Plot star map") != std::string::npos) return true;
+        return false;
+    })) << "no main menu";
     int scale = 0;
     EXPECT_EQ(run.settle_text(scale), 0) << "the main menu in the window differs from its text screen";
     EXPECT_EQ(scale, 2);
@@ -385,14 +415,14 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     // saved picture's message row is blank.
     run.keys({"F10"});
     const fs::path png = dir / "png" / "map-001.png";
-    for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << "no map";
     run.drain(300ms);
     // The window (twice the page) draws the map at its own pixels, as the PNG of that size has it.
     const std::vector<uint32_t> map = vsptest::read_png_rgb(png);
     ASSERT_EQ(map.size(), static_cast<size_t>(4 * platform::kWidth * platform::kHeight));
     EXPECT_TRUE(message_row_blank(map));
     EXPECT_EQ(run.settle_pixels(scaled_with_message(map, 2, 0, kPrompt)), 0)
-        << "the window does not show the map with its prompt";
+        << "the window does not show the map with its prompt, at" << run.mismatches();
 
     // Return: the main menu again.
     run.keys({"Return"});
@@ -404,7 +434,7 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
     EXPECT_EQ(run.settle_text(scale), 0) << "the reply in the window";
     run.keys({"Return", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(kPatience, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors();
     EXPECT_TRUE(fs::exists(dir / "new.cfg"));
 }
@@ -414,15 +444,14 @@ TEST_F(WindowRun, MenusAndAMapInTheWindowWithoutATerminal) {
 // own repeat. The time is set, the date/time menu left, and the map drawn.
 TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0) << "the main menu";
     vsptest::run_program({"xdotool", "key", "--delay", "0", "Return", "F3", "F2", "6", "colon", "3", "0", "Return",
                           "Return", "F10"});
     const fs::path png = dir / "png" / "map-001.png";
-    for (int i = 0; i < 1200 && !fs::exists(png); ++i) run.drain(50ms);
-    ASSERT_TRUE(fs::exists(png)) << "no map: " << row_text(20);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << "no map: " << row_text(20);
     run.drain(300ms);
     run.keys({"Return"});
     ASSERT_EQ(run.settle_text(scale), 0) << "the main menu after the map";
@@ -442,31 +471,31 @@ void sky_under(int column, int row, double ra, double dec, double rfov, double& 
 // zooms about the pointer, keeping the sky under it; a double click re-centres there.
 TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
+    // The maps saved so far (a PNG being written has a temporary name until it is complete).
+    auto count_maps = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir / "png")) n += e.path().extension() == ".png";
+        return n;
+    };
     int maps = 0;
+    // F10 from the main menu, and the map it draws saved: only then do the mouse actions go to it.
     auto draw = [&] {
+        const int before = fs::exists(dir / "png") ? count_maps() : 0;
         run.keys({"F10"});
-        const fs::path png = dir / "png" / ("map-" + std::string(maps < 9 ? "00" : "0") + std::to_string(maps + 1) + ".png");
-        for (int i = 0; i < 600 && !fs::exists(png); ++i) run.drain(50ms);
-        ASSERT_TRUE(fs::exists(png)) << png;
+        ASSERT_TRUE(run.wait_for([&] { return fs::exists(dir / "png") && count_maps() > before; })) << "no map";
         run.drain(300ms);
     };
     // Each change is read back from the settings saved from the main menu.
     auto save_and_stay = [&] {
         const auto before = fs::last_write_time(dir / "run.cfg");
         run.keys({"Return", "Escape", "Return", "Return", "Return"});
-        for (int i = 0; i < 600 && fs::last_write_time(dir / "run.cfg") == before; ++i) run.drain(50ms);
+        EXPECT_TRUE(run.wait_for([&] { return fs::last_write_time(dir / "run.cfg") != before; })) << "not saved";
         return saved();
     };
-    auto count_maps = [&] {
-        int n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "png")) ++n;
-        return n;
-    };
-
     draw();
     maps = count_maps();
     // The read-out of the tool for pixel (200, 150) of this map (RA 5.5 h, Dec 0, RFOV 4.4 h).
@@ -486,8 +515,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 
     // A drag of 60 columns right and 30 rows down: the sky moves with it.
     run.drag(300, 250, 360, 280, scale);
-    for (int i = 0; i < 600 && count_maps() == maps; ++i) run.drain(50ms);
-    EXPECT_GT(count_maps(), maps) << "the drag drew the map again";
+    EXPECT_TRUE(run.wait_for([&] { return count_maps() > maps; })) << "the drag drew the map again";
     auto values = save_and_stay();
     const double hours_per_column = 17.214397 * 4.4 / 9120, degrees_per_row = 17.745302 * 15 * 4.4 / 9120;
     EXPECT_NEAR(std::stod(values.at("RA")), 5.5 + 60 * hours_per_column, 1e-6);
@@ -500,8 +528,7 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
     double before_ra = 0, before_dec = 0;
     sky_under(200, 150, ra0, dec0, 4.4, before_ra, before_dec);
     run.mouse(4, 200, 150, scale);
-    for (int i = 0; i < 600 && count_maps() == maps; ++i) run.drain(50ms);
-    EXPECT_GT(count_maps(), maps) << "the wheel drew the map again at once";
+    EXPECT_TRUE(run.wait_for([&] { return count_maps() > maps; })) << "the wheel drew the map again at once";
     values = save_and_stay();
     const double rfov = std::stod(values.at("RFOV"));
     EXPECT_NEAR(rfov, 4.4 / 1.25, 1e-6);
@@ -529,13 +556,13 @@ TEST_F(WindowRun, TheMouseReadsOutPansZoomsAndRecentresTheMap) {
 TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     // The map saved at the display's size, as the full screen is to draw it.
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1600x1200", "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
     run.keys({"F10"});
     const fs::path first = dir / "png" / "map-001.png";
-    for (int i = 0; i < 600 && !fs::exists(first); ++i) run.drain(50ms);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(first); })) << first;
     run.drain(300ms);
     const std::vector<uint32_t> map = vsptest::read_png_rgb(first);
     ASSERT_EQ(map.size(), 1600u * 1200u);
@@ -546,7 +573,8 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     // text cells 2.5 times their size (each of their pixels sampled at its middle).
     const int text_rows = platform::kCellHeight * 5 / 2;
     int bad = -1;
-    for (int attempt = 0; attempt < 50 && bad != 0; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (bad != 0 && std::chrono::steady_clock::now() < end) {
         run.drain(200ms);
         vsptest::Screenshot shot;
         if (!run.screenshot(shot) || shot.width != 1600 || shot.height != 1200) continue;
@@ -565,9 +593,12 @@ TEST_F(WindowRun, FullScreenKeepsThePictureAndTheMouseAligned) {
     vsptest::run_program({"xdotool", "mousemove", "--window", run.window(), "1001", "751"});
     vsptest::run_program({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
     run.drain(300ms);
-    // Back in the window (Alt+Return), a double click at pixel (100, 100) of the new map.
+    // Back in the window (Alt+Return), a double click at pixel (100, 100) of the new map. The pointer is
+    // placed in the window's coordinates, so the window must have its own size again first.
     run.keys({"alt+Return"});
-    run.drain(500ms);
+    vsptest::Screenshot shot;
+    EXPECT_TRUE(run.wait_for([&] { return run.screenshot(shot) && shot.width == 2 * platform::kWidth; }))
+        << "the window did not leave the full screen";
     double ra2 = 0, dec2 = 0;
     sky_under(100, 100, ra, dec, 4.4, ra2, dec2);
     run.double_click(100, 100, 2);
@@ -591,7 +622,7 @@ double title_seconds(const std::string& title) {
 // Live mode at 60x for 3 s moves the map instant on by about 3 min; the title says so.
 TEST_F(WindowRun, LiveModeFollowsTheClockAtItsRate) {
     WindowedRun run(dir, {"run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
@@ -632,8 +663,13 @@ TEST_F(WindowRun, LiveModeFollowsTheClockAtItsRate) {
 // back. From a map the question shows on the text screen and the map comes back after it.
 TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     WindowedRun run(dir, {"--png", (dir / "png").string(), "--png-size", "1280x960", "run.cfg"});
-    ASSERT_TRUE(run.find_window()) << "no window";
+    ASSERT_TRUE(run.find_window()) << "no window with the focus: " << errors();
     run.keys({"Return"});
+    ASSERT_TRUE(run.wait_for([] {
+        for (int r = 0; r < platform::kTextRows; ++r)
+            if (row_text(r).find("F10 Plot star map") != std::string::npos) return true;
+        return false;
+    })) << "no main menu";
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0);
     std::vector<std::string> menu;
@@ -647,20 +683,21 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     for (int r = 0; r < platform::kTextRows; ++r) EXPECT_EQ(row_text(r), menu[r]) << "row " << r + 1;
 
     run.keys({"F10"});
-    for (int i = 0; i < 600 && !fs::exists(dir / "png" / "map-001.png"); ++i) run.drain(50ms);
+    ASSERT_TRUE(run.wait_for([&] { return fs::exists(dir / "png" / "map-001.png"); })) << "no map";
     run.drain(300ms);
     ASSERT_TRUE(press_close_button(run.window()));
     EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
     EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
-        << "the map did not come back";
+        << "the map did not come back, at" << run.mismatches();
 
+    // The answers only once the question shows: typed earlier, they would go to the map's prompt.
     ASSERT_TRUE(press_close_button(run.window()));
-    run.drain(300ms);
+    EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "y"});
     int status = -1;
-    ASSERT_TRUE(run.wait_exit(30s, status)) << "the program did not end";
+    ASSERT_TRUE(run.wait_exit(kPatience, status)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

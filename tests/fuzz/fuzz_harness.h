@@ -5,6 +5,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -68,16 +69,27 @@ inline void init() {
     GRAPHON();
 }
 
-// The fuzz input as the file name in the scratch folder.
+// The fuzz input as the file name in the scratch folder. The file of the last call is kept open and
+// rewritten from its start, then cut to the new length: emptying it and filling it again at every
+// input would cost more than many a reader under test.
 inline void write_file(const char* name, const uint8_t* data, std::size_t size) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) std::abort();
+    static std::string open_name;
+    static int fd = -1;
+    struct stat st{};
+    // A reader that replaced the file (a save renames a new one over it) leaves the old one unlinked.
+    const bool kept = fd >= 0 && open_name == name && fstat(fd, &st) == 0 && st.st_nlink > 0;
+    if (!kept) {
+        if (fd >= 0) close(fd);
+        fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) std::abort();
+        open_name = name;
+    }
     for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(fd, data + done, size - done);
+        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
         if (n <= 0) std::abort();
         done += static_cast<std::size_t>(n);
     }
-    close(fd);
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0) std::abort();
 }
 
 // A map of the given projection about lon, lat with field fov (as vsptest::set_map_view), ready to draw.

@@ -175,11 +175,11 @@ TEST(PlotFile, UnwritableFileIsReportedAndDrawingGoesOn) {
         {"/nonexistent-vsp-dir/x.plt", "Cannot create plot file /nonexistent-vsp-dir/x.plt"},
         {"/nonexistent-vsp-dir/x.svg", "Cannot create plot file /nonexistent-vsp-dir/x.svg"},
         {"/nonexistent-vsp-dir/x.pdf", "Cannot create plot file /nonexistent-vsp-dir/x.pdf"},
-        {"/dev/full", "Cannot create plot file /dev/full: not a regular file"},
-        {full_svg, "Cannot create plot file " + full_svg + ": not a regular file"},
-        {full_pdf, "Cannot create plot file " + full_pdf + ": not a regular file"},
-        {fifo, "Cannot create plot file " + fifo + ": not a regular file"},
-        {folder, "Cannot create plot file " + folder + ": a folder"},
+        {"/dev/full", "Cannot create plot file /dev/full: the name is a device"},
+        {full_svg, "Cannot create plot file " + full_svg + ": the name is a device"},
+        {full_pdf, "Cannot create plot file " + full_pdf + ": the name is a device"},
+        {fifo, "Cannot create plot file " + fifo + ": the name is a FIFO"},
+        {folder, "Cannot create plot file " + folder + ": the name is a folder"},
     };
     for (const auto& c : cases) {
         PLOTFILE.HPGLFile = c.name;

@@ -194,8 +194,8 @@ TEST(MainMenu, AFailedSaveIsReportedAndKeepsTheName) {
     fresh_settings();
     Screen s = run_menu("ESC@y@no/such/dir/x.cfg@ENT@F10");
     // With the system's reason.
-    EXPECT_NE(s.bytes.find("Configuration file no/such/dir/x.cfg could not be written: no temporary file can be "
-                           "made in no/such/dir: No such file or directory. Not saved."),
+    EXPECT_NE(s.bytes.find("Cannot save configuration file no/such/dir/x.cfg: no temporary file can be made in "
+                           "no/such/dir: No such file or directory. Not saved."),
               std::string::npos);
     EXPECT_EQ(SETTINGS.CfgFile, "menu.cfg");
 
@@ -211,7 +211,7 @@ TEST(MainMenu, AFailedSaveIsReportedAndKeepsTheName) {
     set_console_sink({});
     int message_row = 0, question_row = 0;
     for (int r = 1; r <= 25; ++r) {
-        if (asked.text(r).starts_with("         Configuration file no/such/dir/x.cfg could not be written:"))
+        if (asked.text(r).starts_with("         Cannot save configuration file no/such/dir/x.cfg:"))
             message_row = r;
         if (asked.text(r) == "         Exit VESPRA? [No]") question_row = r;
     }

@@ -1,6 +1,7 @@
 #include "menu/sitemenu.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -228,10 +229,18 @@ TEST_F(SiteMenu, SaveToAFileWithoutLastLineEndOrNoFileAtAll) {
     run("F2@New@F8@ENT", [] { SITEMENU(); });
     EXPECT_EQ(read_text(cities), "\"New\",  10.500000,-33.250000,    -12.\n");
 
-    // A city file that cannot be written is reported and nothing else happens.
+    // A city file that cannot be written is reported and nothing else happens; a FIFO under the name
+    // is refused without being opened, so the menu does not block on it.
     SETTINGS.CityFile = scratch_file("no/such/dir.cty");
     Screen s = run("F2@New@F8@ENT", [] { SITEMENU(); });
-    EXPECT_TRUE(shows(s, "could not be written."));
+    EXPECT_TRUE(shows(s, "Cannot write city file ")) << s.bytes;
+    const std::string fifo = scratch_file("fifo.cty");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    SETTINGS.CityFile = fifo;
+    s = run("F2@New@F8@ENT", [] { SITEMENU(); });
+    EXPECT_TRUE(shows(s, "the name is a FIFO")) << s.bytes;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(SiteMenu, CityFileNameAndSiteName) {

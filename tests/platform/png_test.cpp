@@ -103,7 +103,7 @@ TEST_F(Png, PlantedLinksAndSpecialFilesInTheFolder) {
     platform::set_png_dir(maps.string());
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(platform::map_finished(), "");
-    const char* refused[] = {"not a regular file", "not a regular file", "a folder"};
+    const char* refused[] = {"the name is a FIFO", "the name is a device", "the name is a folder"};
     for (const char* why : refused) EXPECT_NE(platform::map_finished().find(why), std::string::npos) << why;
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::is_symlink(maps / "map-001.png"));

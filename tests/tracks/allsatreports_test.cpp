@@ -173,8 +173,8 @@ TEST_F(AllSatReports, FullDiskKeepsTheEarlierReport) {
     const std::string after = file_text(path);
     const auto left = std::distance(std::filesystem::directory_iterator(mnt), {});
     vsptest::run_program({"umount", mnt});
-    EXPECT_NE(console.find(ANSICODES.Red.str() + "Report file " + path +
-                           " not written: No space left on device; an earlier file of that name is left as it was."),
+    EXPECT_NE(console.find(ANSICODES.Red.str() + "Cannot write report file " + path +
+                           ": No space left on device; an earlier file of that name is left as it was."),
               std::string::npos)
         << console;
     EXPECT_EQ(after, earlier);
@@ -188,7 +188,8 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
     SATTIMES.SatJD[0] = ut(11, 50, 0);
     SATTIMES.SatDur[0] = 1.0;
     report(path);
-    EXPECT_NE(console.find("Cannot create report file " + path + ": No such file or directory"), std::string::npos)
+    const std::string why = "no temporary file can be made in /nonexistent-dir: No such file or directory";
+    EXPECT_NE(console.find("Cannot create report file " + path + ": " + why), std::string::npos)
         << console;
 
     zenith_map();
@@ -202,18 +203,18 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
     bool numbered = false;
     for (const std::string& l : labels(plot)) numbered = numbered || l.find("#39197") != std::string::npos;
     EXPECT_TRUE(numbered);
-    const std::string said = "No report written: Cannot create report file " + path + ": No such file or directory.";
+    const std::string said = "No report written: Cannot create report file " + path + ": " + why + ".";
     EXPECT_NE(console.find(said), std::string::npos) << console;
     EXPECT_TRUE(row_shows(1, 0, 12, said));
 }
 
 // SIGINT, SIGTERM or SIGHUP in the middle of a long search: the report is closed with the passes found
 // so far, whole, and a last line that says it is incomplete (the calendar stays valid); then the
-// signal takes its course. The child says through a pipe when it is under way.
+// signal takes its course. The child says through a pipe when it is under way, and its search waits
+// at its third progress line until the signal has come, so that however loaded the machine, the
+// search cannot end first.
 TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
     SETTINGS.EphemFile = iris_copies(3000);
-    // Sixty days: far longer than the search can finish before the signal, even on a loaded machine
-    // (the child is stopped after its third progress line, so the length costs no time).
     SATTIMES.SatDur[0] = 24.0 * 60;
     struct Case {
         int signal;
@@ -229,10 +230,18 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
         const pid_t child = fork();
         if (child == 0) {
             close(progress[0]);
+            int lines = 0;
             set_console_sink([&](std::string_view s) {
-                if (s.find('%') != std::string_view::npos) [[maybe_unused]] auto n = write(progress[1], "%", 1);
+                if (s.find('%') == std::string_view::npos) return;
+                [[maybe_unused]] auto n = write(progress[1], "%", 1);
+                if (++lines != 3) return;
+                const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (platform::StopSignalHold::caught() == 0) {
+                    if (std::chrono::steady_clock::now() > ceiling) _exit(3);  // no signal came
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             });
-            SEARCHRUN.ThreadsOption = 1;  // some seconds of searching
+            SEARCHRUN.ThreadsOption = 1;
             report(path);
             _exit(0);
         }

@@ -259,7 +259,7 @@ TEST(PassIcs, EventsThatACalendarReads) {
 }
 
 // Names that are no regular file are refused at once, never opened (a FIFO without a reader would
-// block); a missing folder gives the system's reason.
+// block); a missing folder gives the system's reason for the temporary file.
 TEST(CheckedFile, RefusesWhatIsNoRegularFile) {
     const std::string dir = scratch("special", "");
     std::filesystem::remove_all(dir);
@@ -270,12 +270,13 @@ TEST(CheckedFile, RefusesWhatIsNoRegularFile) {
     std::filesystem::create_symlink(dir + "/nothing", dir + "/dangling.ics");
     struct Case {
         std::string path, error;
-    } cases[] = {{"/nonexistent-folder/report.csv", "No such file or directory"},
+    } cases[] = {{"/nonexistent-folder/report.csv",
+                  "no temporary file can be made in /nonexistent-folder: No such file or directory"},
                  {"/dev/full", "the name is a device"},
                  {fifo, "the name is a FIFO"},
                  {dir + "/to-fifo.csv", "the name is a FIFO"},
                  {dir + "/folder", "the name is a folder"},
-                 {dir + "/dangling.ics", "a link that leads to no file"}};
+                 {dir + "/dangling.ics", "the name is a link to no file"}};
     for (const Case& c : cases) {
         CheckedFile f(c.path);
         EXPECT_FALSE(f.ok()) << c.path;
@@ -304,7 +305,7 @@ TEST(CheckedFile, ReplacedWholeInWholeRecords) {
     EXPECT_EQ(file_text(path), "earlier\n");
     std::uintmax_t partial = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().starts_with(".r.rep.")) partial = e.file_size();
+        if (e.path().filename().string().starts_with("r.rep.tmp")) partial = e.file_size();
     EXPECT_GE(partial, CheckedFile::kFlushBytes);  // the buffer went out once full...
     EXPECT_EQ(partial % record.size(), 0u);        // ...as whole records
     ASSERT_TRUE(f.close()) << f.error();
@@ -357,5 +358,6 @@ TEST(PassReportFormat, ChosenByExtension) {
     }
     std::string error;
     EXPECT_FALSE(open_pass_report(dir + "/missing/r.ics", error));
-    EXPECT_EQ(error, "Cannot create report file " + dir + "/missing/r.ics: No such file or directory");
+    EXPECT_EQ(error, "Cannot create report file " + dir + "/missing/r.ics: no temporary file can be made in " + dir +
+                         "/missing: No such file or directory");
 }

@@ -7,7 +7,7 @@
 
 #include "../common/element_servers.h"
 #include "../common/scratch.h"
-#include "platform/stagedfile.h"
+#include "platform/platform.h"
 #include "sgp/elementreader.h"
 #include "sgp/elements.h"
 #include "update/update.h"
@@ -373,14 +373,16 @@ TEST_F(Update, AFileThatCannotBeReplacedIsKept) {
     EXPECT_FALSE(r.Changed);
     EXPECT_EQ(read_file(file_), kOld);
     ASSERT_FALSE(r.Lines.empty());
-    EXPECT_EQ(r.Lines.back().rfind("Update failed: " + file_ + " is read-only - elements kept (", 0), 0u) << r.Lines.back();
+    const std::string refused = "Update failed: Cannot replace " + file_ + ": the file is read-only - elements kept (";
+    EXPECT_EQ(r.Lines.back().rfind(refused, 0), 0u) << r.Lines.back();
     const std::string missing = (dir_ / "no-such-folder" / "x.txt").string();
     settings_.ElementFile = missing;
     const UpdateReport m = run({servers_->http("/files/good.tle")});
     EXPECT_EQ(m.ExitStatus, 2);
     EXPECT_FALSE(fs::exists(missing));
     ASSERT_FALSE(m.Lines.empty());
-    EXPECT_NE(m.Lines.back().find("cannot be written (no temporary file beside it"), std::string::npos) << m.Lines.back();
+    const std::string noTemporary = "Cannot replace " + missing + ": no temporary file can be made in ";
+    EXPECT_NE(m.Lines.back().find(noTemporary), std::string::npos) << m.Lines.back();
 }
 
 }  // namespace
