@@ -41,12 +41,12 @@ Figures draw(const std::string& cfg, bool declutter) {
     PENSTATE.HPGL = true;
     PLOTFILE.HPGLFile = "/tmp/vsp_bench_labels.plt";
     const auto t0 = std::chrono::steady_clock::now();
-    DRAWMAP();
+    draw_sky_map();
     const auto t1 = std::chrono::steady_clock::now();
     Figures f;
-    f.labels = static_cast<int>(LABELBOXES().size());
-    f.pairs = OVERLAPPINGPAIRS(LABELBOXES());
-    for (const DrawnLabel& d : LABELBOXES()) {
+    f.labels = static_cast<int>(label_boxes().size());
+    f.pairs = overlapping_pairs(label_boxes());
+    for (const DrawnLabel& d : label_boxes()) {
         f.covering += d.covers;
         f.track += d.cls == LabelClass::Track;
     }

@@ -75,10 +75,10 @@ struct Elevation {
     double operator()(double t) {
         const double jd = kJan21 + t / 86400.0;
         int16_t iflag = 1, ierr = 0;
-        PROPAGATE(model, iflag, (jd - epoch) * 1440.0, ierr);
+        propagate(model, iflag, (jd - epoch) * 1440.0, ierr);
         const double d2r = ANGLECONST.DegToRad;
         const double u = std::fmod(t, 86400.0) / 240.0;
-        const double th = LOCALSIDEREAL(jd, u < 0 ? u + 360 : u, SITETIME.SiteLong) * d2r;
+        const double th = local_sidereal(jd, u < 0 ? u + 360 : u, SITETIME.SiteLong) * d2r;
         const double rc = SITETIME.SiteRadius * std::cos(SITETIME.GeocLat * d2r);
         const double rz = SITETIME.SiteRadius * std::sin(SITETIME.GeocLat * d2r);
         const auto& s = model.State;

@@ -43,7 +43,7 @@ void configure(const std::string& text) {
     SETTINGS.CfgFile = path;
     GETCONFIG();
     PENSTATE.HPGL = false;
-    MAPGEOMETRY();
+    map_geometry();
 }
 
 // With w and h, the map is also drawn as the window draws it at that size (the picture of a 4:3 page
@@ -63,7 +63,7 @@ void time_map(const char* what, int runs, int w = 0, int h = 0) {
     std::sort(ms.begin(), ms.end());
     int lit = 0;  // shows that the map was drawn
     for (int p = 0; p < platform::kWidth * platform::kHeight; ++p) lit += platform::pixels()[p] != 0;
-    std::printf("%-56s %6d stars %6d lit pixels  best %6.2f ms  median %6.2f ms (%d runs)\n", what, STARCOUNT(),
+    std::printf("%-56s %6d stars %6d lit pixels  best %6.2f ms  median %6.2f ms (%d runs)\n", what, star_count(),
                 lit, ms.front(), ms[ms.size() / 2], runs);
 }
 
@@ -85,12 +85,12 @@ void load_example(const std::string& path) {
                 EPHEM(1, k, quit);
             }
     JDTOTC(SITETIME.JD);
-    DRAWMAP();
+    draw_sky_map();
 }
 
 // Redraws after a time step and after a wheel notch (alternately in and out, so the map stays). Headless,
 // each is timed into the framebuffer and then with its picture drawn at 1280 x 960; in the window,
-// DRAWMAP_AGAIN presents the picture itself.
+// draw_map_again presents the picture itself.
 void time_redraws(const std::string& what, const std::string& path, int runs, double step_seconds = 60) {
     load_example(path);
     const bool window = platform::window_is_open();
@@ -100,7 +100,7 @@ void time_redraws(const std::string& what, const std::string& path, int runs, do
     auto timed = [&](auto change, std::vector<double>& drawn, std::vector<double>& shown) {
         const auto t0 = std::chrono::steady_clock::now();
         change();
-        DRAWMAP_AGAIN();
+        draw_map_again();
         const auto t1 = std::chrono::steady_clock::now();
         if (!window) platform::render_page(kW, kH, picture.data());
         const auto t2 = std::chrono::steady_clock::now();
@@ -108,8 +108,8 @@ void time_redraws(const std::string& what, const std::string& path, int runs, do
         shown.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     };
     for (int i = 0; i < runs; ++i) {
-        timed([&] { SETMAPINSTANT(SITETIME.JD + step_seconds / 86400.0); }, step, step_shown);
-        timed([&] { MAPZOOM(platform::kWidth / 2 - 40, platform::kHeight / 2 + 20, i % 2 == 0); }, wheel, wheel_shown);
+        timed([&] { set_map_instant(SITETIME.JD + step_seconds / 86400.0); }, step, step_shown);
+        timed([&] { map_zoom(platform::kWidth / 2 - 40, platform::kHeight / 2 + 20, i % 2 == 0); }, wheel, wheel_shown);
     }
     int tracks = 0, lit = 0;
     for (int16_t k = 1; k <= 10; ++k) tracks += has_elements(SATLIST.SatStatus[k]);

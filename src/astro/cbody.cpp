@@ -41,7 +41,7 @@ void CBODY(int16_t code, double& ra, double& dec, float& radius, double& dist) {
         // Pluto's place is referred to the ecliptic of B1950.0: turn it with that epoch's obliquity,
         // not the map equinox's, before precessing it from B1950.0.
         const ObliquityRec target = OBLIQUITY;
-        const double eps = MEANOBLIQUITY(EPOCHS.B1950);
+        const double eps = mean_obliquity(EPOCHS.B1950);
         OBLIQUITY.SinEps = std::sin(eps * ANGLECONST.DegToRad);
         OBLIQUITY.CosEps = std::cos(eps * ANGLECONST.DegToRad);
         ECLTOEQ(lon, lat, a, d);

@@ -2,6 +2,6 @@
 #pragma once
 
 // Mean obliquity of the ecliptic at a Julian date, degrees.
-double MEANOBLIQUITY(double jd);
+double mean_obliquity(double jd);
 // Fills OBLIQUITY for EPOCHSET.TargetEquinox (Newcomb's obliquity, referred to 1900 January 0.5).
 void SETOBLIQUITY();

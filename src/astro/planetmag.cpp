@@ -5,7 +5,7 @@
 
 #include "state/constants.h"
 
-double PLANETMAG(int16_t code, double r, double delta, double i) {
+double planet_mag(int16_t code, double r, double delta, double i) {
     const double d = 5.0 * std::log10(r * delta);
     switch (code) {
         case 1: return -0.42 + d + 0.0380 * i - 0.000273 * i * i + 0.000002 * i * i * i;
@@ -20,7 +20,7 @@ double PLANETMAG(int16_t code, double r, double delta, double i) {
     }
 }
 
-void PHASEGEOMETRY(double delta, double sunDist, double elong, double& r, double& i) {
+void phase_geometry(double delta, double sunDist, double elong, double& r, double& i) {
     const double c = std::cos(elong * ANGLECONST.DegToRad);
     r = std::sqrt(std::max(0.0, delta * delta + sunDist * sunDist - 2.0 * delta * sunDist * c));
     const double ci = r > 0 && delta > 0 ? (r * r + delta * delta - sunDist * sunDist) / (2.0 * r * delta) : 1.0;

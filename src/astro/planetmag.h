@@ -7,8 +7,8 @@
 // heliocentric distance r and geocentric distance delta (AU), phase angle i (degrees): the expressions
 // of the Astronomical Almanac 1984 as given in Meeus, Astronomical Algorithms (1998), chapter 41.
 // Saturn's rings are left out (they brighten it by up to about 1 magnitude). 99 for another code.
-double PLANETMAG(int16_t code, double r, double delta, double i);
+double planet_mag(int16_t code, double r, double delta, double i);
 
 // Phase angle (degrees) and heliocentric distance (AU) of a body at geocentric distance delta (AU)
 // and elongation elong (degrees) from the Sun, the Sun being sunDist AU away.
-void PHASEGEOMETRY(double delta, double sunDist, double elong, double& r, double& i);
+void phase_geometry(double delta, double sunDist, double elong, double& r, double& i);

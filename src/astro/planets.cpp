@@ -344,7 +344,7 @@ void periodic_corrections(int16_t code, const InnerAnomalies& m, const OuterArgs
 
 }  // namespace
 
-void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r) {
+void find_helio(int16_t code, double t, double& lon, double& lat, double& r) {
     if (!validCode(code)) {
         lon = lat = r = 0.0;
         return;
@@ -414,7 +414,7 @@ void FINDPLANET(int16_t code, double& lon, double& lat, double& dist) {
     double x = 0, y = 0, z = 0;
     for (int pass = 0; pass < 2; ++pass) {
         double lh, bh, r;
-        FINDHELIO(code, t, lh, bh, r);
+        find_helio(code, t, lh, bh, r);
         const double cb = std::cos(bh * d2r);
         x = r * cb * std::cos((lh - sunLong) * d2r) + sunX;
         y = r * cb * std::sin((lh - sunLong) * d2r);

@@ -20,4 +20,4 @@ void FINDPLANET(int16_t code, double& lon, double& lat, double& dist);
 // Heliocentric ecliptic place of a planet, geometric, for dynamical time t in days since
 // J1900 (JD 2415020.0). Same codes and frames as FINDPLANET.
 // Out: lon (degrees, not reduced to 0..360), lat (degrees), r (AU).
-void FINDHELIO(int16_t code, double t, double& lon, double& lat, double& r);
+void find_helio(int16_t code, double t, double& lon, double& lat, double& r);

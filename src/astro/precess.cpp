@@ -53,4 +53,4 @@ void PRECESS(double ra0, double dec0, double jd0, double& ra, double& dec) {
     dec = std::asin(c);
 }
 
-long PRECESSEVALCOUNT() { return cache.evaluations; }
+long precess_eval_count() { return cache.evaluations; }

@@ -7,4 +7,4 @@
 void PRECESS(double ra0, double dec0, double jd0, double& ra, double& dec);
 
 // Number of times the precession angles have been evaluated since the start of the run.
-long PRECESSEVALCOUNT();
+long precess_eval_count();

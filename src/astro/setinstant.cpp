@@ -19,12 +19,12 @@ void SETINSTANT() {
     const double s = std::round(t.Hours * 3600.0 + t.Minutes * 60.0 + t.Seconds);
     const DateMDY& d = TRACKTIME.MapDate;
     const double day = JULIAN(d.Year, d.Month, d.Day);
-    const double z = SETTINGS.LocalStart ? ZONEHOURSLOCAL(day + s / 86400.0) * 15.0 : 0.0;
+    const double z = SETTINGS.LocalStart ? zone_hours_local(day + s / 86400.0) * 15.0 : 0.0;
     const double u = s / 240.0 - z;
     SITETIME.JD = day + u / 360.0;
-    ZONEREFRESH(SITETIME.JD);
+    zone_refresh(SITETIME.JD);
 
-    SITETIME.LST = LOCALSIDEREAL(SITETIME.JD, u, SITETIME.SiteLong);
+    SITETIME.LST = local_sidereal(SITETIME.JD, u, SITETIME.SiteLong);
 
     const double catJD = SETTINGS.CatJD;
     if (!REDUCTIONS.ProperMotion) EPOCHSET.PMEpoch = catJD;

@@ -9,7 +9,7 @@
 // Julian centuries from J2000 (taken with the time of day in T, so the sum advances 360.98565 degrees
 // per day), plus u and the longitude. u may leave 0..360 when a zone moves the instant into another
 // UT day. Inline: every track and search sample needs it.
-inline double LOCALSIDEREAL(double jd, double u, double siteLong) {
+inline double local_sidereal(double jd, double u, double siteLong) {
     const double t = (jd - EPOCHS.J2000) / 36525.0;
     return FMOD360(100.460618 + 36000.77005 * t + 0.000388 * t * t + siteLong + u);
 }

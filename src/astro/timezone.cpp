@@ -18,16 +18,16 @@ bool named() { return !SETTINGS.ZoneName.blank(); }
 
 }  // namespace
 
-double UNIXTOJD(double seconds) { return seconds / 86400.0 + kUnixEpochJD; }
+double unix_to_jd(double seconds) { return seconds / 86400.0 + kUnixEpochJD; }
 
-double ZONEHOURS(double jd) {
+double zone_hours(double jd) {
     int32_t s;
     if (named() && std::isfinite(jd) && tzdb::offset_at(SETTINGS.ZoneName.trimmed(), unix_seconds(jd), s))
         return s / 3600.0;
     return SETTINGS.Zone;
 }
 
-double ZONEHOURSLOCAL(double jdLocal) {
+double zone_hours_local(double jdLocal) {
     int32_t s;
     if (named() && std::isfinite(jdLocal) &&
         tzdb::offset_for_local(SETTINGS.ZoneName.trimmed(), unix_seconds(jdLocal), s))
@@ -35,14 +35,14 @@ double ZONEHOURSLOCAL(double jdLocal) {
     return SETTINGS.Zone;
 }
 
-double MAPCLOCKOFFSET(double jd) { return SETTINGS.LocalStart ? ZONEHOURS(jd) / 24.0 : 0.0; }
+double map_clock_offset(double jd) { return SETTINGS.LocalStart ? zone_hours(jd) / 24.0 : 0.0; }
 
-double MAPCLOCKTOUT(double jdClock) {
-    return SETTINGS.LocalStart ? jdClock - ZONEHOURSLOCAL(jdClock) / 24.0 : jdClock;
+double map_clock_to_ut(double jdClock) {
+    return SETTINGS.LocalStart ? jdClock - zone_hours_local(jdClock) / 24.0 : jdClock;
 }
 
-std::string ZONELABEL(double jd) {
-    const long minutes = std::lround(ZONEHOURS(jd) * 60.0);
+std::string zone_label_at(double jd) {
+    const long minutes = std::lround(zone_hours(jd) * 60.0);
     if (minutes == 0) return "UTC";
     const long m = std::labs(minutes);
     std::string text = std::string("UTC") + (minutes < 0 ? "-" : "+") + std::to_string(m / 60);
@@ -50,13 +50,13 @@ std::string ZONELABEL(double jd) {
     return text;
 }
 
-bool SETZONENAME(std::string_view name, double jd) {
+bool set_zone_name(std::string_view name, double jd) {
     if (name.size() > SETTINGS.ZoneName.size() || !tzdb::known(name)) return false;
     SETTINGS.ZoneName = name;
-    ZONEREFRESH(jd);
+    zone_refresh(jd);
     return true;
 }
 
-void ZONEREFRESH(double jd) {
-    if (named()) SETTINGS.Zone = ZONEHOURS(jd);
+void zone_refresh(double jd) {
+    if (named()) SETTINGS.Zone = zone_hours(jd);
 }

@@ -47,7 +47,7 @@ bool read_zone_city(std::string_view line, ZoneCity& city) {
     return true;
 }
 
-std::vector<ZoneCity> ZONECITIES(const std::string& path) {
+std::vector<ZoneCity> zone_cities(const std::string& path) {
     std::vector<ZoneCity> cities;
     std::ifstream in(path);
     ZoneCity c;

@@ -18,4 +18,4 @@ struct ZoneCity {
 bool read_zone_city(std::string_view line, ZoneCity& city);
 
 // Every city of the table at path, in its order; empty when it cannot be read.
-std::vector<ZoneCity> ZONECITIES(const std::string& path);
+std::vector<ZoneCity> zone_cities(const std::string& path);

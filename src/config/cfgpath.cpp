@@ -25,7 +25,7 @@ std::string shortened(std::string_view path) {
 
 }  // namespace
 
-void SETCFGPATH(std::string_view path) {
+void set_cfg_path(std::string_view path) {
     // "~/" as the menus show it stands for the home folder.
     const std::string home = environment("HOME");
     if (path.substr(0, 2) == "~/" && !home.empty()) CFGPATH = home + std::string(path.substr(1));
@@ -33,12 +33,12 @@ void SETCFGPATH(std::string_view path) {
     SETTINGS.CfgFile = shortened(CFGPATH);
 }
 
-std::string CFGFILEPATH() {
+std::string cfg_file_path() {
     if (SETTINGS.CfgFile == shortened(CFGPATH)) return CFGPATH;
     return SETTINGS.CfgFile.str();
 }
 
-std::string USERCFGPATH() {
+std::string user_cfg_path() {
     namespace fs = std::filesystem;
     const std::string xdg = environment("XDG_CONFIG_HOME");
     fs::path base;
@@ -52,16 +52,16 @@ std::string USERCFGPATH() {
     return (base / "vespra" / "VESPRA.CFG").string();
 }
 
-std::string DEFAULTCFGPATH() {
+std::string default_cfg_path() {
     std::error_code ec;
     if (std::filesystem::exists("VESPRA.CFG", ec)) return "VESPRA.CFG";
-    const std::string user = USERCFGPATH();
+    const std::string user = user_cfg_path();
     return user.empty() ? "VESPRA.CFG" : user;
 }
 
-bool MAKECFGFOLDER() {
-    const std::string user = USERCFGPATH();
-    if (user.empty() || CFGFILEPATH() != user) return true;
+bool make_cfg_folder() {
+    const std::string user = user_cfg_path();
+    if (user.empty() || cfg_file_path() != user) return true;
     std::error_code ec;
     const auto folder = std::filesystem::path(user).parent_path();
     std::filesystem::create_directories(folder, ec);

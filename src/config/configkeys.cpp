@@ -84,8 +84,8 @@ void read_zone(KeyLine& r) {
         SETTINGS.ZoneName = "";
         return;
     }
-    if (SETZONENAME(trim_blanks(r.value), SITETIME.JD)) return;
-    if (!READREAL(r.value, v)) return r.invalid_numeric();
+    if (set_zone_name(trim_blanks(r.value), SITETIME.JD)) return;
+    if (!free_read_real(r.value, v)) return r.invalid_numeric();
     r.out_of_range("-12 to +14 in quarter hours");
 }
 void write_zone(std::ostream& out) {
@@ -184,7 +184,7 @@ bool read_parts(const KeyLine& r, char sep, std::size_t n, int16_t* out) {
     std::string_view rest = text;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t comma = rest.find(',');
-        if (!READINT(rest.substr(0, comma), v[k])) return false;
+        if (!free_read_int(rest.substr(0, comma), v[k])) return false;
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     for (std::size_t k = 0; k < n; ++k) out[k] = v[k];
@@ -247,7 +247,7 @@ void read_indexed(KeyLine& r, int lo, int hi, bool (*store)(KeyLine&, int16_t in
     if (close == std::string_view::npos) return r.missing("close parenthesis");
     int16_t index;
     // An index that is no number is out of range like any other.
-    if (!READINT(rest.substr(0, close), index) || index < lo || index > hi) {
+    if (!free_read_int(rest.substr(0, close), index) || index < lo || index > hi) {
         r.problem("Error on line " + line_no(r.line) + "--index must be from " + format_i(lo, 1) + "-" +
                       format_i(hi, 2),
                   "Line " + line_no(r.line) + " ignored.");
@@ -265,7 +265,7 @@ void read_sat_name(KeyLine& r) {
 void read_norad(KeyLine& r) {
     read_indexed(r, 1, 10, [](KeyLine& l, int16_t k) {
         int32_t n;
-        const bool digits = READLONG(l.value, n) && n >= 0 && n <= kMaxCatalogue;
+        const bool digits = read_long(l.value, n) && n >= 0 && n <= kMaxCatalogue;
         if (!digits && !read_catalogue(l.value, n)) return false;
         SATLIST.NORAD[k] = catalogue_text(n);
         return true;
@@ -274,7 +274,7 @@ void read_norad(KeyLine& r) {
 void read_sat_jd(KeyLine& r) {
     read_indexed(r, 0, 11, [](KeyLine& l, int16_t k) {
         double jd;
-        if (!READREAL(l.value, jd)) return false;
+        if (!free_read_real(l.value, jd)) return false;
         SATTIMES.SatJD[k] = jd;
         return true;
     });
@@ -282,7 +282,7 @@ void read_sat_jd(KeyLine& r) {
 void read_sat_dur(KeyLine& r) {
     read_indexed(r, 0, 11, [](KeyLine& l, int16_t k) {
         double minutes;
-        if (!READREAL(l.value, minutes)) return false;
+        if (!free_read_real(l.value, minutes)) return false;
         SATTIMES.SatDur[k] = minutes / 60.0;
         return true;
     });
@@ -608,19 +608,19 @@ struct ReadByField {
     void operator()(const FixedTextRef& f) const { f.assign(r.value); }
     void operator()(double* f) const {
         double v;
-        if (READREAL(r.value, v)) *f = v;
+        if (free_read_real(r.value, v)) *f = v;
         else r.invalid_numeric();
     }
     // A number beyond the range of a single-precision field is reported like one that does not read.
     void operator()(float* f) const {
         double v;
-        if (READREAL(r.value, v) && std::isfinite(static_cast<float>(v))) *f = static_cast<float>(v);
+        if (free_read_real(r.value, v) && std::isfinite(static_cast<float>(v))) *f = static_cast<float>(v);
         else r.invalid_numeric();
     }
     // An integer that must lie in lo..hi; the range is named in the message.
     void operator()(int16_t* f) const {
         int16_t v;
-        if (!READINT(r.value, v)) return r.invalid_numeric();
+        if (!free_read_int(r.value, v)) return r.invalid_numeric();
         if (v < row.lo || v > row.hi) return r.out_of_range(std::to_string(row.lo) + "-" + std::to_string(row.hi));
         *f = v;
     }
@@ -696,9 +696,9 @@ void check_keys(KeyLine& line) {
 }
 
 void map_clock_now(DateMDY& date, TimeHMS& time) {
-    const double jd = UNIXTOJD(platform::clock_utc_seconds());
+    const double jd = unix_to_jd(platform::clock_utc_seconds());
     double hours;
-    FINDDATE(jd + MAPCLOCKOFFSET(jd), date.Year, date.Month, date.Day, hours);
+    FINDDATE(jd + map_clock_offset(jd), date.Year, date.Month, date.Day, hours);
     const int s = std::clamp(static_cast<int>(std::floor(hours * 3600.0 + 1e-6)), 0, 86399);
     time = {static_cast<int16_t>(s / 3600), static_cast<int16_t>(s / 60 % 60), static_cast<int16_t>(s % 60)};
 }

@@ -100,7 +100,7 @@ void check_and_derive(KeyLine& r, bool wait) {
     check_keys(r);
     SETSITE(SETTINGS.Lat, SETTINGS.Long, SETTINGS.Alt);
     // Visible=On sets the lighting switches whatever the file says of them.
-    SETVISIBLE(LIGHTING.Visible);
+    set_visible(LIGHTING.Visible);
     SATTIMES.MinElevTerm = EARTHSCALE.EarthRadius * std::sin(SATTIMES.MinElev * ANGLECONST.DegToRad);
 
 
@@ -113,11 +113,11 @@ void check_and_derive(KeyLine& r, bool wait) {
         epoch_label(REDUCTIONS.Precess, REDUCTIONS.EqOfDate, "Eq of Date", MAPATTRIB.EquinoxJD);
 
     SETINSTANT();
-    ZONEREFRESH(SITETIME.JD);
+    zone_refresh(SITETIME.JD);
     DELTAT.DeltaT = GETDELTAT(TRACKTIME.MapDate.Year, SITETIME.JD);
     // The starts not set, and those saved at the map instant, follow the map.
     SATTIMES.SharedJD = SITETIME.JD;
-    FOLLOWMAP();
+    follow_map();
 
     // A run without menus draws no map: it needs no star catalogue and waits for no key.
     if (!SEARCHRUN.Batch) INDEXSTAR();
@@ -125,11 +125,11 @@ void check_and_derive(KeyLine& r, bool wait) {
     if (r.state != 0) {
         if (!SEARCHRUN.Batch) config_message(ANSICODES.Yellow, "Configuration information load complete.");
         if (KEYSCRIPT.Script.blank() && wait && !SEARCHRUN.Batch) {
-            WRITECON(" ");
+            write_con(" ");
             std::string record = " " + std::string(29, ' ');
             record += ANSICODES.Cyan.view();
             record += "Hit any key to continue";
-            WRITECON(record);
+            write_con(record);
             WAITKEY();
         }
     }
@@ -152,7 +152,7 @@ void GETCONFIG(bool wait) {
     KeyLine r;
     set_key_defaults();
 
-    const std::string path = CFGFILEPATH();
+    const std::string path = cfg_file_path();
     const std::string name = SETTINGS.CfgFile.str();  // as shown
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);

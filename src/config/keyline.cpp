@@ -14,7 +14,7 @@ void config_message(const FixedText<5>& colour, std::string_view text) {
     record.append(11, ' ');
     record += colour.view();
     record += text;
-    WRITECON(record);
+    write_con(record);
 }
 
 std::string in_quotes(std::string_view s) {
@@ -65,7 +65,7 @@ void ERRORHEADER(int16_t& state) {
     state = 1;
     config_message(ANSICODES.Yellow,
                    "Error(s) reading configuration information from " + SETTINGS.CfgFile.str() + ":");
-    WRITECON(" ");
+    write_con(" ");
 }
 
 bool ONYESTRUE(std::string_view text) {

@@ -10,7 +10,7 @@
 
 namespace replies {
 
-int16_t reply_year(int16_t year) { return year >= 0 && year < 100 ? EPOCHYEAR(year) : year; }
+int16_t reply_year(int16_t year) { return year >= 0 && year < 100 ? epoch_year(year) : year; }
 
 bool read_iso_date(std::string_view text, int16_t& year, int16_t& month, int16_t& day) {
     text = trim_blanks(text);
@@ -44,7 +44,7 @@ bool read_zone(std::string_view text, double& zone) {
     } else {
         int16_t h, m;
         const std::string_view hours = text.substr(0, colon);
-        if (!READINT(hours, h) || !READINT(text.substr(colon + 1), m) || m < 0 || m >= 60) return false;
+        if (!free_read_int(hours, h) || !free_read_int(text.substr(colon + 1), m) || m < 0 || m >= 60) return false;
         const bool west = hours.find('-') != std::string_view::npos;
         v = std::abs(h) + m / 60.0;
         if (west) v = -v;
@@ -63,7 +63,7 @@ bool read_reals(std::string_view text, double* out, std::size_t n) {
         std::size_t j = i;
         while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != ',') ++j;
         double v;
-        if (j == i || !READREAL(text.substr(i, j - i), v) || !std::isfinite(v)) return false;
+        if (j == i || !free_read_real(text.substr(i, j - i), v) || !std::isfinite(v)) return false;
         values.push_back(v);
         while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
         if (j < text.size() && text[j] == ',') ++j;

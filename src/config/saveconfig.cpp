@@ -23,8 +23,8 @@ void LOGICBINARY(std::ostream& out, std::string_view name, bool flag) {
 bool SAVECONFIG(platform::SaveResult* outcome, std::string* why) {
     std::ostringstream text;
     write_settings(text);
-    MAKECFGFOLDER();  // the user's configuration folder is made on its first save
-    const platform::SaveResult r = platform::save_text_file(CFGFILEPATH(), pc_to_utf8(text.str()), why);
+    make_cfg_folder();  // the user's configuration folder is made on its first save
+    const platform::SaveResult r = platform::save_text_file(cfg_file_path(), pc_to_utf8(text.str()), why);
     if (outcome) *outcome = r;
     return r == platform::SaveResult::Saved;
 }

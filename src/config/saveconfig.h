@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 
-// Writes the current settings, in UTF-8, to the configuration file (CFGFILEPATH). The lines go to a
+// Writes the current settings, in UTF-8, to the configuration file (cfg_file_path). The lines go to a
 // temporary file beside it that then replaces the old file (platform::save_text_file: a link is
 // followed, mode and owner are kept, what is not a regular file or is read-only is refused, and the
 // file is never rewritten in place), so a failed save leaves the old file as it was. Returns false

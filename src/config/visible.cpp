@@ -4,7 +4,7 @@
 #include "state/settings.h"
 #include "tracks/lighting.h"
 
-void SETVISIBLE(bool on) {
+void set_visible(bool on) {
     LightingRec& l = LIGHTING;
     l.Visible = on;
     if (!on) {
@@ -17,13 +17,13 @@ void SETVISIBLE(bool on) {
     l.DarkSunAlt = l.Twilight;
 }
 
-std::string SATLIGHTWORDS() {
+std::string sat_light_words() {
     const LightingRec& l = LIGHTING;
     if (!l.SunCode || (l.SunlitOK && l.UmbraOK)) return "Satellite: any";
     return l.SunlitOK ? "Satellite: sunlit only" : "Satellite: in shadow only";
 }
 
-std::string SITELIGHTWORDS() {
+std::string site_light_words() {
     const LightingRec& l = LIGHTING;
     if (!l.SunAtSite || (l.DayOK && l.NightOK)) return "Site: any";
     if (l.DayOK) return "Site: day only";
@@ -35,15 +35,15 @@ std::string SITELIGHTWORDS() {
     return text;
 }
 
-std::string MOONLIGHTWORDS() {
+std::string moonlight_words() {
     const LightingRec& l = LIGHTING;
     if (!l.MoonCode || (l.MoonlitOK && l.MoonEclipsedOK)) return "Moon: any";
     return l.MoonlitOK ? "Moon: moonlit only" : "Moon: in its shadow only";
 }
 
-std::string LIGHTINGWORDS() {
+std::string lighting_words() {
     const LightingRec& l = LIGHTING;
-    std::string text = SATLIGHTWORDS() + ", " + SITELIGHTWORDS();
-    if (l.MoonCode && !(l.MoonlitOK && l.MoonEclipsedOK)) text += ", " + MOONLIGHTWORDS();
+    std::string text = sat_light_words() + ", " + site_light_words();
+    if (l.MoonCode && !(l.MoonlitOK && l.MoonEclipsedOK)) text += ", " + moonlight_words();
     return text;
 }

@@ -61,7 +61,7 @@ void APPENDLABEL(std::string& label, int16_t pos, double jd) {
     put(label, after_last(label), format_f(f, 3, 2));
 }
 
-void EPOCHLABEL() {
+void frame_epoch_label() {
     std::string label(MAPCAPTION.EpochLabel.size(), ' ');
     const double b1950 = EPOCHS.B1950;
     if (EPOCHSET.PMEpoch == b1950) {
@@ -80,22 +80,22 @@ void EPOCHLABEL() {
     MAPCAPTION.EpochLabel = label;
 }
 
-void PLOTFRAME() {
+void plot_map_frame() {
     const PageFrameRec& f = PAGEFRAME;
-    INK(colour::White);
-    PENSTROKEAT(f.XMin, f.YMin);
-    PENLINETO(f.XMax, f.YMin);
-    PENLINETO(f.XMax, f.YMax);
-    PENLINETO(f.XMin, f.YMax);
-    PENLINETO(f.XMin, f.YMin);
-    PENMOVETO(f.XMin, f.YMax + 335);
+    pen_ink(colour::White);
+    pen_stroke_at(f.XMin, f.YMin);
+    pen_line_to(f.XMax, f.YMin);
+    pen_line_to(f.XMax, f.YMax);
+    pen_line_to(f.XMin, f.YMax);
+    pen_line_to(f.XMin, f.YMin);
+    pen_move_to(f.XMin, f.YMax + 335);
     SETSIZE(0.13f, 0.21f);
     RIGHTLABEL(MAPCAPTION.EpochLabel.view(), LabelRole::Caption);
 }
 
 // The title line: configuration file, date "  12/31/1993 ", time, time scale; with satellite tracks
 // also the element file and the propagator.
-void SCREENFRAME() {
+void draw_screen_frame() {
     const PageFrameRec& f = PAGEFRAME;
     SCREENCOLOR(colour::LightGreen);
     SCREENTEXT(1, 10, banner());
@@ -112,7 +112,7 @@ void SCREENFRAME() {
                         MAPCAPTION.LocalMarker.str();
     MAPCAPTION.TitleLine = title;
     // The screen's line names the zone and the live rate, so that a picture of it says when it is.
-    std::string screen = "Cfg: " + SETTINGS.CfgFile.str() + "  " + MAPINSTANTTEXT() + LIVELABEL();
+    std::string screen = "Cfg: " + SETTINGS.CfgFile.str() + "  " + map_instant_text() + live_label();
     if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
         const std::string ephem = "  Ephem: " + SETTINGS.EphemFile.str() + " " + std::string(TRACKTIME.Model.view());
         title = MAPCAPTION.TitleLine.str() + ephem;
@@ -129,10 +129,10 @@ void SCREENFRAME() {
     const float epochX = right - kTextSize * w;
     SCREENLABEL(kTextSize, epochX, captionY, MAPCAPTION.EpochLabel.view());
     const float room = epochX - left - kTextSize * 8 * 0.161765f;
-    SCREENLABEL(kTextSize, left, captionY, FITLABEL(screen, kTextSize, room));
+    SCREENLABEL(kTextSize, left, captionY, fit_label(screen, kTextSize, room));
 }
 
-void PLOTCAPTIONS() {
+void plot_captions() {
     const PageFrameRec& f = PAGEFRAME;
     MOVEPEN(f.XMax, f.YMax + 550);
     SETSIZE(0.16f, 0.26f);
@@ -146,7 +146,7 @@ void PLOTCAPTIONS() {
 // "#25544 1/18/18 +2.3d" for each drawn slot, right-aligned at the frame's right edge on the map
 // title's line, each in yellow when the set is too old for the map instant (white otherwise). As
 // many slots as fit beside the map title are shown, then "+n more".
-void SCREENELEMENTAGES() {
+void screen_element_ages() {
     const float right = XCRT(PAGEFRAME.XMin), left = XCRT(PAGEFRAME.XMax);
     const double offset = SETTINGS.LocalStart ? SETTINGS.Zone / 24.0 : 0.0;
     struct Piece {

@@ -21,13 +21,13 @@ void APPENDLABEL(FixedText<N>& label, int16_t pos, double jd) {
 
 // Builds MAPCAPTION.EpochLabel from the map epoch and equinox: "Ep J2000.00  Eq J2000.00",
 // "Ep B1950.0  Eq B1950.0".
-void EPOCHLABEL();
+void frame_epoch_label();
 // The frame, on the screen and in the plot file, and the plot file's epoch label right-aligned under its
 // right-hand corner.
-void PLOTFRAME();
+void plot_map_frame();
 // Screen: the banner and the title block; builds MAPCAPTION.TitleLine and LocalMarker.
-void SCREENFRAME();
+void draw_screen_frame();
 // Plot file: the map title and the title line under the frame.
-void PLOTCAPTIONS();
+void plot_captions();
 // Screen: the epoch and age of each drawn satellite slot on the map title's line, at the right.
-void SCREENELEMENTAGES();
+void screen_element_ages();

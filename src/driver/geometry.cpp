@@ -96,7 +96,7 @@ void polar() {
 
 }  // namespace
 
-void DECLINES() {
+void declination_lines() {
     double d = MAPATTRIB.DelDec;
     if (d == 0) return;
     const SkyRangeRec& s = SKYRANGE;
@@ -107,7 +107,7 @@ void DECLINES() {
     if (s.DecMax > 0 && s.DecMax != 90.0) GRIDDEC.DecLineLast += d;
 }
 
-void PRECESSRANGE(double years) {
+void precess_range(double years) {
     SkyRangeRec& s = SKYRANGE;
     double y = std::abs(years);
     if (years < 0)
@@ -118,7 +118,7 @@ void PRECESSRANGE(double years) {
     s.DecMax = std::min(90.0, s.DecMax + 0.01389 * y);
 }
 
-void MAPGEOMETRY() {
+void map_geometry() {
     const MapAttribRec& m = MAPATTRIB;
     SkyRangeRec& s = SKYRANGE;
     VIEWSCALE.CenterLon = m.RA;
@@ -135,7 +135,7 @@ void MAPGEOMETRY() {
             rectangular();
         else
             polar();
-        DECLINES();
+        declination_lines();
         s.GridDecMin = s.DecMin;
         s.GridDecMax = s.DecMax;
         if (s.RAMin < 0) {
@@ -148,7 +148,7 @@ void MAPGEOMETRY() {
         }
     }
 
-    if (REDUCTIONS.Precess) PRECESSRANGE(EPOCHSET.PrecYears);
+    if (REDUCTIONS.Precess) precess_range(EPOCHSET.PrecYears);
     s.DecMin = std::max(s.DecMin, -90.0);
     s.DecMax = std::min(s.DecMax, 90.0);
     VIEWSCALE.SymbolScale = std::max(0.2f, std::min(1.0f, VIEWSCALE.SymbolScale));

@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
         case CommandResult::Run:
             break;
     }
-    if (line.Update) return UPDATERUN(line.Tail);
+    if (line.Update) return update_run(line.Tail);
     SEARCHRUN.ThreadsOption = static_cast<int16_t>(line.Threads);
-    if (line.Passes) return RUNPASSES(line);
+    if (line.Passes) return run_passes(line);
     platform::set_headless(line.Headless);
     platform::set_png_dir(line.PngDir);
     platform::set_png_size(line.PngW, line.PngH);

@@ -26,7 +26,7 @@ double site_offset_days(double /*jd*/) { return SETTINGS.Zone / 24.0; }
 
 double clock_now_jd() { return kUnixEpochJD + platform::clock_unix_seconds() / 86400.0; }
 
-void SETMAPINSTANT(double jd) {
+void set_map_instant(double jd) {
     const double offset = SETTINGS.LocalStart ? site_offset_days(jd) : 0.0;
     int16_t year = 0, month = 0, day = 0;
     double hours = 0;

@@ -15,7 +15,7 @@ double clock_now_jd();
 // on, to the second), SITETIME, the epochs and Delta T follow, and the dynamical-time arguments are
 // set for it (JDTOTC). The track window of every satellite slot that has one moves by the same time,
 // so each track keeps its place about the map instant.
-void SETMAPINSTANT(double jd);
+void set_map_instant(double jd);
 
 // The time steps of "]" and "[": 1 s, 10 s, 1 min, 10 min, 1 h, 1 day, 7 days.
 constexpr int kTimeSteps = 7;

@@ -35,7 +35,7 @@ struct MapKeyState {
 MapKeyState g;
 
 void redraw() {
-    DRAWMAP_AGAIN();
+    draw_map_again();
 }
 
 bool is_time_key(int16_t key) {
@@ -53,7 +53,7 @@ MapAction move_to(double jd) {
         platform::bell();
         return MapAction::Keep;
     }
-    SETMAPINSTANT(jd);
+    set_map_instant(jd);
     return MapAction::Redraw;
 }
 
@@ -86,7 +86,7 @@ MapAction mouse_key(int16_t key) {
     }
     if (key == platform::kMouseDrag) {
         if (!g.pressed || (column == g.column && row == g.row)) return MapAction::Keep;
-        MAPPAN(column - g.column, row - g.row);
+        map_pan(column - g.column, row - g.row);
         g.column = column;
         g.row = row;
         g.dragged = true;
@@ -96,23 +96,23 @@ MapAction mouse_key(int16_t key) {
         const bool click = g.pressed && !g.dragged;
         g.pressed = false;
         if (!click) return MapAction::Keep;
-        MAPREADOUT(column, row);
+        map_readout(column, row);
         return MapAction::Keep;
     }
     if (key == platform::kMouseDouble) {
         g.pressed = false;
-        MAPCENTRE(column, row);
+        map_centre(column, row);
         return MapAction::Redraw;
     }
     // The wheel.
-    if (MAPZOOM(column, row, key == platform::kWheelUp)) return MapAction::Redraw;
+    if (map_zoom(column, row, key == platform::kWheelUp)) return MapAction::Redraw;
     platform::bell();
     return MapAction::Keep;
 }
 
 void live_message() {
     SCREENCOLOR(colour::LightGreen);
-    MAPMESSAGE(0, "Live " + live_rate_name(g.rate) + "   } faster  { slower   Space or ESC stops");
+    map_message(0, "Live " + live_rate_name(g.rate) + "   } faster  { slower   Space or ESC stops");
 }
 
 // Waits until the clock of milliseconds reaches due or a key comes; -1 when none came.
@@ -134,7 +134,7 @@ int16_t live_mode() {
     int16_t stop = 0;
     for (;;) {
         const int64_t start = platform::clock_monotonic_ms();
-        SETMAPINSTANT(std::clamp(base_jd + live_rate(g.rate) * (start - base_ms) / 86400000.0, kFirstMapJD, kLastMapJD));
+        set_map_instant(std::clamp(base_jd + live_rate(g.rate) * (start - base_ms) / 86400000.0, kFirstMapJD, kLastMapJD));
         redraw();
         live_message();
         int16_t key = key_until(start + live_frame_ms(g.rate));
@@ -165,7 +165,7 @@ int16_t live_mode() {
 
 }  // namespace
 
-MapAction MAPKEY(int16_t& key) {
+MapAction map_key(int16_t& key) {
     if (is_time_key(key)) return time_key(key);
     if (is_mouse_key(key)) return mouse_key(key);
     if (key == kSpace) {
@@ -175,7 +175,7 @@ MapAction MAPKEY(int16_t& key) {
     return MapAction::Other;
 }
 
-bool SCRIPTMAPKEYS() {
+bool script_map_keys() {
     for (;;) {
         const std::string_view left = KEYSCRIPT.ScriptLeft.trimmed();
         const std::string_view token = left.substr(0, left.find('@'));
@@ -186,15 +186,15 @@ bool SCRIPTMAPKEYS() {
     }
 }
 
-std::string MAPPROMPT() {
+std::string map_prompt() {
     std::string step = "Step " + time_step_name(g.step);
     step.resize(12, ' ');
     return step + "Use arrow keys to re-center or Return to goto Main Menu";
 }
 
-std::string LIVELABEL() { return g.live ? "  live " + live_rate_name(g.rate) : std::string(); }
+std::string live_label() { return g.live ? "  live " + live_rate_name(g.rate) : std::string(); }
 
-std::string MAPINSTANTTEXT() {
+std::string map_instant_text() {
     const DateMDY& d = TRACKTIME.MapDate;
     const TimeHMS& t = TRACKTIME.MapTime;
     std::string text = format_date(d.Month, d.Day, d.Year) + " " + format_z(t.Hours, 2) + ":" +
@@ -208,4 +208,4 @@ std::string MAPINSTANTTEXT() {
     return text;
 }
 
-void RESETMAPKEYS() { g = MapKeyState{}; }
+void reset_map_keys() { g = MapKeyState{}; }

@@ -18,22 +18,22 @@ enum class MapAction {
 // drag), zoom about the pointer (wheel), re-centre (double click) and read out the sky (a click).
 // A key that stops live mode and is not Space or ESC comes back in key, to be handled in turn
 // (the action is then Other).
-MapAction MAPKEY(int16_t& key);
+MapAction map_key(int16_t& key);
 
 // A running keystroke script after a map: its time keys are taken as typed keys; true when one of
 // them asks for the map to be drawn again (the script then goes on after that map). The first other
 // token stays for the main menu.
-bool SCRIPTMAPKEYS();
+bool script_map_keys();
 
 // The message row of a drawn map: the time step, then the prompt.
-std::string MAPPROMPT();
+std::string map_prompt();
 
 // "  live 60x" while live mode runs, else empty.
-std::string LIVELABEL();
+std::string live_label();
 
 // The map instant as the footer and the title show it: "12/21/1993 21:30:00 UTC-8" (zone time when
 // the map's date and time are, "UTC" otherwise).
-std::string MAPINSTANTTEXT();
+std::string map_instant_text();
 
 // The time step and live rate back to their starting values (1 min, 1x; for tests).
-void RESETMAPKEYS();
+void reset_map_keys();

@@ -39,7 +39,7 @@ double& field() {
 
 // The sky under a plot point of the map as laid out now.
 void sky_at(double ix, double iy, double& lon, double& lat) {
-    SKYUNDER(ix, iy, centre_lon(), centre_lat(), lon, lat);
+    sky_under_point(ix, iy, centre_lon(), centre_lat(), lon, lat);
 }
 
 // The plot point of a sky place on the map as laid out now.
@@ -59,28 +59,28 @@ void plot_of(double lon, double lat, double& ix, double& iy) {
 void set_centre(double lon, double lat) {
     centre_lon() = lon;
     centre_lat() = std::clamp(lat, -90.0, 90.0);
-    MAPGEOMETRY();
+    map_geometry();
 }
 
 }  // namespace
 
-void MAPPAN(int dc, int dr) {
+void map_pan(int dc, int dr) {
     double lon = 0, lat = 0;
     sky_at(PAGEFRAME.CenterX + kUnitsPerColumn * dc, PAGEFRAME.CenterY - kUnitsPerRow * dr, lon, lat);
     set_centre(lon, lat);
 }
 
-bool MAPZOOM(int column, int row, bool in) {
+bool map_zoom(int column, int row, bool in) {
     double& fov = field();
     const bool rect = MAPATTRIB.Projection == ProjectionKind::Rectangular;
     const double widest = rect ? kMaxRFOV : kMaxAngle, narrowest = rect ? kMinRFOV : kMinAngle;
     const double wanted = std::clamp(in ? fov / kWheelZoom : fov * kWheelZoom, narrowest, widest);
     if (wanted == fov) return false;
-    const double px = PLOTX(static_cast<int16_t>(column)), py = PLOTY(static_cast<int16_t>(row));
+    const double px = plot_x(static_cast<int16_t>(column)), py = plot_y(static_cast<int16_t>(row));
     double lon = 0, lat = 0;
     sky_at(px, py, lon, lat);
     fov = wanted;
-    MAPGEOMETRY();
+    map_geometry();
     // First the centre moves by the place's miss (exact on a Rectangular map); then Newton steps on
     // the centre with a numerical Jacobian, which the curved projections need, above all a Polar map
     // whose centre's right ascension also turns it. The best centre found is kept.
@@ -122,16 +122,16 @@ bool MAPZOOM(int column, int row, bool in) {
     return true;
 }
 
-void MAPCENTRE(int column, int row) {
+void map_centre(int column, int row) {
     double lon = 0, lat = 0;
-    sky_at(PLOTX(static_cast<int16_t>(column)), PLOTY(static_cast<int16_t>(row)), lon, lat);
+    sky_at(plot_x(static_cast<int16_t>(column)), plot_y(static_cast<int16_t>(row)), lon, lat);
     set_centre(lon, lat);
 }
 
-void MAPREADOUT(int column, int row) {
+void map_readout(int column, int row) {
     const double lon0 = centre_lon(), lat0 = centre_lat();
     double lon = 0, lat = 0;
-    sky_at(PLOTX(static_cast<int16_t>(column)), PLOTY(static_cast<int16_t>(row)), lon, lat);
+    sky_at(plot_x(static_cast<int16_t>(column)), plot_y(static_cast<int16_t>(row)), lon, lat);
     centre_lon() = lon;
     centre_lat() = lat;
     std::string text;
@@ -139,5 +139,5 @@ void MAPREADOUT(int column, int row) {
     centre_lon() = lon0;
     centre_lat() = lat0;
     if (text.size() > 40) text.resize(40);
-    MAPMESSAGE(20, text);
+    map_message(20, text);
 }

@@ -9,14 +9,14 @@
 constexpr double kWheelZoom = 1.25;
 
 // The centre moves so that the sky follows a drag of dc columns and dr rows of device pixels.
-void MAPPAN(int dc, int dr);
+void map_pan(int dc, int dr);
 // One wheel notch at pixel (column, row): the field of view shrinks (in) or grows by kWheelZoom up
 // to the projection's widest, and the centre moves so that the sky under the pixel stays under it.
 // A Polar map keeps its pole on the frame's middle column, so zooming out far from that column can
 // leave the place short of the pixel; it then comes as near as the map allows.
 // False when the field of view is already at its limit (nothing changes).
-bool MAPZOOM(int column, int row, bool in);
+bool map_zoom(int column, int row, bool in);
 // The sky under pixel (column, row) becomes the centre.
-void MAPCENTRE(int column, int row);
+void map_centre(int column, int row);
 // The sky under pixel (column, row) as COORDSLABEL writes a centre, on the message line.
-void MAPREADOUT(int column, int row);
+void map_readout(int column, int row);

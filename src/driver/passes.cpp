@@ -116,7 +116,7 @@ bool copy_to_stdout(const std::string& path) {
 bool read_command_instant(std::string_view text, double& jd) {
     text = trim_blanks(text);
     if (text == "now" || text == "NOW") {
-        jd = UNIXTOJD(platform::clock_utc_seconds());
+        jd = unix_to_jd(platform::clock_utc_seconds());
         return true;
     }
     int y, mo, d, h = 0, mi = 0, s = 0;
@@ -155,11 +155,11 @@ bool read_command_instant(std::string_view text, double& jd) {
     if (d > MONTHLEN[mo]) return false;
     const double reading =
         JULIAN(static_cast<int16_t>(y), static_cast<int16_t>(mo), static_cast<int16_t>(d)) + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
-    jd = reading - (zoned ? zone : ZONEHOURSLOCAL(reading)) / 24.0;
+    jd = reading - (zoned ? zone : zone_hours_local(reading)) / 24.0;
     return true;
 }
 
-int RUNPASSES(const CommandLine& line) {
+int run_passes(const CommandLine& line) {
     platform::set_headless(true);
     platform::set_terminal_quiet(true);
     SEARCHRUN.Batch = true;
@@ -175,9 +175,9 @@ int RUNPASSES(const CommandLine& line) {
 
     std::string name;
     config_name(line.Tail, name);
-    SETCFGPATH(name);
+    set_cfg_path(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(CFGFILEPATH(), ec))
+    if (!std::filesystem::is_regular_file(cfg_file_path(), ec))
         return fail("configuration file " + name + " not found");
     GETCONFIG();
     SGPINIT();
@@ -187,7 +187,7 @@ int RUNPASSES(const CommandLine& line) {
     if (!line.From.empty() && !read_command_instant(line.From, SATTIMES.SatJD[0]))
         return fail("--from " + line.From + ": not a date such as 2018-01-21T00:00:00Z, nor now");
     if (line.Days > 0) SATTIMES.SatDur[0] = line.Days * 24.0;
-    if (line.Visible) SETVISIBLE(true);
+    if (line.Visible) set_visible(true);
     SEARCHRUN.SetFilter = line.Sats;
 
     const std::string report = temporary_report(extension_of(line.Format));

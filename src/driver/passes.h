@@ -15,4 +15,4 @@ bool read_command_instant(std::string_view text, double& jd);
 // Runs the search with the command line's options over the configuration's settings, the report in
 // the format asked for going to standard output and the errors and warnings to standard error.
 // Returns the exit status: 0 with passes listed, 1 with none found, 2 on an error.
-int RUNPASSES(const CommandLine& line);
+int run_passes(const CommandLine& line);

@@ -10,12 +10,12 @@
 #include "platform/platform.h"
 #include "update/update.h"
 
-int UPDATERUN(std::string_view tail) {
+int update_run(std::string_view tail) {
     std::string name;
     config_name(tail, name);
-    SETCFGPATH(name);
+    set_cfg_path(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(CFGFILEPATH(), ec)) {
+    if (!std::filesystem::is_regular_file(cfg_file_path(), ec)) {
         std::fprintf(stderr, "vespra: configuration file %s not found - nothing updated.\n", name.c_str());
         return 2;
     }

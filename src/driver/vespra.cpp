@@ -54,7 +54,7 @@ void update_title(bool map_shown = false) {
     std::string title = "Vespra - " + trimmed(SETTINGS.CfgFile.view());
     const std::string map = trimmed(MAPATTRIB.MapTitle.view());
     if (!map.empty()) title += " - " + map;
-    if (map_shown) title += " - " + MAPINSTANTTEXT() + LIVELABEL();
+    if (map_shown) title += " - " + map_instant_text() + live_label();
     platform::set_window_title(title);
 }
 
@@ -65,7 +65,7 @@ void close_question() {
     const bool graphics = !platform::text_mode();
     platform::set_text_mode(true);
     platform::console_write("\x1b[1;44;37m");
-    EXITDIALOGUE();
+    run_exit_dialogue();
     platform::text_restore(saved);
     platform::terminal_write(platform::text_repaint(saved));
     if (graphics) platform::set_text_mode(false);
@@ -74,35 +74,35 @@ void close_question() {
 }  // namespace
 
 // One complete map from the current settings: geometry, plot file, screen, grid, sky, tracks, land.
-void DRAWMAP() {
+void draw_sky_map() {
     update_title(true);
-    MAPGEOMETRY();
+    map_geometry();
     const PageFrameRec& f = PAGEFRAME;
 
-    EPOCHLABEL();
+    frame_epoch_label();
     if (RedrawPending) {
         GRAPHOFF();
         RedrawPending = false;
     }
     GRAPHON();
-    DECLUTTERBEGIN();
+    declutter_begin();
     // The setting asks for a plot file; from here on the drawing asks whether one is open.
     if (PENSTATE.HPGL) INITIALIZELASER();
     PENTHICK(1.0f);
     PENCOLOR(2);
-    PLOTFRAME();
+    plot_map_frame();
     PENTHICK(0.3f);
     PENCOLOR(1);
-    SCREENFRAME();
+    draw_screen_frame();
 
-    INK(colour::LightCyan);
+    pen_ink(colour::LightCyan);
     switch (MAPATTRIB.Projection) {
         case ProjectionKind::Rectangular: RGRID(MAPATTRIB.DelRA / 15.0, MAPATTRIB.DelDec); break;
         case ProjectionKind::Stereographic: AGRID(MAPATTRIB.DelRA, MAPATTRIB.DelDec); break;
         case ProjectionKind::Polar: PGRID(MAPATTRIB.DelRA / 15.0, MAPATTRIB.DelDec); break;
     }
 
-    if (PLOTFILEOPEN()) {
+    if (plot_file_open()) {
         WINDOW(f.XMin, f.YMin, f.XMax, f.YMax);
         SETSIZE(0.10f, 0.16f);
     }
@@ -121,52 +121,52 @@ void DRAWMAP() {
                 if (!has_elements(SATLIST.SatStatus[slot])) continue;
                 select_slot_model(slot);
                 TRACKS(slot, abort);  // an ESC ends only this track
-                SATNOW(slot);
-                WARNNEARMODEL(SATMODEL, SATLIST.SatName[slot].view(), SATLIST.NORAD[slot].view());
+                sat_now(slot);
+                warn_near_model(SATMODEL, SATLIST.SatName[slot].view(), SATLIST.NORAD[slot].view());
             }
-            SCREENELEMENTAGES();
+            screen_element_ages();
         }
     }
 
     if (MAPATTRIB.Projection == ProjectionKind::Stereographic && LANDOPTS.DrawLand) LAND();
     // Labels of bodies, stars and deep-sky objects are placed once every mark is drawn.
-    DECLUTTEREND();
+    declutter_end();
 
-    if (PLOTFILEOPEN()) {
+    if (plot_file_open()) {
         WINDOWOFF();
         PENUP();
-        PLOTCAPTIONS();
-        if (SETTINGS.PlotMode == PlotModeKind::Satellites) PLOTLEGEND({{12, "sunlit"}, {9, "in the earth's shadow"}});
+        plot_captions();
+        if (SETTINGS.PlotMode == PlotModeKind::Satellites) plot_legend({{12, "sunlit"}, {9, "in the earth's shadow"}});
         CLOSELASER();
     }
     // The finished map keeps no progress message; the prompt that follows takes the row.
     OUTPUT1(0, 0, "");
     const std::string png = platform::map_finished();
-    if (!png.empty()) WRITECON(" " + ANSICODES.Red.str() + png + ANSICODES.White.str());
+    if (!png.empty()) write_con(" " + ANSICODES.Red.str() + png + ANSICODES.White.str());
 }
 
 namespace {
 
-void draw_map() { DRAWMAP(); }
+void draw_map() { draw_sky_map(); }
 
 // The wait after a map. True when the map is to be drawn again: the time keys, live mode and the
 // mouse changed it, or re-centring moved the centre.
 bool after_map() {
-    if (script_pending()) return SCRIPTMAPKEYS();
+    if (script_pending()) return script_map_keys();
     bool prompt = true;
     for (;;) {
         if (prompt) {
             SCREENCOLOR(colour::LightGreen);
-            MAPMESSAGE(0, MAPPROMPT());
+            map_message(0, map_prompt());
         }
         LastKey = WAITKEY();
-        switch (MAPKEY(LastKey)) {
+        switch (map_key(LastKey)) {
             case MapAction::Redraw: return true;
             case MapAction::Prompt: prompt = true; continue;
             case MapAction::Keep: prompt = false; continue;
             case MapAction::Other: break;
         }
-        if (!RECENTERKEY(LastKey)) return false;
+        if (!recenter_key(LastKey)) return false;
         MOUSE(RedrawPending);
         return RedrawPending;
     }
@@ -174,13 +174,13 @@ bool after_map() {
 
 }  // namespace
 
-void DRAWMAP_AGAIN() {
+void draw_map_again() {
     platform::hold_presentation(true);
-    DRAWMAP();
+    draw_sky_map();
     platform::hold_presentation(false);
 }
 
-bool RECENTERKEY(int16_t key) {
+bool recenter_key(int16_t key) {
     return (key >= KEYCODES.HomeKey && key <= KEYCODES.PgDnKey) || key == KEYCODES.PlusKey ||
            key == KEYCODES.MinusKey;
 }
@@ -195,14 +195,14 @@ void VESPRA(std::string_view tail) {
     PAGEFRAME.CenterX = 9120 / 2 + 450;
 
     std::string name;
-    if (config_name(tail, name)) SETCFGPATH(trim_blanks(tail).empty() ? DEFAULTCFGPATH() : name);
+    if (config_name(tail, name)) set_cfg_path(trim_blanks(tail).empty() ? default_cfg_path() : name);
 
     // With a display the window is the program's screen from the start: the configuration reader's
     // messages show in it already.
     platform::set_close_handler(close_question);
     if (platform::display_available()) platform::window_open();
     GETCONFIG();
-    if (update_due(update_settings(), UPDATE.UpdateAge)) UPDATEATSTART();
+    if (update_due(update_settings(), UPDATE.UpdateAge)) update_at_start();
     update_title();
     SGPINIT();
     // The title screen is an animation for the window; with no window nobody would see it.
@@ -216,7 +216,7 @@ void VESPRA(std::string_view tail) {
             // Track plotting leaves the dynamical time at another instant.
             if (SETTINGS.PlotMode != PlotModeKind::StarMap) JDTOTC(SITETIME.JD);
             if (RedrawPending) draw_map();
-            else DRAWMAP_AGAIN();
+            else draw_map_again();
         }
         GRAPHOFF();
     }

@@ -57,21 +57,21 @@ void DRAWSEGMENTS(int16_t n, bool& drawn) {
         if (ONGRAPH(px[k], py[k])) {
             drawn = true;
             if (outside && k == 1) {
-                PENSTROKEAT(px[k], py[k]);
+                pen_stroke_at(px[k], py[k]);
             } else if (outside) {
                 int32_t bx = 0, by = 0;
                 FINDBORDER(px[k], py[k], px[k - 1], py[k - 1], bx, by);
-                PENSTROKEAT(bx, by);
-                PENLINETO(px[k], py[k]);
+                pen_stroke_at(bx, by);
+                pen_line_to(px[k], py[k]);
             } else {
-                PENLINETO(px[k], py[k]);
+                pen_line_to(px[k], py[k]);
             }
             outside = false;
         } else {
             if (!outside) {
                 int32_t bx = 0, by = 0;
                 FINDBORDER(px[k - 1], py[k - 1], px[k], py[k], bx, by);
-                PENLINETO(bx, by);
+                pen_line_to(bx, by);
                 POLARSIDE.ExitX = bx;
                 POLARSIDE.ExitY = by;
             }

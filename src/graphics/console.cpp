@@ -83,7 +83,7 @@ void script_error(std::string_view record) {
 
 }  // namespace
 
-void WRITECON(std::string_view record) {
+void write_con(std::string_view record) {
     if (record.empty()) {
         emit("\r\n");
         return;
@@ -116,19 +116,19 @@ void check_console_size() {
 
 void CLEARSCREEN() {
     check_console_size();
-    WRITECON(" \x1b[2J");
+    write_con(" \x1b[2J");
 }
 
-void CURSORHOME() { WRITECON("+\x1b[1;1H"); }
+void CURSORHOME() { write_con("+\x1b[1;1H"); }
 
 // Blanks rows 25 up to row, bottom first, leaving the cursor at the start of row. Rows below 1 are
 // taken as 1 (the console has no row 0).
 void CLEAREOP(int16_t row) {
     int16_t top = row < 1 ? int16_t(1) : row;
-    for (int16_t r = 25; r >= top; --r) WRITECON("+" + cursor_to(r) + "\x1b[0K");
+    for (int16_t r = 25; r >= top; --r) write_con("+" + cursor_to(r) + "\x1b[0K");
 }
 
-void CURSORON(int16_t row) { WRITECON("+" + cursor_to(row) + std::string(ANSICODES.White.view())); }
+void CURSORON(int16_t row) { write_con("+" + cursor_to(row) + std::string(ANSICODES.White.view())); }
 
 void CURSOROFF() { HIDECURSOR(); }
 
@@ -181,7 +181,7 @@ bool edit_line(std::string& line, std::size_t length) {
         if (key == 13) {
             return true;
         } else if (key == kEsc) {
-            if (pos < line.size()) WRITECON("&" + line.substr(pos));  // what follows goes after the reply
+            if (pos < line.size()) write_con("&" + line.substr(pos));  // what follows goes after the reply
             return false;
         } else if (key == 8 || key == 127) {
             if (pos == 0) continue;
@@ -212,7 +212,7 @@ bool edit_line(std::string& line, std::size_t length) {
         } else {
             continue;  // a function key, Up, Down, Page Up or Down, a control character
         }
-        if (!echo.empty()) WRITECON("&" + echo);
+        if (!echo.empty()) write_con("&" + echo);
     }
 }
 
@@ -228,11 +228,11 @@ bool GETSTRING(std::string& text, std::size_t length) {
         answered = edit_line(line, length);
         if (!answered) {
             line.clear();
-            WRITECON("&" + std::string(ANSICODES.Yellow.view()) + " [ESC: nothing changed]" +
+            write_con("&" + std::string(ANSICODES.Yellow.view()) + " [ESC: nothing changed]" +
                      std::string(ANSICODES.White.view()));
             DELAY(1.0f);
         }
-        WRITECON("");  // Return ends the line, as a terminal's own echo would
+        write_con("");  // Return ends the line, as a terminal's own echo would
     } else {
         line = next_token();
         if (line.compare(0, 3, "ENT") == 0) line.clear();
@@ -242,7 +242,7 @@ bool GETSTRING(std::string& text, std::size_t length) {
     return answered;
 }
 
-std::string GETFILENAME(std::size_t length, bool& answered) {
+std::string get_file_name(std::size_t length, bool& answered) {
     std::string line;
     answered = GETSTRING(line, length);
     const std::size_t first = line.find_first_not_of(' ');
@@ -250,7 +250,7 @@ std::string GETFILENAME(std::size_t length, bool& answered) {
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-bool YESNO(bool default_yes) {
+bool yes_no(bool default_yes) {
     for (;;) {
         int16_t key;
         GETKEY(key);
@@ -259,10 +259,10 @@ bool YESNO(bool default_yes) {
         else if (key == 'Y' || key == 'y') yes = true;
         else if (key == 'N' || key == 'n' || key == kEsc) yes = false;
         else {
-            WRITECON(std::string("&") + '\a');
+            write_con(std::string("&") + '\a');
             continue;
         }
-        WRITECON(yes ? "&Yes" : "&No");
+        write_con(yes ? "&Yes" : "&No");
         return yes;
     }
 }

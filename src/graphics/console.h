@@ -14,7 +14,7 @@
 #include "state/fixedtext.h"
 
 // Writes one console record (control character first).
-void WRITECON(std::string_view record);
+void write_con(std::string_view record);
 
 void CLEARSCREEN();
 void CURSORHOME();
@@ -37,10 +37,10 @@ bool GETSTRING(FixedText<N>& text) {
 }
 // A file name: a GETSTRING reply of up to length characters less leading and trailing blanks
 // (empty for a blank or cancelled reply). answered: false after ESC.
-std::string GETFILENAME(std::size_t length, bool& answered);
+std::string get_file_name(std::size_t length, bool& answered);
 // A yes/no question answered with one key: Y or N, Return for the default, ESC for no; other keys
 // sound the bell. The answer is echoed as "Yes" or "No".
-bool YESNO(bool default_yes);
+bool yes_no(bool default_yes);
 
 // Waits the given seconds by the clock, across midnight.
 void DELAY(float seconds);

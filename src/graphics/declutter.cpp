@@ -68,7 +68,7 @@ struct Placer {
     Buckets<LabelQuad> plotBoxes;
     std::vector<LabelRequest> queue;
     std::vector<DrawnLabel> drawn;
-    bool open = false;  // between DECLUTTERBEGIN and DECLUTTEREND: sky labels wait for the end
+    bool open = false;  // between declutter_begin and declutter_end: sky labels wait for the end
 };
 Placer g;
 
@@ -103,7 +103,7 @@ bool quad_meets_disc(const LabelQuad& q, double cx, double cy, double r) {
     LabelQuad d{};
     const double xs[4] = {cx - r, cx + r, cx + r, cx - r}, ys[4] = {cy - r, cy - r, cy + r, cy + r};
     for (int k = 0; k < 4; ++k) d.x[k] = xs[k], d.y[k] = ys[k];
-    return QUADSMEET(q, d);
+    return quads_meet(q, d);
 }
 
 LabelBox united(const LabelBox& a, const LabelBox& b) {
@@ -135,14 +135,14 @@ Boxes boxes_of(const LabelRequest& r) {
     };
     for (const ScreenText& s : r.screen) {
         if (s.text.find_first_not_of(' ') == std::string::npos) continue;
-        b.screen.push_back(SCREENBOX(s));
+        b.screen.push_back(screen_box(s));
         take(b.screen.back());
     }
     if (r.plot) {
         for (const PlotLabel& l : r.plotLabels) {
             if (l.text.find_first_not_of(' ') == std::string::npos) continue;
-            b.plot.push_back(PLOTQUAD(l));
-            take(BOUNDS(b.plot.back()));
+            b.plot.push_back(plot_quad(l));
+            take(quad_bounds(b.plot.back()));
         }
     }
     return b;
@@ -207,8 +207,8 @@ bool free_at(const LabelRequest& r, const Boxes& b, double dx, double dy) {
     }
     for (const LabelQuad& raw : b.plot) {
         const LabelQuad q = grown(moved(raw, dx, dy), kPad);
-        const LabelBox box = BOUNDS(q);
-        if (g.plotBoxes.any(box, [&](const LabelQuad& p) { return QUADSMEET(q, p); })) return false;
+        const LabelBox box = quad_bounds(q);
+        if (g.plotBoxes.any(box, [&](const LabelQuad& p) { return quads_meet(q, p); })) return false;
         if (g.discs.any(box, [&](const Disc& d) { return blocks(d, r) && quad_meets_disc(q, d.x, d.y, d.r); }))
             return false;
     }
@@ -220,19 +220,19 @@ bool covers_mark(const LabelRequest& r, const Boxes& b) {
     for (const LabelBox& s : b.screen)
         if (g.discs.any(s, [&](const Disc& d) { return blocks(d, r) && meets_disc(s, d); })) return true;
     for (const LabelQuad& q : b.plot)
-        if (g.discs.any(BOUNDS(q), [&](const Disc& d) { return blocks(d, r) && quad_meets_disc(q, d.x, d.y, d.r); }))
+        if (g.discs.any(quad_bounds(q), [&](const Disc& d) { return blocks(d, r) && quad_meets_disc(q, d.x, d.y, d.r); }))
             return true;
     return false;
 }
 
 void record(const Boxes& b, double dx, double dy, LabelClass cls, bool covers) {
     for (const LabelBox& s : b.screen) g.screenBoxes.add(moved(s, dx, dy), moved(s, dx, dy));
-    for (const LabelQuad& p : b.plot) g.plotBoxes.add(moved(p, dx, dy), BOUNDS(moved(p, dx, dy)));
+    for (const LabelQuad& p : b.plot) g.plotBoxes.add(moved(p, dx, dy), quad_bounds(moved(p, dx, dy)));
     // One entry per label for the comparison: the screen texts and plot labels pair up in order.
     const std::size_t n = std::max(b.screen.size(), b.plot.size());
     for (std::size_t i = 0; i < n; ++i) {
         DrawnLabel d;
-        d.screen = i < b.screen.size() ? moved(b.screen[i], dx, dy) : BOUNDS(moved(b.plot[i], dx, dy));
+        d.screen = i < b.screen.size() ? moved(b.screen[i], dx, dy) : quad_bounds(moved(b.plot[i], dx, dy));
         d.plot = i < b.plot.size();
         if (d.plot) d.plotQuad = moved(b.plot[i], dx, dy);
         d.cls = cls;
@@ -253,11 +253,11 @@ void draw(const LabelRequest& r, double dx, double dy, bool asGiven = false) {
     // The plot labels take the colour of the screen's (the first text's).
     struct Restore {
         int16_t ink;
-        ~Restore() { INK(ink); }
+        ~Restore() { pen_ink(ink); }
     } restore{ink};
-    if (!r.screen.empty()) INK(r.screen.front().colour);
-    if (!r.plot || !PLOTFILEOPEN()) return;
-    const int16_t pen = PENNUMBER();
+    if (!r.screen.empty()) pen_ink(r.screen.front().colour);
+    if (!r.plot || !plot_file_open()) return;
+    const int16_t pen = pen_number();
     if (!asGiven && pen != r.pen) PENCOLOR(r.pen);
     const int32_t mx = static_cast<int32_t>(std::lround(-1000.0 * dx));
     const int32_t my = static_cast<int32_t>(std::lround(-1000.0 * dy));
@@ -268,7 +268,7 @@ void draw(const LabelRequest& r, double dx, double dy, bool asGiven = false) {
             l.move = true;
             PENUP();
         }
-        PLOTLABEL(l);
+        plot_label(l);
     }
     if (!asGiven && pen != r.pen) PENCOLOR(pen);
 }
@@ -298,18 +298,18 @@ bool place(const LabelRequest& r) {
 }  // namespace
 
 // Across, the label's width; up and down, the lowest and highest points of its glyphs.
-LabelBox SCREENBOX(const ScreenText& s) {
+LabelBox screen_box(const ScreenText& s) {
     float w = 0;
     LABELSIZE(w, s.text);
     int lo = 0, hi = 0;
     bool any = false;
     for (std::size_t pos = 0; pos < s.text.size();) {
-        int glyph = GLYPHOFCHAR(NEXTLABELCHAR(s.text, pos));
+        int glyph = glyph_of_char(next_label_char(s.text, pos));
         if (glyph < 0) continue;
-        for (int p = FONT_INDEX()[glyph]; p < FONT_INDEX()[glyph + 1]; ++p) {
-            if (FONT_X()[p] < 0) continue;
-            lo = any ? std::min(lo, static_cast<int>(FONT_Y()[p])) : FONT_Y()[p];
-            hi = any ? std::max(hi, static_cast<int>(FONT_Y()[p])) : FONT_Y()[p];
+        for (int p = font_index()[glyph]; p < font_index()[glyph + 1]; ++p) {
+            if (font_x()[p] < 0) continue;
+            lo = any ? std::min(lo, static_cast<int>(font_y()[p])) : font_y()[p];
+            hi = any ? std::max(hi, static_cast<int>(font_y()[p])) : font_y()[p];
             any = true;
         }
     }
@@ -319,8 +319,8 @@ LabelBox SCREENBOX(const ScreenText& s) {
 
 // Across the baseline the quad reaches from the descenders (when the text has letters with them) to the
 // cap height, or to the accents above it.
-LabelQuad PLOTQUAD(const PlotLabel& l) {
-    const LabelPlace p = PLACELABEL(l);
+LabelQuad plot_quad(const PlotLabel& l) {
+    const LabelPlace p = place_label(l);
     const double adv = p.chars * p.cell;
     bool descends = false, accents = false;
     for (unsigned char c : l.text) {
@@ -338,14 +338,14 @@ LabelQuad PLOTQUAD(const PlotLabel& l) {
     return q;
 }
 
-LabelBox BOUNDS(const LabelQuad& q) {
+LabelBox quad_bounds(const LabelQuad& q) {
     LabelBox b{q.x[0], q.y[0], q.x[0], q.y[0]};
     for (int k = 1; k < 4; ++k) b = {std::min(b.x0, q.x[k]), std::min(b.y0, q.y[k]), std::max(b.x1, q.x[k]), std::max(b.y1, q.y[k])};
     return b;
 }
 
 // Separating axes: the rectangles meet unless the edge normals of one of them part their projections.
-bool QUADSMEET(const LabelQuad& a, const LabelQuad& b) {
+bool quads_meet(const LabelQuad& a, const LabelQuad& b) {
     for (const LabelQuad* q : {&a, &b}) {
         for (int k = 0; k < 2; ++k) {
             const double nx = -(q->y[k + 1] - q->y[k]), ny = q->x[k + 1] - q->x[k];
@@ -361,7 +361,7 @@ bool QUADSMEET(const LabelQuad& a, const LabelQuad& b) {
     return true;
 }
 
-void DECLUTTERBEGIN() {
+void declutter_begin() {
     g.discs.clear();
     g.screenBoxes.clear();
     g.plotBoxes.clear();
@@ -370,14 +370,14 @@ void DECLUTTERBEGIN() {
     g.open = true;
 }
 
-void MARKDISC(double x, double y, double r, double mag, MarkKind kind) {
+void mark_disc(double x, double y, double r, double mag, MarkKind kind) {
     if (!g.open || !(r > 0)) return;
     g.discs.add({x, y, r, mag, kind}, {x - r, y - r, x + r, y + r});
 }
 
-bool PUTLABEL(const LabelRequest& request) {
+bool put_label(const LabelRequest& request) {
     LabelRequest r = request;
-    r.pen = PENNUMBER();
+    r.pen = pen_number();
     // Outside a map's drawing (a single label drawn on its own) there is nothing to place it against.
     if (!MAPFLAGS.Declutter || !g.open) {
         draw(r, 0, 0, true);
@@ -394,7 +394,7 @@ bool PUTLABEL(const LabelRequest& request) {
     return place(r);
 }
 
-void DECLUTTEREND() {
+void declutter_end() {
     g.open = false;
     std::vector<LabelRequest> queue;
     queue.swap(g.queue);
@@ -405,14 +405,14 @@ void DECLUTTEREND() {
     for (const LabelRequest& r : queue) place(r);
 }
 
-const std::vector<DrawnLabel>& LABELBOXES() { return g.drawn; }
+const std::vector<DrawnLabel>& label_boxes() { return g.drawn; }
 
-int OVERLAPPINGPAIRS(const std::vector<DrawnLabel>& labels) {
+int overlapping_pairs(const std::vector<DrawnLabel>& labels) {
     int pairs = 0;
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             const DrawnLabel &a = labels[i], &b = labels[j];
-            if (overlap(a.screen, b.screen) || (a.plot && b.plot && QUADSMEET(a.plotQuad, b.plotQuad))) ++pairs;
+            if (overlap(a.screen, b.screen) || (a.plot && b.plot && quads_meet(a.plotQuad, b.plotQuad))) ++pairs;
         }
     return pairs;
 }

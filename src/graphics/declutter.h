@@ -5,10 +5,10 @@
 //
 // Grid numbers, captions and track labels are placed when they are drawn (in that order of drawing, which
 // is their order of priority); labels of bodies, stars and deep-sky objects wait until every mark of the
-// map is drawn (DECLUTTEREND), then bodies go first and the rest brightest first.
+// map is drawn (declutter_end), then bodies go first and the rest brightest first.
 //
-// With MAPFLAGS.Declutter off, or outside a map's DECLUTTERBEGIN .. DECLUTTEREND, every label is drawn at
-// once at the design's position, exactly as before; the boxes are still recorded for LABELBOXES, so the
+// With MAPFLAGS.Declutter off, or outside a map's declutter_begin .. declutter_end, every label is drawn at
+// once at the design's position, exactly as before; the boxes are still recorded for label_boxes, so the
 // two ways can be compared.
 #pragma once
 
@@ -37,7 +37,7 @@ struct LabelRequest {
     double objX = 0.0, objY = 0.0, objR = 0.0;
     std::vector<ScreenText> screen;
     bool plot = false;
-    int16_t pen = 1;  // set by PUTLABEL: the pen chosen when the label was asked for
+    int16_t pen = 1;  // set by put_label: the pen chosen when the label was asked for
     std::vector<PlotLabel> plotLabels;
 };
 
@@ -51,18 +51,18 @@ struct LabelQuad {
 };
 
 // Starts a map: forgets the marks and labels of the last one.
-void DECLUTTERBEGIN();
+void declutter_begin();
 // A mark of a star, a deep-sky object or a body (Sun, Moon, planet): centre and radius in page units,
 // the larger of its screen and plot-file sizes. A star's mark is left free by the labels of fainter
 // objects; a deep-sky symbol and a body's mark by every label but the object's own.
 enum class MarkKind { Star, DeepSky, Body };
-void MARKDISC(double x, double y, double r, double mag, MarkKind kind);
+void mark_disc(double x, double y, double r, double mag, MarkKind kind);
 // Places (or queues) one label; returns whether it was drawn now (queued labels return true). A track
 // label is never left out: when its own place and the places along and beside the track are all taken,
 // it is drawn at its own place all the same.
-bool PUTLABEL(const LabelRequest& request);
+bool put_label(const LabelRequest& request);
 // Places and draws the queued labels. Called once the marks of the map are all drawn.
-void DECLUTTEREND();
+void declutter_end();
 
 // The boxes of the labels drawn on the last map: on the screen and in the plot file (page units); cls
 // its class, covers whether it was drawn over a mark it is to leave free.
@@ -73,13 +73,13 @@ struct DrawnLabel {
     LabelClass cls = LabelClass::Sky;
     bool covers = false;
 };
-const std::vector<DrawnLabel>& LABELBOXES();
+const std::vector<DrawnLabel>& label_boxes();
 // Pairs of drawn labels whose screen boxes or plot boxes overlap.
-int OVERLAPPINGPAIRS(const std::vector<DrawnLabel>& labels);
+int overlapping_pairs(const std::vector<DrawnLabel>& labels);
 
 // The screen box of a SCREENLABEL text, and the page box of a plot label.
-LabelBox SCREENBOX(const ScreenText& s);
-LabelQuad PLOTQUAD(const PlotLabel& l);
-LabelBox BOUNDS(const LabelQuad& q);
+LabelBox screen_box(const ScreenText& s);
+LabelQuad plot_quad(const PlotLabel& l);
+LabelBox quad_bounds(const LabelQuad& q);
 // True when the two rectangles share more than an edge.
-bool QUADSMEET(const LabelQuad& a, const LabelQuad& b);
+bool quads_meet(const LabelQuad& a, const LabelQuad& b);

@@ -26,7 +26,7 @@ double g_x = 0.0;  // current point, page units
 double g_y = 0.0;
 bool g_writes = true;  // DISPLAYREFRESH
 
-// SCREENCLIP's box in device columns and rows, inclusive; off: the whole page.
+// screen_clip's box in device columns and rows, inclusive; off: the whole page.
 struct ClipBox {
     bool on = false;
     int c0 = 0, c1 = kW - 1, r0 = 0, r1 = kH - 1;
@@ -246,7 +246,7 @@ void SCREENFILL(int16_t n, const double* xs, const double* ys) {
     present();
 }
 
-void SCREENCLIP(bool on, double x0, double y0, double x1, double y1) {
+void screen_clip(bool on, double x0, double y0, double x1, double y1) {
     g_clip.on = on;
     if (!on) {
         platform::vector_clip(false, 0, 0, 0, 0);
@@ -285,7 +285,7 @@ int16_t WAITKEY() { return static_cast<int16_t>(platform::key_wait()); }
 
 int16_t KEYREADY() { return platform::key_ready() ? 1 : 0; }
 
-bool ESCPRESSED() { return platform::take_escape(); }
+bool esc_pressed() { return platform::take_escape(); }
 
 int16_t PIXELGET(int16_t column, int16_t row) { return platform::get_pixel(column, row); }
 
@@ -302,7 +302,7 @@ void DISPLAYREFRESH(bool on) { g_writes = on; }
 
 void KEYREPEAT(int16_t delay) { platform::set_key_repeat(delay == 0 ? 250 : 500); }
 
-void SETPALETTE(int16_t colour, int16_t red, int16_t green, int16_t blue) {
+void set_palette(int16_t colour, int16_t red, int16_t green, int16_t blue) {
     auto level = [](int16_t v) { return static_cast<uint32_t>((std::clamp<int>(v, 0, 63) * 255 + 31) / 63); };
     platform::set_palette_rgb(colour, level(red) << 16 | level(green) << 8 | level(blue));
     present();

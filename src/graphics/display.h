@@ -26,7 +26,7 @@ void SCREENCIRCLE(double x, double y, double r);
 void SCREENFILL(int16_t n, const double* xs, const double* ys);
 // on: lines, points, circles and fills draw only inside the box of page corners (x0, y0), (x1, y1),
 // as the plotter's window clips them; off: the whole page again. Text is never clipped.
-void SCREENCLIP(bool on, double x0 = 0, double y0 = 0, double x1 = 0, double y1 = 0);
+void screen_clip(bool on, double x0 = 0, double y0 = 0, double x1 = 0, double y1 = 0);
 // Text at a character cell (row 0 at the top is the message line, 80 columns), cut at the last column.
 void SCREENTEXT(int16_t row, int16_t column, std::string_view text);
 // Waits for one key and returns its code.
@@ -34,7 +34,7 @@ int16_t WAITKEY();
 // 1 when a key waits (not consumed), else 0.
 int16_t KEYREADY();
 // True when ESC was typed: that ESC is taken, other keys typed ahead stay queued in their order.
-bool ESCPRESSED();
+bool esc_pressed();
 // Colour of the pixel at a device column and row; 0 outside the page.
 int16_t PIXELGET(int16_t column, int16_t row);
 void PIXELSET(int16_t column, int16_t row, int16_t colour);
@@ -46,4 +46,4 @@ void DISPLAYREFRESH(bool on);
 void KEYREPEAT(int16_t delay);
 // Colour register: palette colour 0..15 shown as red, green, blue of 0..63 each (the VGA colour
 // scale); the picture on the screen changes with it. GRAPHON restores the standard palette.
-void SETPALETTE(int16_t colour, int16_t red, int16_t green, int16_t blue);
+void set_palette(int16_t colour, int16_t red, int16_t green, int16_t blue);

@@ -212,7 +212,7 @@ FontTable build() {
             add_points(t, n, g, kGlyphs[g]);
         } else {
             const Composite& c = kComposites[static_cast<std::size_t>(g - kCompositeFirst)];
-            add_points(t, n, g, kGlyphs[static_cast<std::size_t>(GLYPHOF(static_cast<unsigned char>(c.base)))]);
+            add_points(t, n, g, kGlyphs[static_cast<std::size_t>(glyph_of(static_cast<unsigned char>(c.base)))]);
             t.x[n] = -1;
             t.y[n] = -1;
             ++n;
@@ -230,13 +230,13 @@ const FontTable& font() {
 
 }  // namespace
 
-const int16_t* FONT_INDEX() { return font().index; }
-const int16_t* FONT_X() { return font().x; }
-const int16_t* FONT_Y() { return font().y; }
+const int16_t* font_index() { return font().index; }
+const int16_t* font_x() { return font().x; }
+const int16_t* font_y() { return font().y; }
 
-int GLYPHWIDTH(int glyph) { return (glyph >= 0 && glyph < kGlyphCount) ? font().width[glyph] : 0; }
+int glyph_width(int glyph) { return (glyph >= 0 && glyph < kGlyphCount) ? font().width[glyph] : 0; }
 
-int GLYPHOF(unsigned char c) {
+int glyph_of(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return 26 + (c - 'a');
     if (c >= '0' && c <= '9') return 52 + (c - '0');
@@ -251,7 +251,7 @@ int GLYPHOF(unsigned char c) {
     return -1;
 }
 
-char32_t NEXTLABELCHAR(std::string_view text, std::size_t& pos) {
+char32_t next_label_char(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char b = byte(pos);
     int extra = 0;
@@ -290,9 +290,9 @@ char32_t NEXTLABELCHAR(std::string_view text, std::size_t& pos) {
     return kCp437High[b - 128];
 }
 
-int GLYPHOFCHAR(char32_t c) {
-    if (c < 128) return GLYPHOF(static_cast<unsigned char>(c));
-    if (c >= kMapCodeBase && c < kMapCodeBase + 256) return GLYPHOF(static_cast<unsigned char>(c - kMapCodeBase));
+int glyph_of_char(char32_t c) {
+    if (c < 128) return glyph_of(static_cast<unsigned char>(c));
+    if (c >= kMapCodeBase && c < kMapCodeBase + 256) return glyph_of(static_cast<unsigned char>(c - kMapCodeBase));
     if (c == 0xB0) return 70;
     // Greek small letters alpha..omega without the final sigma.
     if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return 71 + static_cast<int>(c - 0x3B1) - (c > 0x3C2 ? 1 : 0);
@@ -302,4 +302,4 @@ int GLYPHOFCHAR(char32_t c) {
     return -1;
 }
 
-int PLACEHOLDERGLYPH() { return kCompositeFirst - 1; }
+int placeholder_glyph() { return kCompositeFirst - 1; }

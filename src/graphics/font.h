@@ -10,15 +10,15 @@
 constexpr int kGlyphCount = 130;
 
 // First point of each glyph; entry kGlyphCount is the total number of points.
-const int16_t* FONT_INDEX();
-const int16_t* FONT_X();
-const int16_t* FONT_Y();
+const int16_t* font_index();
+const int16_t* font_x();
+const int16_t* font_y();
 // Glyph of a character code (0..255): "A".."Z" 0..25, "a".."z" 26..51, "0".."9" 52..61,
 // "/", "#", "\", "+", "-", ".", "=", ":" 62..69, the degree sign (248) 70, the Greek lower-case letters
 // alpha..omega (129..152) 71..94, the deep-sky mark (249) 95, "," "_" "(" ")" "%" "'" '"' "!" "?" "&"
 // "@" "[" "]" 96..108; -1 for a character without a glyph. 109 is the placeholder, 110..129 the accented
-// Latin letters (reached through GLYPHOFCHAR).
-int GLYPHOF(unsigned char code);
+// Latin letters (reached through glyph_of_char).
+int glyph_of(unsigned char code);
 
 // Map text is UTF-8 with the map's own one-byte codes beside it: a byte that does not start a valid
 // UTF-8 sequence is one character, a Greek letter (129..152), the degree sign (248) or the deep-sky mark
@@ -26,10 +26,10 @@ int GLYPHOF(unsigned char code);
 // kMapCodeBase + code.
 constexpr char32_t kMapCodeBase = 0xF700;
 // The character at text[pos] (pos < text.size()); pos moves past it.
-char32_t NEXTLABELCHAR(std::string_view text, std::size_t& pos);
-// Glyph of a character as NEXTLABELCHAR returns it, -1 when the font has none.
-int GLYPHOFCHAR(char32_t c);
+char32_t next_label_char(std::string_view text, std::size_t& pos);
+// Glyph of a character as next_label_char returns it, -1 when the font has none.
+int glyph_of_char(char32_t c);
 // The glyph drawn for a visible character without a glyph of its own.
-int PLACEHOLDERGLYPH();
+int placeholder_glyph();
 // Largest x of a glyph, in font units.
-int GLYPHWIDTH(int glyph);
+int glyph_width(int glyph);

@@ -129,7 +129,7 @@ void HpglPlot::text(const PlotLabel& l) {
     bool greek = false;
     for (unsigned char u : t) greek = greek || (u >= 129 && u <= 152);
     if (greek) {
-        const LabelPlace p = PLACELABEL(l);
+        const LabelPlace p = place_label(l);
         for (std::size_t i = 0; i < t.size(); ++i) {
             const unsigned char u = static_cast<unsigned char>(t[i]);
             if (u < 129 || u > 152) continue;
@@ -191,6 +191,6 @@ void HpglPlot::label_records(const PlotLabel& l, const std::string& t) {
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> OPENHPGLPLOT(const std::string& path) {
+std::unique_ptr<PlotDevice> open_hpgl_plot(const std::string& path) {
     return std::make_unique<HpglPlot>(path);
 }

@@ -8,4 +8,4 @@
 #include "graphics/plotdevice.h"
 
 // Creates or replaces the file and writes the initialisation record; empty when it cannot be created.
-std::unique_ptr<PlotDevice> OPENHPGLPLOT(const std::string& path);
+std::unique_ptr<PlotDevice> open_hpgl_plot(const std::string& path);

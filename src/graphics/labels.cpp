@@ -32,23 +32,23 @@ void SCREENLABEL(float size, float x, float y, std::string_view text) {
     const double y0 = nint(y * 479.0 / 8.5) * 8.5 / 479.0;
     const std::string_view t = trim_right(text);
     for (std::size_t pos = 0; pos < t.size();) {
-        const char32_t ch = NEXTLABELCHAR(t, pos);
-        int g = GLYPHOFCHAR(ch);
+        const char32_t ch = next_label_char(t, pos);
+        int g = glyph_of_char(ch);
         if (g < 0 && (ch == ' ' || ch < 32 || ch == 0xA0)) {
             x0 += 4 * cx;
             continue;
         }
-        if (g < 0) g = PLACEHOLDERGLYPH();
+        if (g < 0) g = placeholder_glyph();
         int16_t code = 3;
-        for (int p = FONT_INDEX()[g]; p < FONT_INDEX()[g + 1]; ++p) {
-            if (FONT_X()[p] < 0) {
+        for (int p = font_index()[g]; p < font_index()[g + 1]; ++p) {
+            if (font_x()[p] < 0) {
                 code = 3;
                 continue;
             }
-            SCREENPLOT(x0 + FONT_X()[p] * cx, y0 + FONT_Y()[p] * c, code);
+            SCREENPLOT(x0 + font_x()[p] * cx, y0 + font_y()[p] * c, code);
             code = 2;
         }
-        x0 += GLYPHWIDTH(g) * cx + 2 * cx;
+        x0 += glyph_width(g) * cx + 2 * cx;
     }
 }
 
@@ -58,21 +58,21 @@ void LABELSIZE(float& width, std::string_view text) {
     int sum = 0;
     const std::string_view t = trim_right(text);
     for (std::size_t pos = 0; pos < t.size();) {
-        const char32_t ch = NEXTLABELCHAR(t, pos);
-        const int g = GLYPHOFCHAR(ch);
+        const char32_t ch = next_label_char(t, pos);
+        const int g = glyph_of_char(ch);
         if (ch == ' ') sum += 4;
         else if (g == 95) sum += 6;
         else if (g < 0) sum += 6;
-        else sum += GLYPHWIDTH(g) + 2;
+        else sum += glyph_width(g) + 2;
     }
     width = static_cast<float>((sum - 2) * 0.161765);
 }
 
-std::string FITLABEL(std::string_view text, float size, float width) {
+std::string fit_label(std::string_view text, float size, float width) {
     const std::string_view t = trim_right(text);
     std::size_t fit = 0;
     for (std::size_t pos = 0; pos < t.size();) {
-        NEXTLABELCHAR(t, pos);
+        next_label_char(t, pos);
         float w = 0;
         LABELSIZE(w, t.substr(0, pos));
         if (w * size > width) break;
@@ -98,7 +98,7 @@ void NUMLEN(int16_t& n, std::string_view text) {
 
 // Degrees (codes 1, 3, 4, 5): to 0.001 with trailing zeros dropped, code 4 brought into 0..360.
 // Hours (codes 0, 2, 6+): "6h", "12h30m", "12h 5m15s", wrapped into 0..24 h.
-std::string GRIDNUMTEXT(double value, int16_t code, bool& degree) {
+std::string grid_num_text(double value, int16_t code, bool& degree) {
     double v = value;
     const bool hours = code == 0 || code == 2 || code >= 6;
     degree = !hours;
@@ -140,7 +140,7 @@ std::string GRIDNUMTEXT(double value, int16_t code, bool& degree) {
 
 void CENTERNUM(int32_t ix, int32_t iy, double value, int16_t code) {
     bool degree = false;
-    std::string text = GRIDNUMTEXT(value, code, degree);
+    std::string text = grid_num_text(value, code, degree);
     const double n = static_cast<double>(text.size());
     const double d = degree ? 1.0 : 0.0;
     const double c = 0.124;
@@ -204,9 +204,9 @@ void CENTERNUM(int32_t ix, int32_t iy, double value, int16_t code) {
     LabelRequest r;
     r.cls = LabelClass::Fixed;
     r.screen.push_back({screen_colour(), static_cast<float>(c), static_cast<float>(x), static_cast<float>(y), text});
-    if (PLOTFILEOPEN()) {
+    if (plot_file_open()) {
         PENUP();
-        PlotLabel l = LABELHERE(text, LabelRole::GridNumber);
+        PlotLabel l = label_here(text, LabelRole::GridNumber);
         l.x = ix;
         l.y = iy;
         l.move = true;
@@ -216,7 +216,7 @@ void CENTERNUM(int32_t ix, int32_t iy, double value, int16_t code) {
         r.plot = true;
         r.plotLabels.push_back(l);
     }
-    PUTLABEL(r);
+    put_label(r);
 }
 
 void ROOMFORLABEL(bool& fits, int32_t ix, int16_t dx, int32_t iy, int16_t dy, bool before) {
@@ -247,7 +247,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
     q.cls = LabelClass::Track;
     q.objX = px;
     q.objY = py;
-    if (PLOTFILEOPEN()) {
+    if (plot_file_open()) {
         const double pi = ANGLECONST.Pi;
         double theta = (ix1 == ix2 && iy1 == iy2)
                            ? pi
@@ -262,7 +262,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
         ROOMFORLABEL(fits, ax, static_cast<int16_t>(nint(len * run)), ay, static_cast<int16_t>(nint(len * rise)),
                      before);
         q.plot = true;
-        q.plotLabels.push_back(TILTLABELHERE(name, run, rise, before));
+        q.plotLabels.push_back(tilt_label_here(name, run, rise, before));
     } else {
         fits = px + 0.1 * n < 10.95;
     }
@@ -279,7 +279,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
         field.resize(std::max<std::size_t>(10, field.size()), ' ');
         const std::string_view from_p = std::string_view(field).substr(p - 1);
         q.screen.push_back({screen_colour(), 0.10625f, px + 0.05f, py + 0.2f, std::string(from_p)});
-        if (PLOTFILEOPEN()) {
+        if (plot_file_open()) {
             const double len2 = 60.0 * (field.find_last_not_of(' ') + 1 + 1);
             int32_t ox = static_cast<int32_t>(nint(100 * rise));
             int32_t oy = static_cast<int32_t>(nint(std::fabs(100 * run)));
@@ -290,7 +290,7 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
                 ox = -ox;
                 oy = -oy;
             }
-            PlotLabel number = TILTLABELHERE(field, run, rise, before);
+            PlotLabel number = tilt_label_here(field, run, rise, before);
             number.x = ax + ox;
             number.y = ay + oy;
             number.move = true;
@@ -298,6 +298,6 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
         }
     }
     // A label that would cover one placed before it is left out, and the track counts it as not placed.
-    if (!PUTLABEL(q)) fits = false;
-    PENMOVETO(ax, ay);
+    if (!put_label(q)) fits = false;
+    pen_move_to(ax, ay);
 }

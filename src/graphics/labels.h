@@ -19,7 +19,7 @@ void LABELSIZE(float& width, std::string_view text);
 void CENTERNUM(int32_t ix, int32_t iy, double value, int16_t code);
 // The longest start of text (whole characters, trailing blanks dropped) that is at most width page units
 // wide at the given size.
-std::string FITLABEL(std::string_view text, float size, float width);
+std::string fit_label(std::string_view text, float size, float width);
 // Shifts the text left over its leading blanks; an all-blank text is unchanged.
 void REMOVELEADSPACE(std::string& text);
 template <std::size_t N>
@@ -44,4 +44,4 @@ void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t whic
 
 // The text CENTERNUM writes for a value and code, without the degree sign; degree tells whether one
 // follows it.
-std::string GRIDNUMTEXT(double value, int16_t code, bool& degree);
+std::string grid_num_text(double value, int16_t code, bool& degree);

@@ -12,9 +12,9 @@ void OUTPUT1(int16_t row, int16_t column, std::string_view text) {
     SCREENTEXT(row, column, text);
 }
 
-void MAPMESSAGE(int16_t column, std::string_view text) {
+void map_message(int16_t column, std::string_view text) {
     OUTPUT1(0, column, text);
     if (platform::window_is_open()) return;
-    WRITECON("+\x1b[24;1H" + std::string(ANSICODES.Green.view()) + std::string(text) +
+    write_con("+\x1b[24;1H" + std::string(ANSICODES.Green.view()) + std::string(text) +
              std::string(ANSICODES.White.view()) + std::string(ANSICODES.EraseEol.view()));
 }

@@ -10,4 +10,4 @@ void OUTPUT1(int16_t row, int16_t column, std::string_view text);
 
 // The message line of a finished map: OUTPUT1 on row 0 and, when no window shows the picture, the
 // same text on the terminal's message row (row 24 of the console) in green.
-void MAPMESSAGE(int16_t column, std::string_view text);
+void map_message(int16_t column, std::string_view text);

@@ -18,7 +18,7 @@ constexpr double kPointsPerUnit = 72.0 / 1000.0;
 class PdfPlot final : public VectorPage {
 public:
     explicit PdfPlot(const std::string& path) : file_(path) {
-        const PageLayout l = PAGELAYOUT();
+        const PageLayout l = page_layout();
         surface_ = cairo_pdf_surface_create_for_stream(&PdfPlot::write, this, std::round(l.paper_w * kPointsPerUnit),
                                                        std::round(l.paper_h * kPointsPerUnit));
         cr_ = cairo_create(surface_);
@@ -149,6 +149,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> OPENPDFPLOT(const std::string& path) {
+std::unique_ptr<PlotDevice> open_pdf_plot(const std::string& path) {
     return std::make_unique<PdfPlot>(path);
 }

@@ -8,4 +8,4 @@
 #include "graphics/plotdevice.h"
 
 // Creates or replaces the file and starts the page; empty when it cannot be created.
-std::unique_ptr<PlotDevice> OPENPDFPLOT(const std::string& path);
+std::unique_ptr<PlotDevice> open_pdf_plot(const std::string& path);

@@ -35,7 +35,7 @@ void plot_failed(std::string what) {
     g_plot.reset();
     what += "; the map is drawn on the screen only.";
     platform::report_failure(what);
-    WRITECON(" " + ANSICODES.Red.str() + what + ANSICODES.White.str());
+    write_con(" " + ANSICODES.Red.str() + what + ANSICODES.White.str());
 }
 
 // After each call into the back end: a failed file is reported and dropped.
@@ -45,11 +45,11 @@ void check() {
 
 }  // namespace
 
-bool PLOTFILEOPEN() { return static_cast<bool>(g_plot); }
+bool plot_file_open() { return static_cast<bool>(g_plot); }
 
 void INITIALIZELASER() {
     g_plot.reset();
-    g_plot = OPENPLOTDEVICE(PLOTFILE.HPGLFile.str());
+    g_plot = open_plot_device(PLOTFILE.HPGLFile.str());
     check();
 }
 
@@ -64,39 +64,39 @@ void CLOSELASER() {
     g_plot.reset();
 }
 
-void INK(int16_t colour) {
+void pen_ink(int16_t colour) {
     SCREENCOLOR(colour);
     if (!g_plot) return;
     g_plot->ink(screen_colour());
     check();
 }
 
-void PENMOVETO(int32_t ix, int32_t iy) {
+void pen_move_to(int32_t ix, int32_t iy) {
     SCREENPLOT(XCRT(ix), YCRT(iy), 3);
     PENUP();
     MOVEPEN(ix, iy);
 }
 
-void PENLINETO(int32_t ix, int32_t iy) {
+void pen_line_to(int32_t ix, int32_t iy) {
     SCREENPLOT(XCRT(ix), YCRT(iy), 2);
     PENDOWN();
     MOVEPEN(ix, iy);
 }
 
-void PENSTROKEAT(int32_t ix, int32_t iy) {
-    PENMOVETO(ix, iy);
+void pen_stroke_at(int32_t ix, int32_t iy) {
+    pen_move_to(ix, iy);
     PENDOWN();
 }
 
-void PENLIFT() { PENUP(); }
-void PENLOWER() { PENDOWN(); }
+void pen_lift() { PENUP(); }
+void pen_lower() { PENDOWN(); }
 
-void PENSYMBOL(int16_t k, int32_t ix, int32_t iy, std::string_view screen, float size, float x, float y) {
+void pen_symbol(int16_t k, int32_t ix, int32_t iy, std::string_view screen, float size, float x, float y) {
     SCREENLABEL(size, x, y, screen);
     LASERSYMBOL(k, ix, iy);
 }
 
-void PENCIRCLE(int32_t ix, int32_t iy, CircleSize size, Fill fill) {
+void pen_circle(int32_t ix, int32_t iy, CircleSize size, Fill fill) {
     if (size.screenR > 0.0) SCREENCIRCLE(XCRT(ix), YCRT(iy), fill == Fill::Outline ? size.screenR : -size.screenR);
     SCREENPLOT(XCRT(ix), YCRT(iy), 3);
     if (!g_plot || size.plotR < 0) return;
@@ -104,14 +104,14 @@ void PENCIRCLE(int32_t ix, int32_t iy, CircleSize size, Fill fill) {
     check();
 }
 
-void PENCIRCLEHERE(int32_t ix, int32_t iy, CircleSize size) {
+void pen_circle_here(int32_t ix, int32_t iy, CircleSize size) {
     if (size.screenR > 0.0) SCREENCIRCLE(XCRT(ix), YCRT(iy), size.screenR);
     if (!g_plot || size.plotR < 0) return;
     g_plot->circle_at_pen(size.plotR);
     check();
 }
 
-void PENPOLYGON(int n, const int32_t* xs, const int32_t* ys, bool plot) {
+void pen_polygon(int n, const int32_t* xs, const int32_t* ys, bool plot) {
     if (n < 1) return;
     if (plot && g_plot) {
         PENUP();
@@ -128,11 +128,11 @@ void PENPOLYGON(int n, const int32_t* xs, const int32_t* ys, bool plot) {
     SCREENFILL(static_cast<int16_t>(n), px.data(), py.data());
 }
 
-void PENDOT(int32_t ix, int32_t iy, int16_t colour) {
+void pen_dot(int32_t ix, int32_t iy, int16_t colour) {
     SCREENPOINT(10.5f - 0.001f * static_cast<float>(ix), 7.9f - 0.001f * static_cast<float>(iy), colour);
 }
 
-void PLOTLEGEND(std::initializer_list<LegendEntry> entries) {
+void plot_legend(std::initializer_list<LegendEntry> entries) {
     if (!g_plot || !g_plot->in_colour()) return;
     const PageFrameRec& f = PAGEFRAME;
     constexpr float kW = 0.12f, kH = 0.19f;
@@ -198,7 +198,7 @@ void PENCOLOR(int16_t p) {
     check();
 }
 
-int16_t PENNUMBER() { return g_pen; }
+int16_t pen_number() { return g_pen; }
 
 void SETSIZE(float w, float h) {
     g_width = w;
@@ -230,7 +230,7 @@ void LASERSYMBOL(int16_t k, int32_t ix, int32_t iy) {
     check();
 }
 
-void PLOTLABEL(const PlotLabel& label) {
+void plot_label(const PlotLabel& label) {
     if (!g_plot) return;
     PlotLabel l = label;
     l.text = trim_right(label.text);
@@ -238,7 +238,7 @@ void PLOTLABEL(const PlotLabel& label) {
     check();
 }
 
-PlotLabel LABELHERE(std::string_view text, LabelRole role) {
+PlotLabel label_here(std::string_view text, LabelRole role) {
     PlotLabel l;
     l.text = trim_right(text);
     l.role = role;
@@ -251,22 +251,22 @@ PlotLabel LABELHERE(std::string_view text, LabelRole role) {
     return l;
 }
 
-void PRINTLABEL(std::string_view text, LabelRole role) { PLOTLABEL(LABELHERE(text, role)); }
+void PRINTLABEL(std::string_view text, LabelRole role) { plot_label(label_here(text, role)); }
 
 void CENTERLABEL(std::string_view text, LabelRole role) {
-    PlotLabel l = LABELHERE(text, role);
+    PlotLabel l = label_here(text, role);
     l.align = LabelAlign::Centre;
-    PLOTLABEL(l);
+    plot_label(l);
 }
 
 void RIGHTLABEL(std::string_view text, LabelRole role) {
-    PlotLabel l = LABELHERE(text, role);
+    PlotLabel l = label_here(text, role);
     l.align = LabelAlign::End;
-    PLOTLABEL(l);
+    plot_label(l);
 }
 
-PlotLabel TILTLABELHERE(std::string_view text, double run, double rise, bool before) {
-    PlotLabel l = LABELHERE(text, LabelRole::Track);
+PlotLabel tilt_label_here(std::string_view text, double run, double rise, bool before) {
+    PlotLabel l = label_here(text, LabelRole::Track);
     l.run = run;
     l.rise = rise;
     l.align = before ? LabelAlign::End : LabelAlign::Start;
@@ -276,5 +276,5 @@ PlotLabel TILTLABELHERE(std::string_view text, double run, double rise, bool bef
 }
 
 void TILTLABEL(std::string_view text, double run, double rise, bool before) {
-    PLOTLABEL(TILTLABELHERE(text, run, rise, before));
+    plot_label(tilt_label_here(text, run, rise, before));
 }

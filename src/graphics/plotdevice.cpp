@@ -43,7 +43,7 @@ void PlotDevice::circle(int32_t ix, int32_t iy, int32_t r, bool fill) {
 void PlotDevice::label(const PlotLabel& l) {
     text(l);
     if (l.text.find_first_not_of(' ') == std::string::npos) return;
-    const LabelPlace p = PLACELABEL(l);
+    const LabelPlace p = place_label(l);
     x_ = p.end_x;
     y_ = p.end_y;
 }
@@ -53,8 +53,8 @@ void PlotDevice::symbol(int16_t k, int32_t ix, int32_t iy) {
     const int g = 70 + k;
     if (g < 0 || g >= kGlyphCount) return;
     pen_up();
-    for (int p = FONT_INDEX()[g]; p < FONT_INDEX()[g + 1]; ++p) {
-        const int gx = FONT_X()[p], gy = FONT_Y()[p];
+    for (int p = font_index()[g]; p < font_index()[g + 1]; ++p) {
+        const int gx = font_x()[p], gy = font_y()[p];
         if (gx < 0) {
             pen_up();
             continue;
@@ -67,7 +67,7 @@ void PlotDevice::symbol(int16_t k, int32_t ix, int32_t iy) {
 
 // A trailing degree sign is a small raised "o" 0.2 cells back and 0.4 lines up, as the plotter writes
 // it; one inside the text comes back down to the baseline.
-LabelPlace PLACELABEL(const PlotLabel& l) {
+LabelPlace place_label(const PlotLabel& l) {
     LabelPlace p{};
     std::size_t len = l.text.size();
     while (len > 0 && l.text[len - 1] == ' ') --len;
@@ -96,7 +96,7 @@ LabelPlace PLACELABEL(const PlotLabel& l) {
     return p;
 }
 
-PenRgb PENRGB(int16_t pen) {
+PenRgb pen_rgb(int16_t pen) {
     static constexpr PenRgb kPens[9] = {{true, 0, 0, 0},        {false, 0, 0, 0},     {false, 192, 0, 0},
                                         {false, 0, 128, 0},     {false, 0, 0, 192},   {false, 0, 139, 139},
                                         {false, 160, 0, 160},   {false, 184, 144, 0}, {false, 0, 0, 0}};
@@ -114,16 +114,16 @@ std::string upper(std::string_view s) {
 
 }  // namespace
 
-bool PLOTMONO() { return upper(PLOTSTYLE.Colour.view()) == "MONO"; }
+bool plot_mono() { return upper(PLOTSTYLE.Colour.view()) == "MONO"; }
 
-Paper PLOTPAPER() {
+Paper plot_paper() {
     const std::string name = upper(PLOTSTYLE.Page.view());
     if (name == "A4") return {297.0, 210.0};
     if (name == "A3") return {420.0, 297.0};
     return {279.4, 215.9};
 }
 
-PenRgb PAPERRGB(int16_t colour) {
+PenRgb paper_rgb(int16_t colour) {
     static constexpr PenRgb kPaper[16] = {
         {true, 255, 255, 255}, {false, 0, 0, 170},    {false, 0, 128, 0},    {false, 0, 128, 128},
         {false, 170, 0, 0},    {false, 160, 0, 160},  {false, 150, 80, 0},   {false, 110, 110, 110},
@@ -132,7 +132,7 @@ PenRgb PAPERRGB(int16_t colour) {
     return kPaper[colour & 15];
 }
 
-std::string LABELUTF8(std::string_view text) {
+std::string label_utf8(std::string_view text) {
     // alpha..omega without the final sigma.
     static constexpr char16_t kGreek[24] = {0x3b1, 0x3b2, 0x3b3, 0x3b4, 0x3b5, 0x3b6, 0x3b7, 0x3b8,
                                             0x3b9, 0x3ba, 0x3bb, 0x3bc, 0x3bd, 0x3be, 0x3bf, 0x3c0,
@@ -168,8 +168,8 @@ bool ends_with(const std::string& path, std::string_view ext) {
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> OPENPLOTDEVICE(const std::string& path) {
-    if (ends_with(path, ".svg")) return OPENSVGPLOT(path);
-    if (ends_with(path, ".pdf")) return OPENPDFPLOT(path);
-    return OPENHPGLPLOT(path);
+std::unique_ptr<PlotDevice> open_plot_device(const std::string& path) {
+    if (ends_with(path, ".svg")) return open_svg_plot(path);
+    if (ends_with(path, ".pdf")) return open_pdf_plot(path);
+    return open_hpgl_plot(path);
 }

@@ -55,23 +55,23 @@ struct LabelPlace {
     // The pen position after the label, where a plotter leaves it.
     int32_t end_x, end_y;
 };
-LabelPlace PLACELABEL(const PlotLabel& label);
+LabelPlace place_label(const PlotLabel& label);
 
 // PlotColour=Mono (any case): SVG and PDF draw in the pen colours, as HP-GL plotters do.
-bool PLOTMONO();
+bool plot_mono();
 // The landscape paper of SVG and PDF files named by PageSize (Letter, A4 or A3, any case; Letter for
 // another name), in millimetres.
 struct Paper {
     double width_mm, height_mm;
 };
-Paper PLOTPAPER();
+Paper plot_paper();
 
 // Plot units per centimetre for character sizes and pen widths.
 constexpr double kPlotUnitsPerCm = 400.0;
 
 // A label's text in UTF-8: the degree sign and the Greek letters as their Unicode characters, other
 // codes above 127 as Latin-1, control characters dropped.
-std::string LABELUTF8(std::string_view text);
+std::string label_utf8(std::string_view text);
 
 // The colour of pen 1..8 on white paper, as 0..255 red, green, blue: 1 black, 2 red, 3 green, 4 blue,
 // 5 cyan, 6 magenta, 7 yellow (deepened to show on white), 8 black; any other pen draws nothing (none).
@@ -79,16 +79,16 @@ struct PenRgb {
     bool none;
     unsigned char red, green, blue;
 };
-PenRgb PENRGB(int16_t pen);
+PenRgb pen_rgb(int16_t pen);
 // The colour on white paper of screen colour 0..15: the hue the black screen shows, deep enough to
 // read on white (white itself is black, black is none).
-PenRgb PAPERRGB(int16_t colour);
+PenRgb paper_rgb(int16_t colour);
 
 // The upright page in plot units, as the SVG and PDF back ends draw it: page x from the left edge is
-// 10500 - ix, depth from the top edge 600 + iy, on a Letter page of 11000 x 8500 units (PAGELAYOUT of
+// 10500 - ix, depth from the top edge 600 + iy, on a Letter page of 11000 x 8500 units (page_layout of
 // graphics/vectorpage.h fits it to the paper).
-inline double PAGEX(double ix) { return 10500.0 - ix; }
-inline double PAGEY(double iy) { return 600.0 + iy; }
+inline double upright_page_x(double ix) { return 10500.0 - ix; }
+inline double upright_page_y(double iy) { return 600.0 + iy; }
 
 class PlotDevice {
 public:
@@ -158,4 +158,4 @@ private:
 // case), anything else HP-GL. The page replaces the file whole at finish(); until then the earlier
 // file stays. When the page cannot be started (no temporary file beside the plot file, a name that is
 // not a regular file), failure() says so from the start.
-std::unique_ptr<PlotDevice> OPENPLOTDEVICE(const std::string& path);
+std::unique_ptr<PlotDevice> open_plot_device(const std::string& path);

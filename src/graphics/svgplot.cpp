@@ -42,8 +42,8 @@ std::string colour(const PenRgb& p) {
 class SvgPlot final : public VectorPage {
 public:
     explicit SvgPlot(const std::string& path) : file_(path) {
-        const Paper paper = PLOTPAPER();
-        const PageLayout l = PAGELAYOUT();
+        const Paper paper = plot_paper();
+        const PageLayout l = page_layout();
         char transform[96];
         std::snprintf(transform, sizeof transform, "translate(%.2f %.2f) scale(%.6f)", l.dx, l.dy, l.scale);
         write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -112,6 +112,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> OPENSVGPLOT(const std::string& path) {
+std::unique_ptr<PlotDevice> open_svg_plot(const std::string& path) {
     return std::make_unique<SvgPlot>(path);
 }

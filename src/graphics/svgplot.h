@@ -8,4 +8,4 @@
 #include "graphics/plotdevice.h"
 
 // Creates or replaces the file and starts the page; empty when it cannot be created.
-std::unique_ptr<PlotDevice> OPENSVGPLOT(const std::string& path);
+std::unique_ptr<PlotDevice> open_svg_plot(const std::string& path);

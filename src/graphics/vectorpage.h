@@ -1,5 +1,5 @@
 // The part the SVG and PDF back ends share: the plotter's pen model turned into strokes, circles and
-// text on the upright page (PAGEX, PAGEY of plotdevice.h), which each back end then writes in its
+// text on the upright page (upright_page_x, upright_page_y of plotdevice.h), which each back end then writes in its
 // own format. Pen strokes are collected into one polyline until the pen lifts or the style changes.
 #pragma once
 
@@ -20,7 +20,7 @@ protected:
     };
 
     VectorPage() = default;
-    bool in_colour() const override { return !PLOTMONO(); }
+    bool in_colour() const override { return !plot_mono(); }
     // Strokes the polyline collected so far; the back ends call it before they end the page.
     void flush();
     const Style& style() const { return style_; }
@@ -52,21 +52,21 @@ private:
     // The colour of the pen chosen last, or with inked (colour plots) of the screen colour given last.
     void recolour();
 
-    Style style_{PENRGB(1), 0.3 * kPlotUnitsPerCm / 10.0};
+    Style style_{pen_rgb(1), 0.3 * kPlotUnitsPerCm / 10.0};
     int16_t pen_ = 1, ink_ = 15;
     bool inked_ = false;
     std::vector<Point> line_;  // the polyline being drawn; empty with the pen up
     bool clipped_ = false;
 };
 
-// Where the upright page goes on the paper of PLOTPAPER: the paper's size in its own units (thousandths
+// Where the upright page goes on the paper of plot_paper: the paper's size in its own units (thousandths
 // of an inch) and the transform of page units to them, x' = dx + scale x, y' = dy + scale y. The drawing
 // (the frame, its grid numbers and the captions under it) is scaled to the paper less margins of at
 // least 6 mm and centred on it.
 struct PageLayout {
     double paper_w, paper_h, scale, dx, dy;
 };
-PageLayout PAGELAYOUT();
+PageLayout page_layout();
 // Margin of the drawing on every side of the paper, millimetres.
 constexpr double kPaperMarginMm = 6.5;
 

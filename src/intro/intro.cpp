@@ -42,9 +42,9 @@ int32_t since(int32_t from, int32_t to) {
 void setup() {
     IntroStateRec& s = INTROSTATE;
     GRAPHON();  // the palette registers map to colours 0..15
-    SETPALETTE(1, 0, 0, 0);
-    SETPALETTE(2, 0, 0, 0);
-    SETPALETTE(15, 0, 0, 0);
+    set_palette(1, 0, 0, 0);
+    set_palette(2, 0, 0, 0);
+    set_palette(15, 0, 0, 0);
     g_random.seed(static_cast<uint32_t>(platform::clock_hundredths()));
 
     // Disc stars, brightest first: how many of each magnitude class.
@@ -71,7 +71,7 @@ void setup() {
     SCREENTEXT(25, 30, "Hit any key to begin");
     GRAPHICTITLE();
 
-    SETPALETTE(15, 63, 63, 63);
+    set_palette(15, 63, 63, 63);
     s.MeteorX = s.MeteorY = 0;
     s.Phase = -5;
     s.FirstPass = true;
@@ -83,10 +83,10 @@ void setup() {
 void fade(int32_t elapsed) {
     IntroStateRec& s = INTROSTATE;
     const auto blue = static_cast<int16_t>(std::min<int32_t>(63, elapsed / 8));
-    if (blue != s.LastBlue) SETPALETTE(1, 0, 0, blue);
+    if (blue != s.LastBlue) set_palette(1, 0, 0, blue);
     s.LastBlue = blue;
     const auto green = static_cast<int16_t>(std::clamp<int32_t>((elapsed - 300) / 8, 0, 63));
-    if (green != s.LastGreen) SETPALETTE(2, 0, green, 0);
+    if (green != s.LastGreen) set_palette(2, 0, green, 0);
     s.LastGreen = green;
 }
 
@@ -145,9 +145,9 @@ void launch_meteor() {
         green = a;
         blue = 10;
     }
-    SETPALETTE(4, red, green, blue);
+    set_palette(4, red, green, blue);
     const int32_t w1 = green * 256 + blue, w2 = red * 256;
-    SETPALETTE(3, static_cast<int16_t>(w2 / 400), static_cast<int16_t>(w1 / 400),
+    set_palette(3, static_cast<int16_t>(w2 / 400), static_cast<int16_t>(w1 / 400),
                static_cast<int16_t>(nint(0.6 * (w1 % 256))));
     s.MeteorX = static_cast<float>(1 + 638 * rnd());
     s.MeteorY = static_cast<float>(1 + 478 * rnd());

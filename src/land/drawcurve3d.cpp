@@ -14,12 +14,12 @@ namespace {
 // from (fx, fy) inside. True when (x, y) is on the graph.
 bool draw_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
     if (ONGRAPH(x, y)) {
-        PENLINETO(x, y);
+        pen_line_to(x, y);
         return true;
     }
     int32_t bx = 0, by = 0;
     FINDBORDER(fx, fy, x, y, bx, by);
-    PENLINETO(bx, by);
+    pen_line_to(bx, by);
     return false;
 }
 
@@ -27,12 +27,12 @@ bool draw_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
 // crosses the frame.
 void start_or_border(int32_t fx, int32_t fy, int32_t x, int32_t y) {
     if (ONGRAPH(x, y)) {
-        PENMOVETO(x, y);
+        pen_move_to(x, y);
         return;
     }
     int32_t bx = 0, by = 0;
     FINDBORDER(fx, fy, x, y, bx, by);
-    PENMOVETO(bx, by);
+    pen_move_to(bx, by);
 }
 
 // Point k moved up onto the horizon line and projected again.
@@ -55,32 +55,32 @@ void DRAWCURVE3D(int16_t n) {
                 to_horizon(k);
                 draw_or_border(px, py, x[k], y[k]);
                 down = false;
-                PENLIFT();
+                pen_lift();
             }
         } else if (!down) {
             if (ONGRAPH(x[k], y[k])) {
                 down = true;
-                PENLIFT();
+                pen_lift();
                 if (k == 1) {
-                    PENSTROKEAT(x[k], y[k]);
+                    pen_stroke_at(x[k], y[k]);
                 } else {
                     if (!hidden[k - 1]) {
                         // The line comes in from outside the frame.
                         int32_t bx = 0, by = 0;
                         FINDBORDER(x[k], y[k], x[k - 1], y[k - 1], bx, by);
-                        PENMOVETO(bx, by);
+                        pen_move_to(bx, by);
                     } else if (POINTBUF.PtLat[k - 1] != HORIZON.HorizonElev) {
                         // The contour comes back into view from behind the horizon.
                         to_horizon(static_cast<int16_t>(k - 1));
                         start_or_border(x[k], y[k], x[k - 1], y[k - 1]);
                     }
                     // Otherwise point k - 1 already stands on the horizon line where the line stopped.
-                    PENLINETO(x[k], y[k]);
+                    pen_line_to(x[k], y[k]);
                 }
             }
         } else if (!draw_or_border(px, py, x[k], y[k])) {
             down = false;
-            PENLIFT();
+            pen_lift();
         }
         px = x[k];
         py = y[k];

@@ -66,7 +66,7 @@ bool next_text_point(std::istream& in, double& lat, double& lon, double& height)
         std::string item;
         double v[3];
         int got = 0;
-        while (got < 3 && items >> item && READREAL(item, v[got]) && std::isfinite(v[got])) ++got;
+        while (got < 3 && items >> item && free_read_real(item, v[got]) && std::isfinite(v[got])) ++got;
         if (got == 3 && std::fabs(v[0]) <= 90.0) {
             lat = v[0];
             lon = v[1];
@@ -101,7 +101,7 @@ void place_point(int16_t n) {
 }
 
 // True when ESC was typed; other keys typed ahead stay queued.
-bool escape_typed() { return ESCPRESSED(); }
+bool escape_typed() { return esc_pressed(); }
 
 // Reads and draws one contour file, in batches of POINTBUF's size.
 void draw_file(const std::string& name) {
@@ -111,10 +111,10 @@ void draw_file(const std::string& name) {
     std::ifstream in;
     if (file.found()) in.open(file.path, std::ios::binary);
     if (!in.is_open()) {
-        INK(colour::LightRed);
+        pen_ink(colour::LightRed);
         OUTPUT1(0, 0, "Land file " + name + " not found" + platform::tried_suffix(file, name) + ".");
         DELAY(1.5f);
-        INK(colour::LightGreen);
+        pen_ink(colour::LightGreen);
         return;
     }
     OUTPUT1(0, 0, "Plotting land contours from " + file.path);
@@ -146,10 +146,10 @@ void draw_file(const std::string& name) {
             break;
         case Step::Next:
             if (escape_typed()) {
-                INK(colour::Yellow);
+                pen_ink(colour::Yellow);
                 OUTPUT1(0, 0, "Processing of " + name + " curtailed by user.");
                 DELAY(1.0f);
-                INK(colour::LightGreen);
+                pen_ink(colour::LightGreen);
                 return;
             }
             step = Step::Draw;
@@ -196,8 +196,8 @@ void draw_file(const std::string& name) {
 
 void LAND() {
     LandWorkRec& w = LANDWORK;
-    INK(colour::LightGreen);
-    PENLIFT();
+    pen_ink(colour::LightGreen);
+    pen_lift();
     const double deg = ANGLECONST.DegToRad;
     const double gl = SITETIME.GeocLat * deg, sl = SITETIME.SiteLong * deg, r = SITETIME.SiteRadius;
     w.SiteX = -r * std::cos(gl) * std::sin(sl);

@@ -22,8 +22,8 @@ using namespace menuio;
 
 namespace {
 
-void line(int row, const std::string& text, int column = 21) { WRITECON("+" + at(row, column) + text); }
-void prompt(const std::string& text) { WRITECON("+" + blanks(20) + text); }
+void line(int row, const std::string& text, int column = 21) { write_con("+" + at(row, column) + text); }
+void prompt(const std::string& text) { write_con("+" + blanks(20) + text); }
 
 // A distance in km with one decimal and no leading blanks, then " km", 11 characters.
 std::string km_text(float km) {
@@ -41,7 +41,7 @@ void draw(const ClockInstant& c, const std::string& label) {
     std::string zone = label;
     zone.resize(5, ' ');
     line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white() +
-                "  " + (FOLLOWSMAP(0) ? "(follows the map)" : "(own start)") + erase_eol());
+                "  " + (follows_map(0) ? "(follows the map)" : "(own start)") + erase_eol());
     line(9, "F4  Duration: " + cyan() + duration_text(SATTIMES.SatDur[0]) + white());
     line(10, "F5  Maximum perigee: " + cyan() + km_text(SATLIST.MaxAlt) + white());
     line(11, "F6  Maximum range: " + cyan() + km_text(SATLIST.MaxRange) + white());
@@ -51,7 +51,7 @@ void draw(const ClockInstant& c, const std::string& label) {
     line(15, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
     line(15, " M  Start with the map", 52);
     // The switches in words under the keys, moved left as far as a long text needs.
-    const std::string words = LIGHTINGWORDS();
+    const std::string words = lighting_words();
     line(16, cyan() + words + white() + erase_eol(), std::max(1, std::min(25, 80 - static_cast<int>(words.size()))));
     line(17, "ENT Return to Satellite Menu");
 }
@@ -66,21 +66,21 @@ void ask_km(const std::string& question, float& km) {
 void answer() {
     const AllSatResultRec& r = ALLSATRESULT;
     auto plural = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
-    WRITECON("");
+    write_con("");
     if (r.ReportOk)
-        WRITECON(" " + blanks(10) + green() + plural(r.Passes, "pass", "passes") + " of " +
+        write_con(" " + blanks(10) + green() + plural(r.Passes, "pass", "passes") + " of " +
                  plural(r.SetsWithPasses, "set", "sets") + " (" + std::to_string(r.SetsSearched) +
                  " searched) written to " + SATLIST.Report.str() + "." + white());
     else
-        WRITECON(" " + blanks(10) + red() + "The report " + SATLIST.Report.str() + " was not written in full." + white());
+        write_con(" " + blanks(10) + red() + "The report " + SATLIST.Report.str() + " was not written in full." + white());
     if (!r.Unusable.empty()) {
-        WRITECON(" " + blanks(10) + yellow() + plural(static_cast<int>(r.Unusable.size()), "set or file", "sets or files") +
+        write_con(" " + blanks(10) + yellow() + plural(static_cast<int>(r.Unusable.size()), "set or file", "sets or files") +
                  " could not be used:" + white());
         // As many as the screen holds below the summary; the rest are counted.
         const std::size_t shown = std::min<std::size_t>(r.Unusable.size(), 12);
-        for (std::size_t i = 0; i < shown; ++i) WRITECON(" " + blanks(12) + r.Unusable[i].substr(0, 66));
+        for (std::size_t i = 0; i < shown; ++i) write_con(" " + blanks(12) + r.Unusable[i].substr(0, 66));
         if (shown < r.Unusable.size())
-            WRITECON(" " + blanks(12) + "... and " + std::to_string(r.Unusable.size() - shown) + " more.");
+            write_con(" " + blanks(12) + "... and " + std::to_string(r.Unusable.size() - shown) + " more.");
     }
     hit_any_key();
 }
@@ -92,9 +92,9 @@ void run_report() {
         DELAY(1.5f);
         return;
     }
-    WRITECON(" " + blanks(10) + "<Hit escape at any time to abort>");
-    WRITECON("");
-    WRITECON("&" + cyan());
+    write_con(" " + blanks(10) + "<Hit escape at any time to abort>");
+    write_con("");
+    write_con("&" + cyan());
     ALLTRACKS(true);
     answer();
 }
@@ -106,9 +106,9 @@ void ALLSATMENU(const std::string& label) {
     FunctionKeyMenu menu;
     menu.row = 18;
     menu.draw = [&] { draw(c, label); };
-    menu.letters = {{'V', [] { SETVISIBLE(!LIGHTING.Visible); }},
+    menu.letters = {{'V', [] { set_visible(!LIGHTING.Visible); }},
                     {'M', [&] {
-                         JOINMAP(0);
+                         join_map(0);
                          c = clock_instant(SATTIMES.SatJD[0]);
                      }}};
     menu.actions = {
@@ -140,7 +140,7 @@ void ALLSATMENU(const std::string& label) {
         [] {
             prompt("Enter report file name [" + SATLIST.Report.str() + "]: ");
             bool answered;
-            const std::string reply = GETFILENAME(30, answered);
+            const std::string reply = get_file_name(30, answered);
             if (!reply.empty()) SATLIST.Report = reply;
         },
         [] { run_report(); },

@@ -175,12 +175,12 @@ void resize_box(bool grow, int16_t step) {
 void read_out(double ra0, double dec0) {
     const CursorViewRec& v = CURSORVIEW;
     const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
-    SKYUNDER(ix_of(v.CursorX), iy_of(v.CursorY), ra0, dec0, horizon ? ALTAZVIEW.Azim : MAPATTRIB.RA,
+    sky_under_point(ix_of(v.CursorX), iy_of(v.CursorY), ra0, dec0, horizon ? ALTAZVIEW.Azim : MAPATTRIB.RA,
              horizon ? ALTAZVIEW.Elev : MAPATTRIB.Dec);
     std::string text;
     COORDSLABEL(text);
     if (text.size() > 40) text.resize(40);
-    MAPMESSAGE(20, text);
+    map_message(20, text);
 }
 
 // A box narrower than the frame is centred on the cross; a box as wide as the frame or wider stays
@@ -223,12 +223,12 @@ void scale_field() {
 
 }  // namespace
 
-int16_t PIXELCOLUMN(int32_t ix) { return column_of(ix); }
-int16_t PIXELROW(int32_t iy) { return row_of(iy); }
-int16_t PLOTX(int16_t column) { return ix_of(column); }
-int16_t PLOTY(int16_t row) { return iy_of(row); }
+int16_t pixel_column(int32_t ix) { return column_of(ix); }
+int16_t pixel_row(int32_t iy) { return row_of(iy); }
+int16_t plot_x(int16_t column) { return ix_of(column); }
+int16_t plot_y(int16_t row) { return iy_of(row); }
 
-void SKYUNDER(double ix, double iy, double lon0, double lat0, double& lon, double& lat) {
+void sky_under_point(double ix, double iy, double lon0, double lat0, double& lon, double& lat) {
     const double dx = ix - PAGEFRAME.CenterX;
     switch (MAPATTRIB.Projection) {
     case ProjectionKind::Stereographic:
@@ -284,7 +284,7 @@ void MOUSE(bool& moved, int16_t first) {
     v.FrameRight = v.BoxRight = column_of(PAGEFRAME.XMin);
     v.FrameTop = v.BoxTop = row_of(PAGEFRAME.YMin);
     v.FrameBottom = v.BoxBottom = row_of(PAGEFRAME.YMax);
-    MAPMESSAGE(20, "Hit <Return> to redraw map at new center");
+    map_message(20, "Hit <Return> to redraw map at new center");
     v.CursorX = 319;
     v.CursorY = 246;
     moved = true;

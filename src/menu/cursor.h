@@ -24,12 +24,12 @@ void WRITECURSOR(int16_t colour);
 void WRITEVIEWPORT(int16_t colour);
 
 // Device pixels of the 640 x 480 screen and plot units, by the fixed formulas of the cursor tool.
-int16_t PIXELCOLUMN(int32_t ix);
-int16_t PIXELROW(int32_t iy);
-int16_t PLOTX(int16_t column);
-int16_t PLOTY(int16_t row);
+int16_t pixel_column(int32_t ix);
+int16_t pixel_row(int32_t iy);
+int16_t plot_x(int16_t column);
+int16_t plot_y(int16_t row);
 
-// The sky under plot point (ix, iy) of the map last laid out (MAPGEOMETRY): right ascension in hours
+// The sky under plot point (ix, iy) of the map last laid out (map_geometry): right ascension in hours
 // and declination in degrees, or azimuth and elevation in degrees on a horizon map. lon0, lat0: the
 // map's centre (a Polar map is read about its pole through it).
-void SKYUNDER(double ix, double iy, double lon0, double lat0, double& lon, double& lat);
+void sky_under_point(double ix, double iy, double lon0, double lat0, double& lon, double& lat);

@@ -55,14 +55,14 @@ void DEBUG(int32_t number, int16_t year, double day, double incl, double node, d
     auto line = [&](std::string_view label, const std::string& value) {
         std::string padded(label);
         if (padded.size() < 24) padded.resize(24, ' ');
-        WRITECON(" " + indent + padded + value);
+        write_con(" " + indent + padded + value);
     };
     const std::string trimmed(trim_right(name));
     CLEARSCREEN();
-    WRITECON("");
+    write_con("");
     const std::string shown = catalogue.empty() ? catalogue_text(number) : std::string(catalogue);
-    WRITECON(" " + indent + "Object Number:" + std::string(10, ' ') + shown);
-    WRITECON(" " + indent + "Object name:" + std::string(12, ' ') + trimmed);
+    write_con(" " + indent + "Object Number:" + std::string(10, ' ') + shown);
+    write_con(" " + indent + "Object name:" + std::string(12, ' ') + trimmed);
     line("Epoch year:", format_i(year, 4));
     const std::string date(trim_right(DAYTODATE(year, day)));
     line("Epoch day/date:", format_f(day, 12, 8) + " [" + date + "]");
@@ -75,8 +75,8 @@ void DEBUG(int32_t number, int16_t year, double day, double incl, double node, d
     line("Mean motion of accel.:  ", format_f(ndot2, 11, 9));
     line("Mean motion 2nd deriv.: ", format_f(nddot6, 12, 10));
     line("SGP4 drag coefficient:  ", format_f(bstar, 11, 9));
-    WRITECON(" ");
-    WRITECON(" ");
+    write_con(" ");
+    write_con(" ");
 }
 
 namespace {
@@ -101,7 +101,7 @@ std::string without_trailing_blanks(std::string_view s) {
 const std::string Indent9(9, ' ');
 
 void red_message(const std::string& indent, const std::string& text) {
-    WRITECON(" " + std::string(ANSICODES.Red.view()) + indent + text);
+    write_con(" " + std::string(ANSICODES.Red.view()) + indent + text);
 }
 
 // One pass over the element file: the sets that match the key, in file order, each decoded in full
@@ -137,7 +137,7 @@ std::vector<ElementEntry> scan_file(ElementReader& file, bool numeric, int32_t n
 // "25544  ISS (ZARYA)               epoch 1/20/2018 21:33": one row of the pick list.
 std::string match_row(std::size_t index, const ElementEntry& e) {
     const ElementFields& f = e.Fields;
-    const int16_t year = EPOCHYEAR(f.Year);
+    const int16_t year = epoch_year(f.Year);
     std::string date(trim_right(DAYTODATE(year, f.EpochDay)));
     const std::size_t blank = date.find(' ');
     const std::string time = date.substr(blank, date.rfind(':') - blank);  // hours and minutes
@@ -153,11 +153,11 @@ std::string match_row(std::size_t index, const ElementEntry& e) {
 // reply is empty (the name is asked again).
 int pick_match(const std::vector<ElementEntry>& found) {
     const std::size_t shown = std::min(found.size(), kMostMatches);
-    WRITECON(" " + Indent9 + std::to_string(shown) + (found.size() > shown ? "+" : "") + " sets match:");
-    for (std::size_t i = 0; i < shown; ++i) WRITECON(" " + Indent9 + match_row(i + 1, found[i]));
-    if (found.size() > shown) WRITECON(" " + Indent9 + "(more sets match: type more of the name to see them)");
+    write_con(" " + Indent9 + std::to_string(shown) + (found.size() > shown ? "+" : "") + " sets match:");
+    for (std::size_t i = 0; i < shown; ++i) write_con(" " + Indent9 + match_row(i + 1, found[i]));
+    if (found.size() > shown) write_con(" " + Indent9 + "(more sets match: type more of the name to see them)");
     for (;;) {
-        WRITECON(" " + Indent9 + "Pick 1-" + std::to_string(shown) + " (return to type another name): ");
+        write_con(" " + Indent9 + "Pick 1-" + std::to_string(shown) + " (return to type another name): ");
         std::string reply;
         GETSTRING(reply, 3);
         if (without_trailing_blanks(reply).empty()) return -1;
@@ -172,7 +172,7 @@ void store_slot(int16_t slot, const ElementEntry& e) {
     const ElementSet s = convert_elements(f);
     SATLIST.SatName[slot] = e.Name;
     SATLIST.NORAD[slot] = e.Catalogue;
-    STORESLOTSET(slot, s);
+    store_slot_set(slot, s);
     SATLIST.SatStatus[slot] = SlotStatus::Loaded;
     if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;
 }
@@ -186,7 +186,7 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
     for (;;) {
         std::string key;
         if (interactive) {
-            WRITECON(" " + std::string(ANSICODES.White.view()) + Indent9 + "Satellite name/number for index #" +
+            write_con(" " + std::string(ANSICODES.White.view()) + Indent9 + "Satellite name/number for index #" +
                      format_i(slot, 2) + " (return to quit): ");
             GETSTRING(key, 50);
             if (without_trailing_blanks(key).empty()) {
@@ -225,13 +225,13 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
             if (interactive) {
                 SATTIMES.SatJD[slot] = SATTIMES.SatJD[11];
                 SATTIMES.SatDur[slot] = SATTIMES.SatDur[11];
-                DEBUG(f.Norad, EPOCHYEAR(f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
+                DEBUG(f.Norad, epoch_year(f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
                       f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, found.Name,
                       found.Catalogue);
             }
             // After the listing, which clears the console.
             for (const std::string& w : found.Warnings)
-                WRITECON(" " + std::string(ANSICODES.Yellow.view()) + Indent9 +
+                write_con(" " + std::string(ANSICODES.Yellow.view()) + Indent9 +
                          element_warning_text(found, w, fileName) + std::string(ANSICODES.White.view()));
             return;
         }
@@ -246,6 +246,6 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
             DELAY(1.5f);
             return;
         }
-        WRITECON("");
+        write_con("");
     }
 }

@@ -34,12 +34,12 @@ void normalise_moon(LightingRec& l) {
 
 // Each switch in words of what it keeps ("Site: dark only"), after its flags are brought into form.
 void draw() {
-    auto row = [](int r, const std::string& text) { WRITECON("+" + at(r, 19) + text); };
+    auto row = [](int r, const std::string& text) { write_con("+" + at(r, 19) + text); };
     normalise_sun(LIGHTING), normalise_site(LIGHTING), normalise_moon(LIGHTING);
-    WRITECON("+" + at(6, 28) + green() + "LIGHTING CONSTRAINT MENU");
-    row(8, white() + "F1  Sun on satellite/rocket: " + cyan() + SATLIGHTWORDS() + white() + erase_eol());
-    row(9, "F2  Sun at ground site: " + cyan() + SITELIGHTWORDS() + white() + erase_eol());
-    row(10, "F3  Moon on satellite/rocket: " + cyan() + MOONLIGHTWORDS() + white() + erase_eol());
+    write_con("+" + at(6, 28) + green() + "LIGHTING CONSTRAINT MENU");
+    row(8, white() + "F1  Sun on satellite/rocket: " + cyan() + sat_light_words() + white() + erase_eol());
+    row(9, "F2  Sun at ground site: " + cyan() + site_light_words() + white() + erase_eol());
+    row(10, "F3  Moon on satellite/rocket: " + cyan() + moonlight_words() + white() + erase_eol());
     row(11, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
     row(12, "ENT Return to Main Menu");
 }
@@ -72,18 +72,18 @@ void LIGHTMENU() {
     // A switch changed by hand is no longer the preset.
     menu.actions = {
         [&] {
-            SETVISIBLE(false);
+            set_visible(false);
             TOGGLE(l.SunCode, l.SunlitOK, l.UmbraOK);
         },
         [&] {
-            SETVISIBLE(false);
+            set_visible(false);
             next_site_state(l);
         },
         [&] {
-            SETVISIBLE(false);
+            set_visible(false);
             TOGGLE(l.MoonCode, l.MoonlitOK, l.MoonEclipsedOK);
         },
     };
-    menu.letters = {{'V', [&] { SETVISIBLE(!l.Visible); }}};
+    menu.letters = {{'V', [&] { set_visible(!l.Visible); }}};
     run_function_key_menu(menu);
 }

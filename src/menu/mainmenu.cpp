@@ -40,7 +40,7 @@ bool file_exists(const FixedText<40>& name) {
 }
 
 // Writes one row of the menu: the cursor to (row, column), then the text.
-void row(int r, const std::string& text, int column = 5) { WRITECON("+" + at(r, column) + text); }
+void row(int r, const std::string& text, int column = 5) { write_con("+" + at(r, column) + text); }
 
 // " [computer's clock]" while the map date or time is still the computer's clock reading of the start
 // (its UTC instant on the map clock); else empty.
@@ -88,7 +88,7 @@ void draw_menu() {
 
     row(4, colour(ANSICODES.Green) + "VESPRA MAIN MENU" + white, 32);
     row(6, "F1  Star catalogue/epoch: " + cyan + SETTINGS.StarFile.str() + " [" + SETTINGS.CatEpoch.str() + ", " +
-               format_i(STARCOUNT(), 5) + " stars]" + white);
+               format_i(star_count(), 5) + " stars]" + white);
     const std::string zone = SETTINGS.ZoneName.blank() ? menuio::zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
     row(7, "F2  Observer site: " + cyan + SETTINGS.SiteName.str() + " [" + zone + "]" + white);
     row(8, "F3  Date/time: " + cyan + date_time_text() + white);
@@ -145,7 +145,7 @@ void hpgl_menu() {
     menu.draw = [&] {
         std::string onoff = PENSTATE.HPGL ? "On      " : "Off     ";
         FixedText<20> status = file_exists(PLOTFILE.HPGLFile) ? "[Exists]" : "[New]";
-        WRITECON("+" + at(19, 10) + "F1  Plot file: " + cyan + onoff.substr(0, 3) + white + at(20, 10) +
+        write_con("+" + at(19, 10) + "F1  Plot file: " + cyan + onoff.substr(0, 3) + white + at(20, 10) +
                  "F2  Filename: " + cyan + PLOTFILE.HPGLFile.str() + " " + std::string(status.view()) + white +
                  std::string(ANSICODES.EraseEol.view()) + at(21, 10) + "ENT Return to Main Menu" + at(22, 10) +
                  "    The name chooses the format: .svg SVG, .pdf PDF, any other HP-GL");
@@ -160,11 +160,11 @@ void hpgl_menu() {
     menu.actions = {
         [] { PENSTATE.HPGL = !PENSTATE.HPGL; },
         [] {
-            WRITECON("+" + at(23, 10) + "Enter plot file name: ");
+            write_con("+" + at(23, 10) + "Enter plot file name: ");
             bool answered;
-            const std::string name = GETFILENAME(40, answered);
+            const std::string name = get_file_name(40, answered);
             if (!name.empty()) PLOTFILE.HPGLFile = name;
-            WRITECON(" " + at(23, 1) + std::string(ANSICODES.EraseEol.view()));
+            write_con(" " + at(23, 1) + std::string(ANSICODES.EraseEol.view()));
         },
     };
     menu.on_return = [] { CLEAREOP(18); };
@@ -176,7 +176,7 @@ bool load_and_check() {
     if (SETTINGS.PlotMode != PlotModeKind::Satellites) return true;
     if (SATLIST.AllSats) {
         if (file_exists(SETTINGS.EphemFile)) return true;
-        WRITECON("+" + at(21, 10) + colour(ANSICODES.Red) + "Current ephemeris file \"" + SETTINGS.EphemFile.str() +
+        write_con("+" + at(21, 10) + colour(ANSICODES.Red) + "Current ephemeris file \"" + SETTINGS.EphemFile.str() +
                  "\" not found.");
         DELAY(1.5f);
         CLEAREOP(21);
@@ -184,8 +184,8 @@ bool load_and_check() {
     }
     for (int16_t k = 1; k <= 10; ++k) {
         if (SATLIST.SatStatus[k] != SlotStatus::Empty || SATLIST.SatName[k].blank()) continue;
-        WRITECON("+" + at(21, 23) + colour(ANSICODES.Green) + "Loading ephemeris for satellite #" + format_i(k, 2));
-        WRITECON("");
+        write_con("+" + at(21, 23) + colour(ANSICODES.Green) + "Loading ephemeris for satellite #" + format_i(k, 2));
+        write_con("");
         bool quit = false;
         EPHEM(1, k, quit);
         if (quit) return false;
@@ -199,33 +199,33 @@ constexpr std::size_t kPathLength = 120;
 
 // The exit dialogue; returns when the user stays in the program.
 void exit_dialogue() {
-    WRITECON("+" + at(20, 10) + "Save current default parameters? [Yes] ");
-    if (YESNO(true)) {
-        WRITECON(" " + std::string(9, ' ') + "Enter configuration filename [" + SETTINGS.CfgFile.str() + "]: ");
+    write_con("+" + at(20, 10) + "Save current default parameters? [Yes] ");
+    if (yes_no(true)) {
+        write_con(" " + std::string(9, ' ') + "Enter configuration filename [" + SETTINGS.CfgFile.str() + "]: ");
         bool answered;
-        const std::string answer = GETFILENAME(kPathLength, answered);
+        const std::string answer = get_file_name(kPathLength, answered);
         if (answered) {
-            const std::string previous = CFGFILEPATH();
-            if (!answer.empty()) SETCFGPATH(answer);
+            const std::string previous = cfg_file_path();
+            if (!answer.empty()) set_cfg_path(answer);
             platform::SaveResult outcome;
             std::string reason;
             SAVECONFIG(&outcome, &reason);
             if (outcome != platform::SaveResult::Saved) {
                 // The old file is still in place; so is the name it is known by.
-                WRITECON(" " + std::string(9, ' ') + colour(ANSICODES.Red) +
+                write_con(" " + std::string(9, ' ') + colour(ANSICODES.Red) +
                          platform::file_failure("save configuration file", SETTINGS.CfgFile.str(), reason) +
                          ". Not saved." + colour(ANSICODES.White));
-                WRITECON("");  // the exit question goes below the message, not over it
-                SETCFGPATH(previous);
+                write_con("");  // the exit question goes below the message, not over it
+                set_cfg_path(previous);
                 DELAY(1.5f);
             }
         }
     } else {
-        WRITECON("");
+        write_con("");
     }
-    WRITECON("+" + std::string(9, ' ') + "Exit VESPRA? [No] ");
-    if (YESNO(false)) {
-        WRITECON(" " + ANSICODES.Esc.str() + "[40m");
+    write_con("+" + std::string(9, ' ') + "Exit VESPRA? [No] ");
+    if (yes_no(false)) {
+        write_con(" " + ANSICODES.Esc.str() + "[40m");
         CLEARSCREEN();
         std::exit(platform::exit_status());
     }
@@ -236,13 +236,13 @@ void listing() {
     JDTOTC(SITETIME.JD);
     CLEARSCREEN();
     CURSORHOME();  // the listing starts at the top, wherever the cursor stood
-    WRITECON(" ");
-    WRITECON(" ");
-    WRITECON(" " + std::string(22, ' ') + "Date/Time: " + date_time_text());
-    WRITECON(" ");
-    WRITECON(" ");
-    WRITECON(" " + std::string(16, ' ') + "Object        RA" + std::string(13, ' ') + "Decl       Ang Size");
-    WRITECON(" " + std::string(16, ' ') + "------- --------------  --------------  --------");
+    write_con(" ");
+    write_con(" ");
+    write_con(" " + std::string(22, ' ') + "Date/Time: " + date_time_text());
+    write_con(" ");
+    write_con(" ");
+    write_con(" " + std::string(16, ' ') + "Object        RA" + std::string(13, ' ') + "Decl       Ang Size");
+    write_con(" " + std::string(16, ' ') + "------- --------------  --------------  --------");
     DRAWSKY(true);
 }
 
@@ -267,7 +267,7 @@ void MAINMENU() {
     FunctionKeyMenu menu;
     menu.draw = draw_menu;
     menu.redraw = MenuStep::Whole;
-    menu.on_open = [] { WRITECON("+" + ANSICODES.Esc.str() + "[1;44;37m"); };
+    menu.on_open = [] { write_con("+" + ANSICODES.Esc.str() + "[1;44;37m"); };
     menu.read_key = menuio::hidden_key;
     menu.actions = {
         whole(STARMENU),
@@ -305,4 +305,4 @@ void MAINMENU() {
     run_function_key_menu(menu);
 }
 
-void EXITDIALOGUE() { exit_dialogue(); }
+void run_exit_dialogue() { exit_dialogue(); }

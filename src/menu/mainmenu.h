@@ -7,4 +7,4 @@ void MAINMENU();
 
 // The exit question of the main menu (ESC): an optional save of the configuration, then "Exit?".
 // Ends the program on yes; returns when the user stays.
-void EXITDIALOGUE();
+void run_exit_dialogue();

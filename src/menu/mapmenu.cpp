@@ -17,8 +17,8 @@ using namespace menuio;
 
 namespace {
 
-void line(int row, const std::string& text) { WRITECON("+" + at(row, 10) + text); }
-void prompt(const std::string& text) { WRITECON(" " + blanks(9) + text); }
+void line(int row, const std::string& text) { write_con("+" + at(row, 10) + text); }
+void prompt(const std::string& text) { write_con(" " + blanks(9) + text); }
 void error_line(const std::string& text) { red_line(10, text); }
 
 std::string pad(std::string s, std::size_t n) {
@@ -37,7 +37,7 @@ void draw_map_menu() {
     COORDSLABEL(centre);
     centre = pad(centre.substr(0, 36), 36);
 
-    WRITECON("+" + at(3, 30) + green() + "MAP ATTRIBUTES MENU");
+    write_con("+" + at(3, 30) + green() + "MAP ATTRIBUTES MENU");
     line(5, white() + "F1  Map Type: " + cyan() + projection + white() + erase_eol());
     line(6, "F2  Map Center: " + cyan() + centre + white());
     std::string grid = "No Grid";
@@ -175,7 +175,7 @@ void ask_centre() {
                 ALTAZVIEW.Elev = v[1];
             }
         } else {
-            int code = RADECREPLY(reply, MAPATTRIB.RA, MAPATTRIB.Dec);
+            int code = radec_reply(reply, MAPATTRIB.RA, MAPATTRIB.Dec);
             if (code == 1) error = "Missing colon or RA out of range.";
             if (code == 2) error = "Missing colon or Dec out of range.";
         }
@@ -187,17 +187,17 @@ void ask_centre() {
 }
 
 void ask_land_files() {
-    WRITECON(" Current land-feature file list:");
-    WRITECON(" \"" + LANDOPTS.LandFiles.str() + "\"");
-    WRITECON(" Enter new file list (files separated by commas):");
-    WRITECON(" > ");
+    write_con(" Current land-feature file list:");
+    write_con(" \"" + LANDOPTS.LandFiles.str() + "\"");
+    write_con(" Enter new file list (files separated by commas):");
+    write_con(" > ");
     std::string reply;
     if (GETSTRING(reply, 70)) LANDOPTS.LandFiles = reply;
 }
 
 }  // namespace
 
-int RADECREPLY(std::string_view text, double& ra, double& dec) {
+int radec_reply(std::string_view text, double& ra, double& dec) {
     const std::size_t c = text.find(',');
     if (c == std::string_view::npos) return 1;
     const std::size_t p = text.find(':');

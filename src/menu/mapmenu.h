@@ -11,4 +11,4 @@ void MAPMENU();
 // [:seconds]]" or decimal values. Returns 0 and sets ra (hours) and dec (degrees) when the reply is
 // valid; 1 when the right ascension is missing or out of range, 2 when the declination is; the outputs
 // are then unchanged.
-int RADECREPLY(std::string_view text, double& ra, double& dec);
+int radec_reply(std::string_view text, double& ra, double& dec);

@@ -39,12 +39,12 @@ int16_t next_key(int16_t row) {
     return key;
 }
 
-void bell_in_place() { WRITECON(std::string("&") + '\a'); }
+void bell_in_place() { write_con(std::string("&") + '\a'); }
 
-void bell_at_line_start() { WRITECON(std::string("+") + '\a'); }
+void bell_at_line_start() { write_con(std::string("+") + '\a'); }
 
 void red_line(int column, std::string_view text) {
-    WRITECON("+" + blanks(column - 1) + red() + std::string(text) + white());
+    write_con("+" + blanks(column - 1) + red() + std::string(text) + white());
 }
 
 void red_message(int column, std::string_view text, int clear_from) {
@@ -68,7 +68,7 @@ std::string month_length_message(int16_t year, int16_t month, int16_t day) {
 }
 
 bool ask_real(const std::string& prompt, double& value, int clear_from) {
-    WRITECON(prompt);
+    write_con(prompt);
     std::string line;
     GETSTRING(line, 40);
     if (blank(line)) return false;

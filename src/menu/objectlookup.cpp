@@ -46,9 +46,9 @@ void precess_hours(double& ra, double& dec, double jd0) {
 // Catalogue number n through the index: the index records ascend by number and are read from the
 // first until one is not below n.
 bool find_by_number(int32_t n, double& ra, double& dec) {
-    std::string catalogue = STARFILEPATH();
+    std::string catalogue = star_file_path();
     if (catalogue.empty()) return false;
-    std::ifstream index(INDEXFILENAME(catalogue), std::ios::binary);
+    std::ifstream index(index_file_name(catalogue), std::ios::binary);
     if (!index) return false;
     unsigned char r[kIndexRecordLength];
     int32_t record = 0;
@@ -63,7 +63,7 @@ bool find_by_number(int32_t n, double& ra, double& dec) {
     StarRecord star;
     {
         OpenCatalogue cat(catalogue);
-        if (!cat.ok() || !READSTAR(record, false, star)) return false;
+        if (!cat.ok() || !read_star(record, false, star)) return false;
     }
     ra = star.RA;
     dec = star.Dec;
@@ -92,18 +92,18 @@ bool find_body(std::string_view text, double& ra, double& dec) {
 
 // A star of the star-name file whose name begins with the text, or whose designation begins the text.
 bool find_by_name(std::string_view text, double& ra, double& dec) {
-    std::string path = SKYTEXTPATH("STARNAME.TXT");
+    std::string path = sky_text_path("STARNAME.TXT");
     if (path.empty()) return false;
     std::ifstream in(path);
     std::string line;
     double year;
-    if (!std::getline(in, line) || !READEQUINOXRECORD(line, year)) return false;
+    if (!std::getline(in, line) || !read_equinox_record(line, year)) return false;
     const double jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
     const std::string key = upper(trim_right(text));
     while (std::getline(in, line)) {
         std::string id, name;
         double mag;
-        if (!READOBJECTRECORD(line, id, name, ra, dec, mag)) continue;
+        if (!read_object_record(line, id, name, ra, dec, mag)) continue;
         const std::string uname = upper(trim_right(name)), uid = upper(trim_right(id));
         // An empty designation would begin every text; only a real one counts.
         if (starts_with(uname, key) || (!uid.empty() && starts_with(key, uid))) {
@@ -131,7 +131,7 @@ std::string cut(const std::string& number) {
 
 }  // namespace
 
-std::string INDEXFILENAME(std::string_view catalogue) {
+std::string index_file_name(std::string_view catalogue) {
     std::size_t slash = catalogue.find_last_of('/');
     std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
     std::size_t dot = catalogue.find('.', start);
@@ -146,7 +146,7 @@ void OBJECTCOORDS(std::string_view text, double& ra, double& dec) {
     t.remove_prefix(t.find_first_not_of(' '));
     int32_t n;
     bool found;
-    if (t.find_first_of(" ,") == std::string_view::npos && READLONG(t, n))
+    if (t.find_first_of(" ,") == std::string_view::npos && read_long(t, n))
         found = find_by_number(n, ra, dec);
     else
         found = find_body(text, ra, dec) || find_by_name(text, ra, dec);

@@ -17,4 +17,4 @@ void COORDSLABEL(std::string& text);
 
 // Name of the catalogue-number index of a star catalogue: its file name up to the first "." followed
 // by ".IDX" ("data/MAG6.DAT" gives "data/MAG6.IDX").
-std::string INDEXFILENAME(std::string_view catalogue);
+std::string index_file_name(std::string_view catalogue);

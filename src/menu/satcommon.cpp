@@ -16,7 +16,7 @@
 std::string map_clock_label() { return SETTINGS.LocalStart ? "Local" : "UTC  "; }
 
 ClockInstant clock_instant(double jd) {
-    const double offset = MAPCLOCKOFFSET(jd);
+    const double offset = map_clock_offset(jd);
     ClockInstant c;
     double hours;
     FINDDATE(jd + offset, c.Year, c.Month, c.Day, hours);
@@ -32,7 +32,7 @@ ClockInstant clock_instant(double jd) {
 }
 
 double clock_jd(int16_t month, int16_t day, int16_t year, double hours) {
-    return MAPCLOCKTOUT(JULIAN(year, month, day) + hours / 24.0);
+    return map_clock_to_ut(JULIAN(year, month, day) + hours / 24.0);
 }
 
 std::string short_date(int16_t month, int16_t day, int16_t year) {
@@ -66,7 +66,7 @@ int read_reply(int column, Parse parse) {
 }  // namespace
 
 int read_int_reply(int16_t& value, int column) {
-    return read_reply(column, [&](const std::string& r) { return READINT(r, value); });
+    return read_reply(column, [&](const std::string& r) { return free_read_int(r, value); });
 }
 
 int read_real_reply(double& value, int column) {
@@ -83,7 +83,7 @@ int read_float_reply(float& value, int column) {
 }
 
 void hit_any_key() {
-    WRITECON(" " + menuio::blanks(27) + menuio::green() + "Hit any key to continue...");
+    write_con(" " + menuio::blanks(27) + menuio::green() + "Hit any key to continue...");
     int16_t key;
     GETKEY(key);
 }

@@ -26,9 +26,9 @@ void GETINDEXRANGE(int16_t& first, int16_t& last, bool& bad) {
     int16_t a = 0, b = 0;
     bool ok;
     if (p != std::string_view::npos) {
-        ok = READINT(text.substr(0, p), a) && READINT(text.substr(p + 1), b);
+        ok = free_read_int(text.substr(0, p), a) && free_read_int(text.substr(p + 1), b);
     } else {
-        ok = READINT(text, a);
+        ok = free_read_int(text, a);
         b = a;
     }
     ok = ok && a >= 1 && a <= 10 && b >= 1 && b <= 10;
@@ -45,7 +45,7 @@ void GETINDEXRANGE(int16_t& first, int16_t& last, bool& bad) {
 
 void GETMINELEV() {
     for (;;) {
-        WRITECON("+" + blanks(9) + "Enter minimum acceptable peak elevation of pass (deg): ");
+        write_con("+" + blanks(9) + "Enter minimum acceptable peak elevation of pass (deg): ");
         double v;
         const int status = read_real_reply(v, 10);
         if (status < 0) return;  // an empty reply keeps the value

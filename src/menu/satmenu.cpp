@@ -38,9 +38,9 @@ namespace {
 
 const std::string kNoSatellites = "No satellites currently loaded.";
 
-void line(int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); }
+void line(int row, int column, const std::string& text) { write_con("+" + at(row, column) + text); }
 // A record from the given column of the current row.
-void from(int column, const std::string& text) { WRITECON("+" + blanks(column - 1) + text); }
+void from(int column, const std::string& text) { write_con("+" + blanks(column - 1) + text); }
 // A red message from the given column of the current row and a pause of 1.5 s.
 void pause_message(int column, const std::string& text) {
     red_line(column, text);
@@ -190,7 +190,7 @@ void draw_info_screen() {
         line(8, 49, "ENT Return to Main Menu");
         line(9, 2, " V  Visible passes only: " + cyan() + (LIGHTING.Visible ? "Yes" : "No ") + white());
         line(9, 49, " U  Update elements");
-        line(10, 6, cyan() + LIGHTINGWORDS() + white() + erase_eol());
+        line(10, 6, cyan() + lighting_words() + white() + erase_eol());
         draw_slot_list(SATLIST.AllSats);
     } else {
         line(9, 2, "ENT Return to Main Menu");
@@ -201,8 +201,8 @@ void draw_info_screen() {
 // "slots 1 2 follow the map".
 std::string start_words() {
     std::string following, own;
-    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) (FOLLOWSMAP(k) ? following : own) += " " + std::to_string(k);
-    if (own.empty() || following.empty()) return FOLLOWSMAP(SATRANGE.MinIdx) ? "follows the map" : "own start";
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) (follows_map(k) ? following : own) += " " + std::to_string(k);
+    if (own.empty() || following.empty()) return follows_map(SATRANGE.MinIdx) ? "follows the map" : "own start";
     return "slot(s)" + following + " follow the map";
 }
 
@@ -231,7 +231,7 @@ void draw_edit_screen(const SatMenuState& st) {
 void ask_file() {
     from(10, "Enter " + file_kind() + " filename: ");
     bool answered;
-    const std::string reply = GETFILENAME(40, answered);
+    const std::string reply = get_file_name(40, answered);
     if (reply.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(reply, ec)) {
@@ -396,7 +396,7 @@ void autolocate() {
         } else {
             if (SATLIST.SatStatus[k] == SlotStatus::Empty) {
                 from(23, green() + "Loading ephemeris for satellite #" + format_i(k, 2));
-                WRITECON("");
+                write_con("");
                 bool quit;
                 EPHEM(1, k, quit);
             } else if (SATLIST.SatStatus[k] == SlotStatus::NotFound) {
@@ -404,13 +404,13 @@ void autolocate() {
             }
             if (has_elements(SATLIST.SatStatus[k])) {
                 select_slot_model(k);
-                WARNNEARMODEL(SATMODEL, SATLIST.SatName[k].view(), SATLIST.NORAD[k].view());
+                warn_near_model(SATMODEL, SATLIST.SatName[k].view(), SATLIST.NORAD[k].view());
                 const double start = SATTIMES.SatJD[k] != 0.0 ? SATTIMES.SatJD[k] : SITETIME.JD;
                 const ElementAge age = slot_element_age(k, start);
                 if (age.Stale) {
                     from(10, yellow() + "Elements of satellite #" + format_i(k, 2) + " are " +
                                  format_f(std::fabs(age.Days), 5, 1) + " days from their epoch." + white());
-                    WRITECON("");
+                    write_con("");
                 }
                 bool flag;  // found and aborted: the slot shows the outcome
                 FINDPASS(k, flag, flag);
@@ -487,14 +487,14 @@ void edit_menu(SatMenuState& st) {
         [] {
             const std::string range(trim_right(range_text()));
             from(10, "Delete satellite(s) " + range + "? [No] ");
-            if (YESNO(false)) delete_slots();
+            if (yes_no(false)) delete_slots();
         },
     };
     menu.letters = {{'A', autolocate},
                     {'M', [&] {
                          drop_autotrack();
-                         for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) JOINMAP(k);
-                         JOINMAP(11);
+                         for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) join_map(k);
+                         join_map(11);
                          st.shown = clock_instant(SATTIMES.SatJD[11]);
                      }}};
     run_function_key_menu(menu);
@@ -523,13 +523,13 @@ void info_menu(SatMenuState& st) {
             return MenuStep::Whole;
         }),
     };
-    menu.letters = {{'V', sats([] { SETVISIBLE(!LIGHTING.Visible); })},
+    menu.letters = {{'V', sats([] { set_visible(!LIGHTING.Visible); })},
                     {'U', sats([&] {
                          // The new epochs show in the slot list; the outcome stays on the message row.
-                         const UpdateReport report = UPDATEONCONSOLE(23);
+                         const UpdateReport report = update_on_console(23);
                          CLEARSCREEN();
                          draw_info_screen();
-                         UPDATEMESSAGES(report, 23);
+                         update_messages(report, 23);
                          return MenuStep::Stay;
                      })}};
     run_function_key_menu(menu);

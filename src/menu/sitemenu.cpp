@@ -50,14 +50,14 @@ std::string city_shown() {
 }
 
 void draw_site_menu() {
-    auto line = [](int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); };
+    auto line = [](int row, int column, const std::string& text) { write_con("+" + at(row, column) + text); };
     line(4, 28, green() + "OBSERVER SITE INFORMATION");
     line(6, 10, white() + "City File name: " + cyan() + city_shown() + white());
     line(7, 10, "Ground site name: " + cyan() + SETTINGS.SiteName.str() + white());
     if (SETTINGS.ZoneName.blank())
         line(8, 10, "Local Timezone Hour: " + cyan() + zone_text(SETTINGS.Zone, 3) + white());
     else
-        line(8, 10, "Local Timezone: " + cyan() + SETTINGS.ZoneName.str() + " (" + ZONELABEL(SITETIME.JD) + ")" + white());
+        line(8, 10, "Local Timezone: " + cyan() + SETTINGS.ZoneName.str() + " (" + zone_label_at(SITETIME.JD) + ")" + white());
     line(9, 10, "Site coordinates: " + cyan() + "Lat " + format_f(SETTINGS.Lat, 8, 4) + degree() + "  Long " +
                     format_f(SETTINGS.Long, 9, 4) + degree() + "  Alt " + altitude_text(SETTINGS.Alt) + white());
     const char* left[] = {"F1  Change City File name", "F2  Change site name", "F3  Change site latitude",
@@ -117,7 +117,7 @@ std::string append_site() {
         if (!in.is_open() || in.bad()) return platform::file_failure("read city file", path, "");
     }
     if (!text.empty() && text.back() != '\n') text += '\n';
-    text += pc_to_utf8(CITYLINE()) + '\n';
+    text += pc_to_utf8(city_line()) + '\n';
     std::string why;
     if (platform::save_text_file(path, text, &why) == platform::SaveResult::Saved) return {};
     return platform::file_failure("write city file", path, why);
@@ -125,7 +125,7 @@ std::string append_site() {
 
 }  // namespace
 
-std::string CITYLINE() {
+std::string city_line() {
     return "\"" + SETTINGS.SiteName.str() + "\"," + format_f(SETTINGS.Long, 11, 6) + "," +
            format_f(SETTINGS.Lat, 10, 6) + "," + format_f(SETTINGS.Alt, 8, 0);
 }
@@ -134,7 +134,7 @@ void NEWZONE() {
     for (;;) {
         const std::string shown =
             SETTINGS.ZoneName.blank() ? zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
-        WRITECON("+" + blanks(4) + "Enter timezone hours or zone name [" + shown + "]: ");
+        write_con("+" + blanks(4) + "Enter timezone hours or zone name [" + shown + "]: ");
         std::string line;
         GETSTRING(line, 32);
         if (blank(line)) return;
@@ -144,10 +144,10 @@ void NEWZONE() {
             SETTINGS.ZoneName = "";
             return;
         }
-        if (SETZONENAME(trim_blanks(line), SITETIME.JD)) return;
+        if (set_zone_name(trim_blanks(line), SITETIME.JD)) return;
         if (read_real(line, zone)) red_line(18, "Value must be from -12 to +14, in quarter hours.");
         else red_line(18, "Not an offset in hours nor a zone name such as America/Denver.");
-        WRITECON("");
+        write_con("");
     }
 }
 
@@ -155,9 +155,9 @@ namespace {
 
 // Offers one match; true when it is accepted.
 bool offer(const std::string& shown) {
-    WRITECON("+" + blanks(9) + green() + "Found \"" + shown + "\" -- Accept? [Yes] " + white());
-    const bool yes = YESNO(true);
-    WRITECON("");  // the next question or message goes below the answer
+    write_con("+" + blanks(9) + green() + "Found \"" + shown + "\" -- Accept? [Yes] " + white());
+    const bool yes = yes_no(true);
+    write_con("");  // the next question or message goes below the answer
     return yes;
 }
 
@@ -203,7 +203,7 @@ bool search_city_file(const std::string& key) {
 // The tz database's zone cities whose name or zone holds key, each offered in turn; one taken gives the
 // site its coordinates (at sea level) and its zone by name.
 bool search_zone_cities(const std::string& key) {
-    for (const ZoneCity& c : ZONECITIES(ZONETABLEPATH)) {
+    for (const ZoneCity& c : zone_cities(ZONETABLEPATH)) {
         std::string upper(c.Name.size(), ' '), zone(c.Zone.size(), ' ');
         UPPERCASE(c.Name, upper);
         UPPERCASE(c.Zone, zone);
@@ -213,7 +213,7 @@ bool search_zone_cities(const std::string& key) {
         SETTINGS.Lat = c.Lat;
         SETTINGS.Long = c.Long;
         SETTINGS.Alt = 0.0f;
-        SETZONENAME(c.Zone, SITETIME.JD);
+        set_zone_name(c.Zone, SITETIME.JD);
         return true;
     }
     return false;
@@ -222,7 +222,7 @@ bool search_zone_cities(const std::string& key) {
 }  // namespace
 
 void LOCALE(bool& taken, bool& changed) {
-    WRITECON("+" + blanks(9) + "Search for [" + SETTINGS.SiteName.str() + "]: ");
+    write_con("+" + blanks(9) + "Search for [" + SETTINGS.SiteName.str() + "]: ");
     std::string what;
     GETSTRING(what, 40);
     if (blank(what)) what = SETTINGS.SiteName.str();
@@ -242,9 +242,9 @@ namespace {
 
 // F1: a city file that is found is taken, and the menu shows its path.
 MenuStep change_city_file() {
-    WRITECON(" " + blanks(9) + "Enter City File name: ");
+    write_con(" " + blanks(9) + "Enter City File name: ");
     bool answered;
-    const std::string line = GETFILENAME(40, answered);
+    const std::string line = get_file_name(40, answered);
     if (line.empty()) return MenuStep::ClearBelow;
     if (const platform::DataFile file = platform::find_data_file(line); !file.found()) {
         red_message(10, "File " + line + " not found" + platform::tried_suffix(file, line) + ".", 17);
@@ -257,7 +257,7 @@ MenuStep change_city_file() {
 // F8: the site goes into the city file once for each new name.
 MenuStep save_site(bool& changed) {
     if (!changed) {
-        WRITECON(" " + blanks(18) + yellow() + "Site name has not changed since last save." + white());
+        write_con(" " + blanks(18) + yellow() + "Site name has not changed since last save." + white());
         DELAY(1.5f);
     } else if (const std::string failed = append_site(); failed.empty()) {
         changed = false;
@@ -281,7 +281,7 @@ void SITEMENU() {
     menu.actions = {
         change_city_file,
         [&] {
-            WRITECON(" " + blanks(9) + "Enter ground site name: ");
+            write_con(" " + blanks(9) + "Enter ground site name: ");
             std::string line;
             GETSTRING(line, 40);
             if (blank(line)) return MenuStep::ClearBelow;
@@ -316,7 +316,7 @@ void SITEMENU() {
     // that follow the map move with it.
     menu.on_return = [] {
         SETINSTANT();
-        FOLLOWMAP();
+        follow_map();
     };
     run_function_key_menu(menu);
 }

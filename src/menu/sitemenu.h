@@ -19,4 +19,4 @@ void NEWZONE();
 void LOCALE(bool& taken, bool& changed);
 
 // The city-file line of the current site (SiteName, Long, Lat, Alt): "\"Home Site\",-105.250000, 40.010000,   1650.".
-std::string CITYLINE();
+std::string city_line();

@@ -21,16 +21,16 @@ using namespace menuio;
 
 namespace {
 
-void line(int row, int column, const std::string& text) { WRITECON("+" + at(row, column) + text); }
+void line(int row, int column, const std::string& text) { write_con("+" + at(row, column) + text); }
 
 // A prompt on a new line from column 10.
-void prompt(const std::string& text) { WRITECON(" " + blanks(9) + white() + text); }
+void prompt(const std::string& text) { write_con(" " + blanks(9) + white() + text); }
 
 void draw_star_menu() {
     const std::string epoch(REDUCTIONS.ProperMotion ? MAPATTRIB.EpochName.view() : SETTINGS.CatEpoch.view());
     const std::string equinox(REDUCTIONS.Precess ? MAPATTRIB.EquinoxName.view() : SETTINGS.CatEpoch.view());
     line(3, 30, green() + "STAR CATALOGUE MENU" + white());
-    line(5, 10, "F1  Star catalogue filename: " + cyan() + SETTINGS.StarFile.str() + " [" + format_i(STARCOUNT(), 5) +
+    line(5, 10, "F1  Star catalogue filename: " + cyan() + SETTINGS.StarFile.str() + " [" + format_i(star_count(), 5) +
                     " stars]" + erase_eol() + white());
     line(6, 10, "F2  Star catalogue epoch & equinox: " + cyan() + std::string(SETTINGS.CatEpoch.view()) + white());
     line(7, 10, "F3  VESPRA plot epoch: " + cyan() + epoch + white());
@@ -119,10 +119,10 @@ void EPOCHINPUT(std::string_view label, double& jd, FixedText<10>& name) {
     const bool epoch = kind == "ep", equinox = kind == "eq";
     for (;;) {
         if (epoch || equinox) {
-            WRITECON("+" + white() + blanks(9) + "Enter " + std::string(label) + " - B1950, J2000, MM/DD/YY[YY],");
-            WRITECON(" " + blanks(9) + "or return for current date: ");
+            write_con("+" + white() + blanks(9) + "Enter " + std::string(label) + " - B1950, J2000, MM/DD/YY[YY],");
+            write_con(" " + blanks(9) + "or return for current date: ");
         } else {
-            WRITECON("+" + white() + blanks(9) + "Enter " + std::string(label) + " - B1950, J2000, or MM/DD/YY[YY]: ");
+            write_con("+" + white() + blanks(9) + "Enter " + std::string(label) + " - B1950, J2000, or MM/DD/YY[YY]: ");
         }
         std::string reply;
         if (!GETSTRING(reply, 20)) return;  // ESC: nothing changes, not even to the current date
@@ -152,17 +152,17 @@ void EPOCHINPUT(std::string_view label, double& jd, FixedText<10>& name) {
         if (!read) {
             for (char& ch : reply)
                 if (ch == '/') ch = ',';
-            read = READINT3(reply, month, day, year);
+            read = read_int3(reply, month, day, year);
             if (read) year = reply_year(year);
         }
         if (!read || month < 1 || month > 12 || day < 1 || year < kFirstYear || year > kLastYear) {
             red_line(31, "Invalid date entered");
-            WRITECON("");
+            write_con("");
             continue;
         }
         if (const std::string message = month_length_message(year, month, day); !message.empty()) {
             red_line(10, message);
-            WRITECON("");
+            write_con("");
             continue;
         }
         jd = JULIAN(year, month, day);
@@ -179,7 +179,7 @@ void STARMENU() {
         [] {
             prompt("Enter star catalogue filename: ");
             bool answered;
-            const std::string reply = GETFILENAME(40, answered);
+            const std::string reply = get_file_name(40, answered);
             if (!reply.empty()) {
                 SETTINGS.StarFile = reply;
                 INDEXSTAR();

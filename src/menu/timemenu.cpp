@@ -26,9 +26,9 @@ void draw_time_menu() {
     const TimeHMS& t = TRACKTIME.MapTime;
     const std::string time = TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8);
     // Zone time also names the zone's offset at the map instant, which follows summer time.
-    const std::string label = SETTINGS.LocalStart ? "Local (" + ZONELABEL(SITETIME.JD) + ")" : "UTC  ";
-    auto line = [](int row, const std::string& text) { WRITECON("+" + at(row, 26) + text); };
-    WRITECON("+" + at(6, 33) + green() + "DATE/TIME MENU" + white());
+    const std::string label = SETTINGS.LocalStart ? "Local (" + zone_label_at(SITETIME.JD) + ")" : "UTC  ";
+    auto line = [](int row, const std::string& text) { write_con("+" + at(row, 26) + text); };
+    write_con("+" + at(6, 33) + green() + "DATE/TIME MENU" + white());
     line(8, "F1  Map date: " + cyan() + format_date(d.Month, d.Day, d.Year) + white());
     line(9, "F2  Map time: " + cyan() + time + white());
     line(10, "F3  Julian date: " + cyan() + format_f(SITETIME.JD, 14, 6) + white());
@@ -56,13 +56,13 @@ bool accept_date(int16_t month, int16_t day, int16_t year, int16_t row) {
 }
 
 // The first value of a reply as a 16-bit integer; false for an empty text or one that does not read.
-bool read_int(std::string_view text, int16_t& value) { return !blank(text) && READINT(text, value); }
+bool read_int(std::string_view text, int16_t& value) { return !blank(text) && free_read_int(text, value); }
 
 }  // namespace
 
 void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_t row) {
     for (;;) {
-        WRITECON("+" + at(row, 26) + white() + "Enter " + (kind == 0 ? "map" : "start") + " date [" +
+        write_con("+" + at(row, 26) + white() + "Enter " + (kind == 0 ? "map" : "start") + " date [" +
                  format_date(month, day, year) + "]: ");
         std::string line;
         GETSTRING(line, 15);
@@ -147,7 +147,7 @@ void TIMEMENU() {
     menu.actions = {
         [&] { INPUTDATE(0, d.Month, d.Day, d.Year, 17); },
         [&] {
-            WRITECON(" " + blanks(25) + "Enter 24-hr time [" + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) +
+            write_con(" " + blanks(25) + "Enter 24-hr time [" + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) +
                      "]: ");
             int16_t status;
             GETTIME(t.Hours, t.Minutes, t.Seconds, false, status);
@@ -160,7 +160,7 @@ void TIMEMENU() {
             } else {
                 SITETIME.JD = jd;
                 double hours;
-                FINDDATE(jd + MAPCLOCKOFFSET(jd), d.Year, d.Month, d.Day, hours);
+                FINDDATE(jd + map_clock_offset(jd), d.Year, d.Month, d.Day, hours);
                 HRSTOHMS(hours, t.Hours, t.Minutes, t.Seconds);
                 if (t.Hours >= 24) {  // within half a second of midnight: the next day at 0 h
                     t = TimeHMS{};
@@ -178,14 +178,14 @@ void TIMEMENU() {
     // Delta T follows the instant, except after F5, which set it.
     menu.after_action = [&](int16_t key) {
         if (key != KEYCODES.F3)
-            SITETIME.JD = MAPCLOCKTOUT(JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
+            SITETIME.JD = map_clock_to_ut(JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
                                        t.Seconds / 86400.0);
         if (key != KEYCODES.F5) DELTAT.DeltaT = GETDELTAT(d.Year, SITETIME.JD);
     };
     // The starts that follow the map move with it.
     menu.on_return = [] {
         SETINSTANT();
-        FOLLOWMAP();
+        follow_map();
     };
     run_function_key_menu(menu);
 }

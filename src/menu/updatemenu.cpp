@@ -49,7 +49,7 @@ void reload_slots() {
 
 }  // namespace
 
-UpdateReport UPDATEONCONSOLE(int16_t row) {
+UpdateReport update_on_console(int16_t row) {
     int lastSource = 0;
     int32_t lastShown = 0;
     auto show = [&](const UpdateProgress& p) {
@@ -61,18 +61,18 @@ UpdateReport UPDATEONCONSOLE(int16_t row) {
                            kilobytes(p.Received);
         if (p.Expected > 0) text += " of " + kilobytes(p.Expected);
         text += "  (ESC cancels)  " + p.Url;
-        WRITECON("+" + at(row, 1) + green() + fitted(text, kWidth) + erase_eol() + white());
+        write_con("+" + at(row, 1) + green() + fitted(text, kWidth) + erase_eol() + white());
     };
     const UpdateReport report = update_elements(update_settings(), [&](const UpdateProgress& p) {
         show(p);
-        return !ESCPRESSED();
+        return !esc_pressed();
     });
-    WRITECON("+" + at(row, 1) + erase_eol());
+    write_con("+" + at(row, 1) + erase_eol());
     if (report.Changed) reload_slots();
     return report;
 }
 
-void UPDATEMESSAGES(const UpdateReport& report, int16_t row) {
+void update_messages(const UpdateReport& report, int16_t row) {
     std::vector<std::string> lines = report.Lines;
     if (lines.size() > 3) {
         const std::size_t hidden = lines.size() - 3;
@@ -83,13 +83,13 @@ void UPDATEMESSAGES(const UpdateReport& report, int16_t row) {
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const bool failure = lines[k].rfind("Update failed", 0) == 0 || lines[k].rfind("Update cancelled", 0) == 0 ||
                              report.ExitStatus == 2;
-        WRITECON("+" + at(row + static_cast<int>(k), 1) + (failure ? red() : green()) + fitted(lines[k], kWidth) +
+        write_con("+" + at(row + static_cast<int>(k), 1) + (failure ? red() : green()) + fitted(lines[k], kWidth) +
                  erase_eol() + white());
     }
 }
 
-void UPDATEATSTART() {
-    const UpdateReport report = UPDATEONCONSOLE(22);
-    UPDATEMESSAGES(report, 22);
+void update_at_start() {
+    const UpdateReport report = update_on_console(22);
+    update_messages(report, 22);
     if (KEYSCRIPT.ScriptLeft.blank() && KEYSCRIPT.Script.blank()) DELAY(2.0f);
 }

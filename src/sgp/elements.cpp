@@ -212,7 +212,7 @@ bool decode_coefline(std::string_view line, ElementFields& f) {
     return true;
 }
 
-int16_t EPOCHYEAR(int16_t twoDigitYear) {
+int16_t epoch_year(int16_t twoDigitYear) {
     return static_cast<int16_t>(twoDigitYear < 57 ? 2000 + twoDigitYear : 1900 + twoDigitYear);
 }
 
@@ -221,7 +221,7 @@ ElementSet convert_elements(const ElementFields& f) {
     const double twopi = ANGLECONST.TwoPi;
     const double m1 = 1440.0, m2 = m1 * m1, m3 = m2 * m1, m4 = m3 * m1, m5 = m4 * m1;
     ElementSet s;
-    s.EpochYear = EPOCHYEAR(f.Year);
+    s.EpochYear = epoch_year(f.Year);
     s.EpochDay = f.EpochDay;
     s.Incl = f.Incl * deg;
     s.Node = f.Node * deg;

@@ -29,7 +29,7 @@ struct ElementFields {
 
 // One element set in internal units (radians, radians per minute and its powers), as ELEMSTORE keeps it.
 struct ElementSet {
-    double EpochYear = 0.0;  // four-digit year, from EPOCHYEAR
+    double EpochYear = 0.0;  // four-digit year, from epoch_year
     double EpochDay = 0.0;
     double Incl = 0.0, Node = 0.0, Ecc = 0.0, ArgPerigee = 0.0, MeanAnomaly = 0.0;
     double MeanMotion = 0.0, NDot2 = 0.0, NDDot6 = 0.0, BStar = 0.0;
@@ -62,7 +62,7 @@ bool checksum_matches(std::string_view line);
 // Applies the unit conversions of loading.
 // Four-digit epoch year of a two-digit element-set year: 57..99 are 1957..1999, 00..56 are 2000..2056
 // (no element set predates 1957, so every older file reads as before).
-int16_t EPOCHYEAR(int16_t twoDigitYear);
+int16_t epoch_year(int16_t twoDigitYear);
 
 ElementSet convert_elements(const ElementFields& f);
 

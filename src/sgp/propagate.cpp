@@ -9,7 +9,7 @@
 #include "state/settings.h"
 #include "state/sgp.h"
 
-void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
+void propagate(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     SatStateRec& st = m.State;
     const SatStateRec before = st;
     if (TRACKTIME.Model == "SGP4") {
@@ -34,12 +34,12 @@ void PROPAGATE(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     st = before;
 }
 
-std::size_t PROPAGATE_MANY(SatModel& m, int16_t& iflag, const double* tsince, std::size_t n, StateVector* out,
+std::size_t propagate_many(SatModel& m, int16_t& iflag, const double* tsince, std::size_t n, StateVector* out,
                            int16_t& ierr) {
     ierr = 0;
     if (TRACKTIME.Model != "SGP4") {
         for (std::size_t i = 0; i < n; ++i) {
-            PROPAGATE(m, iflag, tsince[i], ierr);
+            propagate(m, iflag, tsince[i], ierr);
             if (ierr != 0) return i;
             const SatStateRec& s = m.State;
             out[i] = {s.X, s.Y, s.Z, s.XDot, s.YDot, s.ZDot};
@@ -74,7 +74,7 @@ std::size_t PROPAGATE_MANY(SatModel& m, int16_t& iflag, const double* tsince, st
     return done;
 }
 
-std::string_view PROPERRTEXT(int16_t code) {
+std::string_view prop_err_text(int16_t code) {
     switch (code) {
         case prop_error::Refused: return "SGP error: invalid eccentricity or mean motion";
         case prop_error::Eccentricity: return "SGP4 error: ecc > 1 due to old ephemeris or large BStar value";
@@ -85,7 +85,7 @@ std::string_view PROPERRTEXT(int16_t code) {
     }
 }
 
-int16_t PROPERRCOLUMN(int16_t code) {
+int16_t prop_err_column(int16_t code) {
     switch (code) {
         case prop_error::Refused: return 9;
         case prop_error::Eccentricity: return 1;

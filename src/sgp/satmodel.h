@@ -99,7 +99,7 @@ struct SatModel {
 
 // The satellite of the one-satellite paths: the slot being drawn, searched or listed. tracks loads a
 // slot's elements into it (select_slot_model, through SELECTELEMS) and propagates it (TRACKS, FINDPASS,
-// SATNOW).
+// sat_now).
 // Read by menu, driver.
 namespace records {
 inline SatModel SATMODEL;
@@ -107,7 +107,7 @@ inline SatModel SATMODEL;
 #define SATMODEL VSP_WRITTEN_BY(records::SATMODEL, "sgp tracks")
 
 // The outcome of a propagation (its ierr), one contract for the three models: every call sets it, 0 on
-// success, and each other code has a message of its own (PROPERRTEXT).
+// success, and each other code has a message of its own (prop_err_text).
 namespace prop_error {
 enum : int16_t {
     Ok = 0,

@@ -71,7 +71,7 @@ constexpr SlotField kSlotFields[] = {
 
 }  // namespace
 
-ElementSet SLOTSET(int16_t slot) {
+ElementSet slot_set(int16_t slot) {
     ElementSet set;
     for (const SlotField& f : kSlotFields) set.*f.set = (ELEMSTORE.*f.slot)[slot];
     set.HandeCoef = ELEMSTORE.HandeCoef[slot];
@@ -79,10 +79,10 @@ ElementSet SLOTSET(int16_t slot) {
     return set;
 }
 
-void STORESLOTSET(int16_t slot, const ElementSet& set) {
+void store_slot_set(int16_t slot, const ElementSet& set) {
     for (const SlotField& f : kSlotFields) (ELEMSTORE.*f.slot)[slot] = set.*f.set;
     ELEMSTORE.HandeCoef[slot] = set.EphemType == 3 ? set.HandeCoef : std::array<double, 10>{};
     ELEMSTORE.EphemType[slot] = set.EphemType;
 }
 
-void SELECTELEMS(SatModel& m, int16_t slot) { select_set(m, SLOTSET(slot)); }
+void SELECTELEMS(SatModel& m, int16_t slot) { select_set(m, slot_set(slot)); }

@@ -13,8 +13,8 @@ void SELECTELEMS(SatModel& m, int16_t slot);
 
 // The element set slot 1..10 of ELEMSTORE holds, and storing one there (the coefficient line kept only
 // for ephemeris type 3).
-ElementSet SLOTSET(int16_t slot);
-void STORESLOTSET(int16_t slot, const ElementSet& set);
+ElementSet slot_set(int16_t slot);
+void store_slot_set(int16_t slot, const ElementSet& set);
 
 // The same for a set that is not in a slot (the all-satellite search).
 void select_set(SatModel& m, const ElementSet& set);

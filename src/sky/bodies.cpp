@@ -57,7 +57,7 @@ void project_bodies(int16_t first, int16_t n) {
             POINTBUF.PtLat[k] = APPARENT_ELEV(el);
         }
     }
-    PROJECTPOINTS(first, n);
+    project_points(first, n);
 }
 
 void compute_bodies(int16_t first, int16_t last) {
@@ -85,9 +85,9 @@ void draw_sun_and_moon() {
     SUNMOONDISC.NoDisc = true;
 
     // The discs are cut at the frame on the screen as the plotter's window cuts them.
-    SCREENCLIP(true, XCRT(PAGEFRAME.XMin), YCRT(PAGEFRAME.YMin), XCRT(PAGEFRAME.XMax), YCRT(PAGEFRAME.YMax));
+    screen_clip(true, XCRT(PAGEFRAME.XMin), YCRT(PAGEFRAME.YMin), XCRT(PAGEFRAME.XMax), YCRT(PAGEFRAME.YMax));
     struct ClipOff {
-        ~ClipOff() { SCREENCLIP(false); }
+        ~ClipOff() { screen_clip(false); }
     } clipOff;
     for (int16_t k = 1; k <= 2; ++k) {
         const int32_t ix = POINTBUF.PtX[k];
@@ -95,7 +95,7 @@ void draw_sun_and_moon() {
         const int16_t discR = SUNMOONDISC.DiscR[k];
         if (!ONGRAPH(ix, iy) || discR == kTooLarge) continue;
         SUNMOONDISC.NoDisc = false;
-        INK(static_cast<int16_t>(13 + k));
+        pen_ink(static_cast<int16_t>(13 + k));
         const double elev = POINTBUF.PtLat[k];
         const bool below = elev + g_bodies.BodySize[k] < HORIZON.HorizonElev;
         if (horizon_map() && LANDOPTS.Occult && below) continue;
@@ -104,11 +104,11 @@ void draw_sun_and_moon() {
             const float rDeg = static_cast<float>(discR * VIEWSCALE.FovWidth / PAGEFRAME.Width);
             OVAL(POINTBUF.PtLon[k], g_bodies.TrueElev[k], rDeg, flat);
         } else {
-            PENCIRCLE(ix, iy, {discR, 0.001 * discR}, Fill::ScreenSolid);
+            pen_circle(ix, iy, {discR, 0.001 * discR}, Fill::ScreenSolid);
         }
-        MARKDISC(XCRT(ix), YCRT(iy), 0.001 * discR, -30.0 + k, MarkKind::Body);
+        mark_disc(XCRT(ix), YCRT(iy), 0.001 * discR, -30.0 + k, MarkKind::Body);
         if (k == 2) {
-            INK(colour::DarkGrey);
+            pen_ink(colour::DarkGrey);
             MOONPHASE(flat, separation > 5.0f && separation < 175.0f);
         }
     }
@@ -120,8 +120,8 @@ void planet_magnitudes(double sunRA, double sunDec) {
     for (int16_t k = 3; k <= 10; ++k) {
         const double elong = ANGULARSEP(sunRA, sunDec, POINTBUF.PtLon[k], POINTBUF.PtLat[k]);
         double r = 0, i = 0;
-        PHASEGEOMETRY(g_bodies.BodyDist[k], g_bodies.BodyDist[1], elong, r, i);
-        g_bodies.Mag[k] = PLANETMAG(kBodyCode[k], r, g_bodies.BodyDist[k], i);
+        phase_geometry(g_bodies.BodyDist[k], g_bodies.BodyDist[1], elong, r, i);
+        g_bodies.Mag[k] = planet_mag(kBodyCode[k], r, g_bodies.BodyDist[k], i);
     }
 }
 
@@ -130,7 +130,7 @@ void planet_magnitudes(double sunRA, double sunDec) {
 int16_t planet_radius(int16_t k, float scale) {
     const double r = plot_radius(g_bodies.BodySize[k]);
     if (MAPFLAGS.TrueSize) return static_cast<int16_t>(std::min<long long>(nint(r), kTooLarge));
-    const double star = std::max(0, static_cast<int>(PLOTSTARRADIUS(static_cast<float>(g_bodies.Mag[k]), scale)));
+    const double star = std::max(0, static_cast<int>(plot_star_radius(static_cast<float>(g_bodies.Mag[k]), scale)));
     return static_cast<int16_t>(std::min<long long>(nint(std::max({r, 40.0 * scale, star})), kTooLarge));
 }
 
@@ -138,25 +138,25 @@ void draw_planets() {
     compute_bodies(3, 10);
     planet_magnitudes(g_bodies.SunRA, g_bodies.SunDec);
     project_bodies(3, 8);
-    PENLIFT();
+    pen_lift();
     const float scale = VIEWSCALE.SymbolScale;
     for (int16_t k = 3; k <= 10; ++k) {
         const int32_t ix = POINTBUF.PtX[k];
         const int32_t iy = POINTBUF.PtY[k];
-        if (!ONGRAPH(ix, iy) || PLANETHIDDEN(k)) continue;
+        if (!ONGRAPH(ix, iy) || planet_hidden(k)) continue;
         if (horizon_map() && LANDOPTS.Occult && POINTBUF.PtLat[k] < HORIZON.HorizonElev) continue;
         const int16_t R = planet_radius(k, scale);
         const float x = XCRT(ix);
         const float y = YCRT(iy) - 0.001f * R - 0.14f;
-        INK(PLANETTAB.Colour[k]);
+        pen_ink(PLANETTAB.Colour[k]);
         // On the screen a planet is at least the disc of a star of its magnitude.
         float starDisc = 0.0f;
         int16_t starColour = 0;
-        const bool disc = !MAPFLAGS.TrueSize && STARSYMBOL(static_cast<float>(g_bodies.Mag[k]), scale, starDisc, starColour);
+        const bool disc = !MAPFLAGS.TrueSize && star_symbol(static_cast<float>(g_bodies.Mag[k]), scale, starDisc, starColour);
         const double screenR = -std::min(-0.001 * R, disc ? static_cast<double>(starDisc) : 0.0);
-        PENCIRCLE(ix, iy, {R, screenR}, Fill::ScreenSolid);
-        PENMOVETO(ix - 10, iy + R + 80);
-        MARKDISC(x, YCRT(iy), std::max(screenR, 0.001 * R), g_bodies.Mag[k], MarkKind::Body);
+        pen_circle(ix, iy, {R, screenR}, Fill::ScreenSolid);
+        pen_move_to(ix - 10, iy + R + 80);
+        mark_disc(x, YCRT(iy), std::max(screenR, 0.001 * R), g_bodies.Mag[k], MarkKind::Body);
         LabelRequest q;
         q.cls = LabelClass::Body;
         q.mag = g_bodies.Mag[k];
@@ -167,32 +167,32 @@ void draw_planets() {
         float w = 0.0f;
         LABELSIZE(w, text);
         q.screen.push_back({screen_colour(), 0.1063f, MAPFLAGS.LabelPlanet ? x - 0.0532f * w : x - 0.0354f, y, text});
-        if (PLOTFILEOPEN()) {
-            PlotLabel l = LABELHERE(text, LabelRole::Name);
+        if (plot_file_open()) {
+            PlotLabel l = label_here(text, LabelRole::Name);
             if (MAPFLAGS.LabelPlanet) l.align = LabelAlign::Centre;
             q.plot = true;
             q.plotLabels.push_back(l);
         }
-        PUTLABEL(q);
+        put_label(q);
     }
 }
 
 void list_bodies() {
     compute_bodies(1, 10);
     for (int16_t k = 1; k <= 10; ++k) {
-        WRITECON(" " + BODYLISTLINE(k, POINTBUF.PtLon[k], POINTBUF.PtLat[k], g_bodies.BodySize[k]));
+        write_con(" " + body_list_line(k, POINTBUF.PtLon[k], POINTBUF.PtLat[k], g_bodies.BodySize[k]));
     }
-    for (int i = 0; i < 3; ++i) WRITECON(" ");
-    WRITECON(" " + std::string(22, ' ') + "Hit any key to return to Main Menu");
+    for (int i = 0; i < 3; ++i) write_con(" ");
+    write_con(" " + std::string(22, ' ') + "Hit any key to return to Main Menu");
     int16_t key = 0;
     GETKEY(key);
 }
 
 }  // namespace
 
-BodyDataRec& BODYDATA() { return g_bodies; }
+BodyDataRec& body_data() { return g_bodies; }
 
-bool PLANETHIDDEN(int16_t k) {
+bool planet_hidden(int16_t k) {
     const double f = horizon_map() ? 15.0 : 1.0;
     const auto sep = [&](int16_t body) {
         return ANGULARSEP(POINTBUF.PtLon[k] / f, POINTBUF.PtLat[k], POINTBUF.PtLon[body] / f, POINTBUF.PtLat[body]);
@@ -219,7 +219,7 @@ void OVAL(double az, double el, float r, float& flat) {
         }
     }
     ATRANSFORM(kFirst, kPoints);
-    PENPOLYGON(kPoints, &POINTBUF.PtX[kFirst], &POINTBUF.PtY[kFirst]);
+    pen_polygon(kPoints, &POINTBUF.PtX[kFirst], &POINTBUF.PtY[kFirst]);
 }
 
 void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd,
@@ -246,7 +246,7 @@ void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs,
     zs = static_cast<float>(static_cast<int>((x - zm) * 600.0) * 0.1);
 }
 
-std::string BODYLISTLINE(int16_t slot, double ra, double dec, float size) {
+std::string body_list_line(int16_t slot, double ra, double dec, float size) {
     int16_t rh, rm, dd, dm, zm;
     float rs, ds, zs;
     char sign;
@@ -258,7 +258,7 @@ std::string BODYLISTLINE(int16_t slot, double ra, double dec, float size) {
            "\"";
 }
 
-void DRAWBODIES(bool listOnly) {
+void draw_bodies(bool listOnly) {
     JDTOTC(SITETIME.JD);
     if (listOnly) {
         list_bodies();

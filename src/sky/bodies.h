@@ -15,17 +15,17 @@ struct BodyDataRec {
     double SunRA = 0.0;   // hours, and
     double SunDec = 0.0;  // degrees: the Sun's place before projection
 };
-BodyDataRec& BODYDATA();
+BodyDataRec& body_data();
 
 // Drawing mode (listOnly false): draws the Sun and the Moon as discs (the Moon with its phase, both
 // flattened by refraction near the horizon of a horizon map), records them in SUNMOONDISC, and draws
 // and labels the planets that are not hidden by the Moon or behind the Sun. Listing mode: writes the
 // ten bodies' positions and apparent diameters on the text console and waits for a key.
-void DRAWBODIES(bool listOnly);
+void draw_bodies(bool listOnly);
 
 // True when the planet in POINTBUF slot k (projected; PtLon in hours, or degrees on horizon maps, f = 15)
-// lies wholly inside the Moon's disc, or inside the Sun's and farther than 1 AU, by BODYDATA.
-bool PLANETHIDDEN(int16_t k);
+// lies wholly inside the Moon's disc, or inside the Sun's and farther than 1 AU, by body_data.
+bool planet_hidden(int16_t k);
 
 // Draws the disc of the Sun or the Moon near the horizon of a horizon map in the current colour: the
 // circle of radius r (degrees) about azimuth az and true elevation el (degrees), each point refracted.
@@ -38,4 +38,4 @@ void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs,
          int16_t& dm, float& ds, int16_t& zm, float& zs);
 
 // The listing line of one body (without the control character).
-std::string BODYLISTLINE(int16_t slot, double ra, double dec, float size);
+std::string body_list_line(int16_t slot, double ra, double dec, float size);

@@ -71,14 +71,14 @@ bool read_zone_ra(int32_t rec, double& ra) {
 
 }  // namespace
 
-std::string STARFILEPATH() { return platform::find_data_file(SETTINGS.StarFile.str()).path; }
+std::string star_file_path() { return platform::find_data_file(SETTINGS.StarFile.str()).path; }
 
 void INDEXSTAR() {
     STARINDEX = StarIndexRec{};
     const platform::DataFile file = platform::find_data_file(SETTINGS.StarFile.str());
     const std::string& path = file.path;
     if (!file.found()) {
-        WRITECON(std::string(" ") + std::string(10, ' ') + ANSICODES.Yellow.str() + "Star datafile \"" +
+        write_con(std::string(" ") + std::string(10, ' ') + ANSICODES.Yellow.str() + "Star datafile \"" +
                  SETTINGS.StarFile.str() + "\" not found" + platform::tried_suffix(file, SETTINGS.StarFile.str()) +
                  "." + ANSICODES.Green.str());
         DELAY(1.0f);
@@ -131,7 +131,7 @@ void INDEXSTAR() {
     if (settled) last = {where, bytes, changed, STARINDEX};
 }
 
-int32_t STARCOUNT() { return STARINDEX.ZoneFirst[STARINDEX.ZoneCount] - 1; }
+int32_t star_count() { return STARINDEX.ZoneFirst[STARINDEX.ZoneCount] - 1; }
 
 OpenCatalogue::OpenCatalogue(const std::string& path) {
     if (g_cat.file != nullptr) std::fclose(g_cat.file);
@@ -154,16 +154,16 @@ OpenCatalogue::~OpenCatalogue() {
 
 bool OpenCatalogue::ok() const { return g_cat.file != nullptr; }
 
-int32_t CATALOGUERECORDS() { return g_cat.records; }
+int32_t catalogue_records() { return g_cat.records; }
 
-bool READSTARRA(int32_t rec, double& ra) {
+bool read_star_ra(int32_t rec, double& ra) {
     const unsigned char* p = record_bytes(rec);
     if (p == nullptr) return false;
     ra = read_f64(p);
     return true;
 }
 
-bool READSTAR(int32_t rec, bool withMotion, StarRecord& star) {
+bool read_star(int32_t rec, bool withMotion, StarRecord& star) {
     const unsigned char* p = record_bytes(rec);
     if (p == nullptr) return false;
     star.RA = read_f64(p);
@@ -182,7 +182,7 @@ void FIRSTSTAR(int32_t& rec, int32_t last, double ra, double frac) {
     int32_t mid = static_cast<int32_t>(lo + (hi - lo) * frac);
     while (hi - lo > 1) {
         double midRA = 0.0;
-        if (!READSTARRA(mid, midRA) || midRA > ra) {
+        if (!read_star_ra(mid, midRA) || midRA > ra) {
             hi = mid;
         } else {
             lo = mid;

@@ -19,7 +19,7 @@ struct StarRecord {
 
 // Path of the catalogue named by SETTINGS.StarFile, looked up by platform::find_data_file (a relative
 // name in the current folder, then in the data folder); empty when found nowhere.
-std::string STARFILEPATH();
+std::string star_file_path();
 
 // Builds STARINDEX for SETTINGS.StarFile: 20 zones of N div 20 + 1 records. A missing catalogue is
 // reported on the text console (one yellow line naming the paths tried, and a pause of 1 s) and
@@ -27,7 +27,7 @@ std::string STARFILEPATH();
 void INDEXSTAR();
 
 // Number of stars N of the current index (ZoneFirst[ZoneCount] - 1).
-int32_t STARCOUNT();
+int32_t star_count();
 
 // Keeps the catalogue at path open for the lifetime of the object; the record readers below read the
 // catalogue opened last. Reading is buffered for runs of neighbouring records.
@@ -40,14 +40,14 @@ struct OpenCatalogue {
 };
 
 // Records in the open catalogue file (stars and the closing record); 0 when none is open.
-int32_t CATALOGUERECORDS();
+int32_t catalogue_records();
 
 // Right ascension (hours) of record rec of the open catalogue; false when the record does not exist.
-bool READSTARRA(int32_t rec, double& ra);
+bool read_star_ra(int32_t rec, double& ra);
 
 // Record rec of the open catalogue; the proper motions only when withMotion (left zero otherwise).
 // False when the record does not exist.
-bool READSTAR(int32_t rec, bool withMotion, StarRecord& star);
+bool read_star(int32_t rec, bool withMotion, StarRecord& star);
 
 // Record search within one zone of the open catalogue. In: rec, the zone's first record; last, its last
 // record; ra (hours), the right ascension sought; frac, where ra lies in the zone (0..1), for the first

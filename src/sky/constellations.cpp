@@ -34,15 +34,15 @@ bool quoted(std::istringstream& in, std::string& out) {
 // A line between two placed stars; on a full-circle Rectangular map a line that jumps more than half
 // the frame crosses 0 h and is left out.
 void draw_line(double ra1, double dec1, double ra2, double dec2, double jd0) {
-    if (!PROJECTOBJECT(ra1, dec1, jd0, 1) || !PROJECTOBJECT(ra2, dec2, jd0, 2)) return;
+    if (!project_object(ra1, dec1, jd0, 1) || !project_object(ra2, dec2, jd0, 2)) return;
     if (std::abs(POINTBUF.PtX[2] - POINTBUF.PtX[1]) > PAGEFRAME.Width / 2) return;
     bool drawn = false;
     DRAWSEGMENTS(2, drawn);
-    PENLIFT();
+    pen_lift();
 }
 
 void ask_name(const std::string& name, double ra, double dec, double jd0) {
-    if (!PLACEOBJECT(ra, dec, jd0)) return;
+    if (!place_object(ra, dec, jd0)) return;
     const int32_t ix = POINTBUF.PtX[1], iy = POINTBUF.PtY[1];
     std::string text;
     for (char c : name) text += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -54,8 +54,8 @@ void ask_name(const std::string& name, double ra, double dec, double jd0) {
     q.objX = XCRT(ix);
     q.objY = YCRT(iy);
     q.screen.push_back({colour::LightGrey, 0.1063f, static_cast<float>(q.objX - 0.0532f * w), static_cast<float>(q.objY - 0.05), text});
-    if (PLOTFILEOPEN()) {
-        PlotLabel l = LABELHERE(text, LabelRole::Name);
+    if (plot_file_open()) {
+        PlotLabel l = label_here(text, LabelRole::Name);
         l.x = ix;
         l.y = iy + 40;
         l.move = true;
@@ -63,17 +63,17 @@ void ask_name(const std::string& name, double ra, double dec, double jd0) {
         q.plot = true;
         q.plotLabels.push_back(l);
     }
-    PUTLABEL(q);
+    put_label(q);
 }
 
 }  // namespace
 
-void CONSTELLATIONS() {
+void draw_constellations() {
     std::ifstream in;
     double jd0 = 0.0;
-    if (!OPENSKYTEXT("CONSTELL.TXT", in, jd0)) return;
+    if (!open_sky_text("CONSTELL.TXT", in, jd0)) return;
     const int16_t ink = screen_colour();
-    INK(colour::DarkGrey);
+    pen_ink(colour::DarkGrey);
     PENTHICK(0.15f);  // half the map's pen: the figures stay behind the stars on paper too
     for (std::string line; std::getline(in, line);) {
         std::istringstream rec(line);
@@ -89,5 +89,5 @@ void CONSTELLATIONS() {
         }
     }
     PENTHICK(0.3f);
-    INK(ink);
+    pen_ink(ink);
 }

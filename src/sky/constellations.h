@@ -3,4 +3,4 @@
 
 // Draws the figures' lines in a dim colour (on every back end) and asks for their names through the
 // label placement; nothing when the file is not found.
-void CONSTELLATIONS();
+void draw_constellations();

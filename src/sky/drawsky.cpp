@@ -21,21 +21,21 @@ void DRAWSKY(bool listOnly) {
     const double savedEquinox = EPOCHSET.TargetEquinox;
     if (horizon) set_target_equinox(SITETIME.JD);
     // The figures first, under everything else.
-    if (!listOnly && MAPFLAGS.Constellations) CONSTELLATIONS();
-    DRAWBODIES(listOnly);
+    if (!listOnly && MAPFLAGS.Constellations) draw_constellations();
+    draw_bodies(listOnly);
     if (!listOnly) {
-        const bool haveStars = STARCOUNT() > 0;
-        if (haveStars) PLOTSKYSTARS();
+        const bool haveStars = star_count() > 0;
+        if (haveStars) plot_sky_stars();
         if (MAPFLAGS.LabelStars && haveStars) {
-            INK(colour::Yellow);
+            pen_ink(colour::Yellow);
             OUTPUT1(0, 26, "Plotting star name labels...");
-            INK(colour::White);
+            pen_ink(colour::White);
             LABELSTARS(VIEWSCALE.SymbolScale);
         }
         if (MAPFLAGS.DeepSky) {
-            INK(colour::Yellow);
+            pen_ink(colour::Yellow);
             OUTPUT1(0, 18, "Adding deep-sky objects.  Hit ESC to abort.");
-            INK(colour::LightBlue);
+            pen_ink(colour::LightBlue);
             GALAXIES();
         }
     }

@@ -183,12 +183,12 @@ void AGRID(double daz, double del) {
     }
 
     if (box.ElevMin <= horizon && horizon <= box.ElevMax) {
-        INK(colour::Green);
+        pen_ink(colour::Green);
         const int16_t n = fill_lon(box.AzimMin, box.AzimMax + as / 2, as, horizon);
         ATRANSFORM(1, n);
         bool visible = false;
         DRAWSEGMENTS(n, visible);
-        INK(colour::LightCyan);
+        pen_ink(colour::LightCyan);
         if (LANDOPTS.Occult) box.ElevMin = horizon;
     }
 

@@ -95,12 +95,12 @@ bool file_exists(const std::filesystem::path& p) {
 
 namespace {
 
-// The lookup of SKYTEXTPATH with every path it tried.
+// The lookup of sky_text_path with every path it tried.
 platform::DataFile sky_text_file(std::string_view name) {
     const std::filesystem::path file{std::string(name)};
     platform::DataFile found = platform::find_data_file(name);
     if (found.found() && found.path == file.string()) return found;  // the current folder
-    const std::string cat = STARFILEPATH();
+    const std::string cat = star_file_path();
     if (cat.empty() || file.is_absolute()) return found;
     const auto beside = (std::filesystem::path(cat).parent_path() / file).lexically_normal();
     auto after = found.tried.begin() + (found.tried.empty() ? 0 : 1);
@@ -112,16 +112,16 @@ platform::DataFile sky_text_file(std::string_view name) {
 
 }  // namespace
 
-std::string SKYTEXTPATH(std::string_view name) { return sky_text_file(name).path; }
+std::string sky_text_path(std::string_view name) { return sky_text_file(name).path; }
 
-bool READEQUINOXRECORD(std::string_view line, double& year) {
+bool read_equinox_record(std::string_view line, double& year) {
     ListValue v[1];
     int count = 0;
     if (!split_values(line, v, 1, count) || count < 1) return false;
     return to_real(v[0], year);
 }
 
-bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0) {
+bool open_sky_text(std::string_view name, std::ifstream& in, double& jd0) {
     const platform::DataFile file = sky_text_file(name);
     if (!file.found()) {
         const int16_t before = screen_colour();
@@ -136,13 +136,13 @@ bool OPENSKYTEXT(std::string_view name, std::ifstream& in, double& jd0) {
     std::string line;
     double year = 0.0;
     bool haveYear = false;
-    while (!haveYear && std::getline(in, line)) haveYear = READEQUINOXRECORD(line, year);
+    while (!haveYear && std::getline(in, line)) haveYear = read_equinox_record(line, year);
     if (!haveYear) return false;
     jd0 = JULIAN(static_cast<int16_t>(nint(year)), 1, 1);
     return true;
 }
 
-bool READOBJECTRECORD(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,
+bool read_object_record(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,
                       double& mag) {
     ListValue v[5];
     int count = 0;

@@ -19,7 +19,7 @@
 #include "state/pointbuf.h"
 #include "state/settings.h"
 
-void MOONSUNWARD(double& cosi, double& px, double& py, double& pz) {
+void moon_sunward(double& cosi, double& px, double& py, double& pz) {
     const SunMoonXYZRec& v = SUNMOONXYZ;
     const double sx = v.SunX - v.MoonX, sy = v.SunY - v.MoonY, sz = v.SunZ - v.MoonZ;  // Moon to Sun
     const double d = std::sqrt(sx * sx + sy * sy + sz * sz);
@@ -33,7 +33,7 @@ void MOONSUNWARD(double& cosi, double& px, double& py, double& pz) {
 
 // The terminator is the half ellipse u = -sqrt(1 - s^2) cos i across the Sun direction; the arc closes
 // the outline round the far side, 20 plot units outside the limb so the fill covers the limb's edge.
-void MOONPHASEOUTLINE(double cosi, double theta, int32_t cx, int32_t cy, int32_t discR, float flat,
+void moon_phase_outline(double cosi, double theta, int32_t cx, int32_t cy, int32_t discR, float flat,
                       int32_t yLim, int32_t xs[73], int32_t ys[73]) {
     const double ct = std::cos(theta), st = std::sin(theta);
     int n = 0;
@@ -55,7 +55,7 @@ void MOONPHASEOUTLINE(double cosi, double theta, int32_t cx, int32_t cy, int32_t
 // map with Occult on, the outline is cut at the plot y of the horizon below that point.
 void MOONPHASE(float flat, bool drawLine) {
     double cosi, px, py, pz;
-    MOONSUNWARD(cosi, px, py, pz);
+    moon_sunward(cosi, px, py, pz);
     double ra, dec, r;
     TOPOCENTRIC(px, py, pz, SITETIME.GeocLat, SITETIME.LST, SITETIME.SiteRadius, ra, dec, r);
     PointBufRec& b = POINTBUF;
@@ -87,7 +87,7 @@ void MOONPHASE(float flat, bool drawLine) {
     const double theta = (b.PtX[3] == cx && b.PtY[3] == cy) ? 0.0 : std::atan2(double(b.PtY[3] - cy), double(b.PtX[3] - cx));
 
     int32_t xs[73], ys[73];
-    MOONPHASEOUTLINE(cosi, theta, cx, cy, SUNMOONDISC.DiscR[2], flat, yLim, xs, ys);
+    moon_phase_outline(cosi, theta, cx, cy, SUNMOONDISC.DiscR[2], flat, yLim, xs, ys);
     for (int n = 0; n < 37; ++n) {
         b.PtX[n + 1] = xs[n];
         b.PtY[n + 1] = ys[n];
@@ -96,5 +96,5 @@ void MOONPHASE(float flat, bool drawLine) {
         bool drawn;
         DRAWSEGMENTS(37, drawn);
     }
-    PENPOLYGON(73, xs, ys, false);
+    pen_polygon(73, xs, ys, false);
 }

@@ -11,7 +11,7 @@
 #include "state/pointbuf.h"
 #include "state/settings.h"
 
-void PROJECTPOINTS(int16_t first, int16_t n) {
+void project_points(int16_t first, int16_t n) {
     switch (MAPATTRIB.Projection) {
         case ProjectionKind::Rectangular: RTRANSFORM(first, n); break;
         case ProjectionKind::Polar: PTRANSFORM(first, n); break;
@@ -19,7 +19,7 @@ void PROJECTPOINTS(int16_t first, int16_t n) {
     }
 }
 
-bool PROJECTOBJECT(double ra, double dec, double jd0, int16_t k) {
+bool project_object(double ra, double dec, double jd0, int16_t k) {
     const double toRad = 15.0 * ANGLECONST.DegToRad;
     double a = ra * toRad;
     double d = dec * ANGLECONST.DegToRad;
@@ -33,10 +33,10 @@ bool PROJECTOBJECT(double ra, double dec, double jd0, int16_t k) {
         POINTBUF.PtLat[k] = APPARENT_ELEV(el);
         if (LANDOPTS.Occult && POINTBUF.PtLat[k] < HORIZON.HorizonElev) return false;
     }
-    PROJECTPOINTS(k, 1);
+    project_points(k, 1);
     return true;
 }
 
-bool PLACEOBJECT(double ra, double dec, double jd0) {
-    return PROJECTOBJECT(ra, dec, jd0, 1) && ONGRAPH(POINTBUF.PtX[1], POINTBUF.PtY[1]);
+bool place_object(double ra, double dec, double jd0) {
+    return project_object(ra, dec, jd0, 1) && ONGRAPH(POINTBUF.PtX[1], POINTBUF.PtY[1]);
 }

@@ -54,8 +54,8 @@ void write_label(const std::string& label, float d, int32_t r, float mag) {
     q.objY = YCRT(iy);
     q.objR = std::max(static_cast<double>(std::abs(d)), 0.001 * std::abs(r));
     q.screen.push_back({screen_colour(), 0.1063f, XCRT(ix) - 0.0532f * w, YCRT(iy) + d - 0.14f, label});
-    if (PLOTFILEOPEN()) {
-        PlotLabel l = LABELHERE(label, LabelRole::Name);
+    if (plot_file_open()) {
+        PlotLabel l = label_here(label, LabelRole::Name);
         l.x = ix - 10;
         l.y = iy + r + 80;
         l.move = true;
@@ -63,7 +63,7 @@ void write_label(const std::string& label, float d, int32_t r, float mag) {
         q.plot = true;
         q.plotLabels.push_back(l);
     }
-    PUTLABEL(q);
+    put_label(q);
 }
 
 // The cluster label of the Pleiades, for an object already placed in point 1.
@@ -75,7 +75,7 @@ void write_cluster_label(std::string_view label, float scale) {
 
 }  // namespace
 
-void GREEKLABEL(std::string_view designation, std::string& label, int16_t& k) {
+void greek_label(std::string_view designation, std::string& label, int16_t& k) {
     const FixedText<8> des(designation);
     const std::string_view d = des.view();
     k = 0;
@@ -99,7 +99,7 @@ void GREEKLABEL(std::string_view designation, std::string& label, int16_t& k) {
     if (label.size() > 8) label.resize(8);
 }
 
-bool PLEIADESMEMBER(std::string_view name, double ra, double dec) {
+bool pleiades_member(std::string_view name, double ra, double dec) {
     if (name.size() < 3) return false;
     const std::string_view prefix = name.substr(0, 3);
     bool listed = false;
@@ -112,34 +112,34 @@ bool PLEIADESMEMBER(std::string_view name, double ra, double dec) {
 void LABELSTARS(float scale) {
     std::ifstream in;
     double jd0 = 0.0;
-    if (!OPENSKYTEXT("STARNAME.TXT", in, jd0)) return;
+    if (!open_sky_text("STARNAME.TXT", in, jd0)) return;
 
     const bool greek = LABELOPTS.Greek;
     const bool cluster = wide_map() && LABELOPTS.LabelMag >= 3.0f && !greek;
-    if (cluster && PLACEOBJECT(kPleiadesRA, kPleiadesDec, jd0)) write_cluster_label("Pleiades", scale);
+    if (cluster && place_object(kPleiadesRA, kPleiadesDec, jd0)) write_cluster_label("Pleiades", scale);
 
     std::string line, id, name, label;
     double ra = 0.0, dec = 0.0, mag = 0.0;
     while (std::getline(in, line)) {
-        if (!READOBJECTRECORD(line, id, name, ra, dec, mag)) continue;
+        if (!read_object_record(line, id, name, ra, dec, mag)) continue;
         const float m = static_cast<float>(mag);
         if (m > LABELOPTS.LabelMag) continue;
         int16_t k = 0;
         if (!greek) {
             const FixedText<17> n(name);
             if (n.blank()) continue;
-            if (cluster && PLEIADESMEMBER(n.trimmed(), ra, dec)) continue;
+            if (cluster && pleiades_member(n.trimmed(), ra, dec)) continue;
             label = n.str();
         } else {
-            GREEKLABEL(id, label, k);
+            greek_label(id, label, k);
         }
-        if (!PLACEOBJECT(ra, dec, jd0)) continue;
+        if (!place_object(ra, dec, jd0)) continue;
         if (FixedText<17>(label) == "Pleiades") {
             write_cluster_label(label, scale);
             continue;
         }
-        const int32_t r = PLOTSTARRADIUS(m, scale);
-        const float d = STARSTYLE.StarSize[STARCLASS(m)] * scale;
+        const int32_t r = plot_star_radius(m, scale);
+        const float d = STARSTYLE.StarSize[star_class(m)] * scale;
         write_label(label, d, r, m);
     }
 }

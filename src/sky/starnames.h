@@ -15,9 +15,9 @@ void LABELSTARS(float scale);
 // with a Greek letter (two letters "al", "be", ... "ps", or "ome" for omega), then label is the whole
 // designation; else 1..24 (alpha..omega) and label is character 128 + k followed by what is left once the
 // letter's name is removed up to a blank or a digit 1..9, cut to 8 characters.
-void GREEKLABEL(std::string_view designation, std::string& label, int16_t& k);
+void greek_label(std::string_view designation, std::string& label, int16_t& k);
 
 // True when a star of this name and file position (hours, degrees) is one of the Pleiades that the
 // cluster label stands for: a name starting with one of the nine members' prefixes, lying within 2
 // degrees of the cluster.
-bool PLEIADESMEMBER(std::string_view name, double ra, double dec);
+bool pleiades_member(std::string_view name, double ra, double dec);

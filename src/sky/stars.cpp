@@ -42,19 +42,19 @@ int32_t record_at(double ra) {
 
 }  // namespace
 
-int16_t STARCLASS(float mag) {
+int16_t star_class(float mag) {
     const float m = std::max(0.0f, (mag - STARSTYLE.MinMag) * 16.999f / STARSTYLE.MagRange);
     return static_cast<int16_t>(std::min(16.0f, m));
 }
 
-bool STARSYMBOL(float mag, float scale, float& s, int16_t& colour) {
-    const int16_t c = STARCLASS(mag);
+bool star_symbol(float mag, float scale, float& s, int16_t& colour) {
+    const int16_t c = star_class(mag);
     s = STARSTYLE.StarSize[c] * scale;
     colour = STARSTYLE.StarColour[c];
     return s < -0.008f;  // in single precision, as the sizes are: -0.008f itself is a pixel
 }
 
-int16_t PLOTSTARRADIUS(float mag, float scale) {
+int16_t plot_star_radius(float mag, float scale) {
     const StarStyleRec& st = STARSTYLE;
     if (mag < st.MidMag) {
         return static_cast<int16_t>(nint(scale * (105.0f - 140.0f * std::max(0.0f, mag - st.MinMag) / st.MagRange)));
@@ -76,36 +76,36 @@ bool BLOCKED(int32_t ix, int32_t iy) {
 // is drawn.
 void PLOTSTARS(int16_t n) {
     const float scale = VIEWSCALE.SymbolScale;
-    INK(colour::White);
+    pen_ink(colour::White);
     for (int16_t k = 1; k <= n; ++k) {
         const int32_t ix = POINTBUF.PtX[k];
         const int32_t iy = POINTBUF.PtY[k];
         if (!ONGRAPH(ix, iy)) continue;
         const bool blocked = BLOCKED(ix, iy);
         const bool screen = SUNMOONDISC.NoDisc || !blocked;
-        const int16_t plotR = PLOTSTARRADIUS(POINTBUF.PtMag[k], scale);
+        const int16_t plotR = plot_star_radius(POINTBUF.PtMag[k], scale);
         CircleSize size{blocked ? -1 : std::abs(plotR), 0.0};
         float s = 0.0f;
         int16_t colour = 0;
-        const bool disc = screen && STARSYMBOL(POINTBUF.PtMag[k], scale, s, colour);
+        const bool disc = screen && star_symbol(POINTBUF.PtMag[k], scale, s, colour);
         if (disc) {
             size.screenR = -s;
         } else if (screen) {
-            PENDOT(ix, iy, colour);
+            pen_dot(ix, iy, colour);
         }
-        PENCIRCLE(ix, iy, size, plotR >= 0 ? Fill::Solid : Fill::Outline);
-        if (disc) MARKDISC(XCRT(ix), YCRT(iy), std::max(-s, 0.001f * plotR), POINTBUF.PtMag[k], MarkKind::Star);
+        pen_circle(ix, iy, size, plotR >= 0 ? Fill::Solid : Fill::Outline);
+        if (disc) mark_disc(XCRT(ix), YCRT(iy), std::max(-s, 0.001f * plotR), POINTBUF.PtMag[k], MarkKind::Star);
     }
 }
 
-void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count) {
-    const int32_t stars = STARCOUNT();
+void star_ra_passes(int32_t first[2], int32_t last[2], int16_t& count) {
+    const int32_t stars = star_count();
     const int32_t start = record_at(SKYRANGE.RAMin);
     int32_t end = record_at(SKYRANGE.RAMax);
     // The record search never returns the last record of a zone, so the catalogue's last star (and a
     // star standing exactly at RAMax) would never be read: take in the records up to RAMax.
     double ra = 0.0;
-    while (end < stars && READSTARRA(end + 1, ra) && ra <= SKYRANGE.RAMax) ++end;
+    while (end < stars && read_star_ra(end + 1, ra) && ra <= SKYRANGE.RAMax) ++end;
     if (SKYRANGE.RAWraps) {
         first[0] = start;
         last[0] = stars;
@@ -119,15 +119,15 @@ void STARPASSES(int32_t first[2], int32_t last[2], int16_t& count) {
     }
 }
 
-int32_t PLOTSKYSTARS() {
-    INK(colour::Yellow);
+int32_t plot_sky_stars() {
+    pen_ink(colour::Yellow);
     OUTPUT1(0, 20, "Plotting stars.  Hit ESC to abort.");
-    OpenCatalogue cat(STARFILEPATH());
+    OpenCatalogue cat(star_file_path());
     if (!cat.ok()) return 0;
 
     int32_t first[2], last[2];
     int16_t passes = 0;
-    STARPASSES(first, last, passes);
+    star_ra_passes(first, last, passes);
 
     const bool motion = REDUCTIONS.ProperMotion;
     const double pm = EPOCHSET.PMFactor;
@@ -140,7 +140,7 @@ int32_t PLOTSKYSTARS() {
     for (int16_t p = 0; p < passes && !aborted; ++p) {
         for (int32_t rec = first[p]; rec <= last[p]; ++rec) {
             StarRecord star;
-            if (!READSTAR(rec, motion, star)) continue;
+            if (!read_star(rec, motion, star)) continue;
             double ra = star.RA;
             double dec = star.Dec;
             if (motion) {
@@ -169,10 +169,10 @@ int32_t PLOTSKYSTARS() {
             }
             ++accepted;
             if (k == kPointBufSize) {
-                PROJECTPOINTS(1, kPointBufSize);
+                project_points(1, kPointBufSize);
                 PLOTSTARS(kPointBufSize);
                 k = 0;
-                if (ESCPRESSED()) {
+                if (esc_pressed()) {
                     aborted = true;
                     break;
                 }
@@ -183,7 +183,7 @@ int32_t PLOTSKYSTARS() {
     if (!aborted) {
         --k;
         if (k > 0) {
-            PROJECTPOINTS(1, k);
+            project_points(1, k);
             PLOTSTARS(k);
         }
     }

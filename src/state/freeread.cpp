@@ -70,17 +70,17 @@ bool int_item(std::string_view item, int16_t& value) {
 
 }  // namespace
 
-bool READREAL(std::string_view text, double& value) {
+bool free_read_real(std::string_view text, double& value) {
     std::string_view item;
     return next_item(text, item) && real_item(item, value);
 }
 
-bool READINT(std::string_view text, int16_t& value) {
+bool free_read_int(std::string_view text, int16_t& value) {
     std::string_view item;
     return next_item(text, item) && int_item(item, value);
 }
 
-bool READLONG(std::string_view text, int32_t& value) {
+bool read_long(std::string_view text, int32_t& value) {
     std::string_view item;
     long long v;
     if (!next_item(text, item) || !integer_item(item, INT32_MIN, INT32_MAX, v)) return false;
@@ -88,7 +88,7 @@ bool READLONG(std::string_view text, int32_t& value) {
     return true;
 }
 
-bool READINT3(std::string_view text, int16_t& a, int16_t& b, int16_t& c) {
+bool read_int3(std::string_view text, int16_t& a, int16_t& b, int16_t& c) {
     std::string_view i1, i2, i3;
     int16_t x, y, z;
     if (!next_item(text, i1) || !int_item(i1, x)) return false;

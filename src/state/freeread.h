@@ -8,10 +8,10 @@
 
 // First item as a real: leading blanks allowed; "1.5", "-2", ".5", "5.", "1E3" and "1D3" read, anything
 // else in the item (a letter, a second point) fails.
-bool READREAL(std::string_view text, double& value);
+bool free_read_real(std::string_view text, double& value);
 // First item as a 16-bit integer: optional sign and digits only; a value outside -32768..32767 fails.
-bool READINT(std::string_view text, int16_t& value);
+bool free_read_int(std::string_view text, int16_t& value);
 // First item as a 32-bit integer, same rules.
-bool READLONG(std::string_view text, int32_t& value);
+bool read_long(std::string_view text, int32_t& value);
 // The first three items as 16-bit integers (dates and times after their separators became commas).
-bool READINT3(std::string_view text, int16_t& a, int16_t& b, int16_t& c);
+bool read_int3(std::string_view text, int16_t& a, int16_t& b, int16_t& c);

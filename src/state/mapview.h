@@ -1,4 +1,4 @@
-// Per-map values: what the map geometry (MAPGEOMETRY, driver/geometry.cpp) and the projections (src/sky)
+// Per-map values: what the map geometry (map_geometry, driver/geometry.cpp) and the projections (src/sky)
 // compute for one drawing, from the settings and the map instant. They hold for one map and are rebuilt
 // at the start of the next; the epochs of the map instant are EPOCHSET's, written by SETINSTANT (astro).
 // They are held in one object (MapViewRec, at the end), each part reached by its own name, which names

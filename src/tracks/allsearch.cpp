@@ -38,7 +38,7 @@ public:
     // The keyboard is read at the first step and every 256th after it: the search asks at every step,
     // and reading the keyboard costs far more than a step.
     bool abort_requested() override {
-        if (keyboard_ && (steps_++ & 255) == 0 && ESCPRESSED()) abort_ = true;
+        if (keyboard_ && (steps_++ & 255) == 0 && esc_pressed()) abort_ = true;
         return abort_.load(std::memory_order_relaxed);
     }
     PassAnswer offer(const PassRecord&) override { return PassAnswer::Accept; }

@@ -45,14 +45,14 @@ bool watched() { return platform::window_is_open() && KEYSCRIPT.ScriptLeft.blank
 // A message on a line of its own, leaving an empty line for the next progress line shown over it.
 void note(const std::string& colour, const std::string& text) {
     if (colour == ANSICODES.Red.str()) ALLSATRESULT.Unusable.push_back(text);
-    WRITECON(" " + colour + text + ANSICODES.Cyan.str());
-    WRITECON(" ");
+    write_con(" " + colour + text + ANSICODES.Cyan.str());
+    write_con(" ");
 }
 
 // Says that the report was not written, or not in full: in red on the console, on standard error
 // when that is not the terminal, and under a map on the graphics screen's first text row.
 void report_failed(const std::string& text, bool textOnly) {
-    WRITECON(" " + ANSICODES.Red.str() + text + ANSICODES.White.str());
+    write_con(" " + ANSICODES.Red.str() + text + ANSICODES.White.str());
     platform::error_line(text);
     if (textOnly) {
         DELAY(1.5f);
@@ -105,16 +105,16 @@ void PassConsumer::messages(const SetJob& job) const {
         named.Error = job.Unusable;
         note(ANSICODES.Red.str(), element_error_text(named, path_));
     }
-    if (job.Searched) WARNNEARMODEL(job.Model, e.Name, e.Catalogue);
+    if (job.Searched) warn_near_model(job.Model, e.Name, e.Catalogue);
     if (job.Error == 0) return;
     // A set whose search ended with a propagator error: on the console with its number, name and
     // reason; from the map driver also on the graphics screen, with a pause only when someone watches.
-    const std::string reason(PROPERRTEXT(job.Error));
+    const std::string reason(prop_err_text(job.Error));
     ALLSATRESULT.Unusable.push_back("#" + e.Catalogue + " " + e.Name + ": " + reason);
-    WRITECON(" " + ANSICODES.Red.str() + " #" + e.Catalogue + " " + e.Name + ": " + reason);
+    write_con(" " + ANSICODES.Red.str() + " #" + e.Catalogue + " " + e.Name + ": " + reason);
     if (textOnly_) return;
     SCREENCOLOR(colour::LightRed);
-    OUTPUT1(1, PROPERRCOLUMN(job.Error), reason + " - Norad #" + e.Catalogue);
+    OUTPUT1(1, prop_err_column(job.Error), reason + " - Norad #" + e.Catalogue);
     if (watched()) DELAY(1.5f);
 }
 
@@ -181,7 +181,7 @@ public:
         const int pct = total_ > 0 ? static_cast<int>(100 * done / total_) : 100;
         const std::string shown = format_i(pct, 3) + "% " + name.substr(0, 33);
         if (textOnly_) {
-            WRITECON("+" + std::string(10, ' ') + shown);
+            write_con("+" + std::string(10, ' ') + shown);
         } else {
             SCREENCOLOR(colour::LightGreen);
             OUTPUT1(1, 0, shown);
@@ -236,7 +236,7 @@ void ALLTRACKS(bool textOnly) {
     const std::string path = SETTINGS.EphemFile.str();
     const int threads = thread_count();
     SetBatch batch = read_set_batch(path, threads);
-    std::erase_if(batch.Sets, [](const ElementEntry& e) { return !SET_SELECTED(e.Name, e.Catalogue); });
+    std::erase_if(batch.Sets, [](const ElementEntry& e) { return !set_selected(e.Name, e.Catalogue); });
     const PassReport* formatter = report && report->error().empty() ? report.get() : nullptr;
     SearchPool pool(batch.Sets, plan, formatter, threads);
     const bool bySet = SATLIST.ReportBySatellite && report && report->may_list_by_set();
@@ -264,7 +264,7 @@ void ALLTRACKS(bool textOnly) {
         const auto now = std::chrono::steady_clock::now();
         if (cut.empty() && now - keysRead >= std::chrono::milliseconds(20)) {
             keysRead = now;
-            if (ESCPRESSED()) cut = "ESC";
+            if (esc_pressed()) cut = "ESC";
         }
         if (cut.empty() && platform::StopSignalHold::caught() != 0)
             cut = platform::signal_name(platform::StopSignalHold::caught());

@@ -26,7 +26,7 @@ void CUBICSUN(double jd0, double dur) {
     REGCUBE(dur, zs, SUNTABLE.ZA, SUNTABLE.ZB, SUNTABLE.ZC, SUNTABLE.ZD);
 }
 
-void SUNTABLEAT(double t, double& x, double& y, double& z) {
+void sun_table_at(double t, double& x, double& y, double& z) {
     x = cubic_at(SUNTABLE.XA, SUNTABLE.XB, SUNTABLE.XC, SUNTABLE.XD, t);
     y = cubic_at(SUNTABLE.YA, SUNTABLE.YB, SUNTABLE.YC, SUNTABLE.YD, t);
     z = cubic_at(SUNTABLE.ZA, SUNTABLE.ZB, SUNTABLE.ZC, SUNTABLE.ZD, t);

@@ -7,4 +7,4 @@
 void CUBICSUN(double jd0, double dur);
 
 // The Sun vector of SUNTABLE at t minutes after its reference date, Earth radii.
-void SUNTABLEAT(double t, double& x, double& y, double& z);
+void sun_table_at(double t, double& x, double& y, double& z);

@@ -26,11 +26,11 @@ class SlotObserver final : public PassObserver {
 public:
     explicit SlotObserver(int16_t slot) : slot_(slot) {}
 
-    bool abort_requested() override { return ESCPRESSED(); }
+    bool abort_requested() override { return esc_pressed(); }
 
     void new_day(int16_t year, int16_t month, int16_t day) override {
         if (slot_ > 0)
-            WRITECON(kIndent + ANSICODES.Cyan.str() + format_i(month, 2) + "/" + format_i(day, 2) + "/" +
+            write_con(kIndent + ANSICODES.Cyan.str() + format_i(month, 2) + "/" + format_i(day, 2) + "/" +
                      format_i(year, 4));
     }
 
@@ -38,11 +38,11 @@ public:
         if (slot_ == 0) return PassAnswer::Accept;
         const LocalStamp& t = pass.PeakLocal;
         // The question shows the date FINDDATE gives for the culmination's instant.
-        WRITECON(kIndent + ANSICODES.Green.str() + format_i(nint(pass.Peak.El), 2) + degree() + " pass found on " +
+        write_con(kIndent + ANSICODES.Green.str() + format_i(nint(pass.Peak.El), 2) + degree() + " pass found on " +
                  format_i(askMonth(pass), 2) + "-" + format_i(askDay(pass), 2) + "-" + format_i(askYear(pass), 4) +
                  " at " + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) + " - Accept ([Y]/N)? ");
         // While a script runs the pass is accepted without a question.
-        if (!KEYSCRIPT.ScriptLeft.blank() || YESNO(true)) return PassAnswer::Accept;
+        if (!KEYSCRIPT.ScriptLeft.blank() || yes_no(true)) return PassAnswer::Accept;
         CLEAREOP(24);
         return PassAnswer::Reject;
     }
@@ -76,9 +76,9 @@ void FINDPASS(int16_t slot, bool& found, bool& abort, PassRecord* record) {
         // A slot without a start of its own searches from the map instant, as its track is drawn.
         startJD = T.SatJD[slot] != 0.0 ? T.SatJD[slot] : SITETIME.JD;
         endJD = startJD + T.SearchDur;
-        WRITECON(kIndent + ANSICODES.Green.str() + "Searching for next pass of satellite #" + format_i(slot, 2) +
+        write_con(kIndent + ANSICODES.Green.str() + "Searching for next pass of satellite #" + format_i(slot, 2) +
                  ". Hit <ESC> to abort.");
-        WRITECON("");
+        write_con("");
     }
     // The Moon constraint needs the Sun too: a Moon in the Earth's umbra lights nothing.
     const bool sun = slot == 0 || L.SunCode || L.SunAtSite || L.MoonCode;
@@ -93,12 +93,12 @@ void FINDPASS(int16_t slot, bool& found, bool& abort, PassRecord* record) {
         case PassOutcome::Aborted:
             abort = true;
             if (slot == 0) return;
-            WRITECON(kIndent + ANSICODES.Yellow.str() + "Search aborted by user.");
+            write_con(kIndent + ANSICODES.Yellow.str() + "Search aborted by user.");
             DELAY(1.5f);
             return;
         case PassOutcome::Ended:
             if (slot == 0) return;
-            WRITECON(kIndent + ANSICODES.Green.str() +
+            write_con(kIndent + ANSICODES.Green.str() +
                      (found ? "No further passes found." : "No acceptable passes found during search interval."));
             DELAY(1.5f);
             return;

@@ -33,11 +33,11 @@ std::string near_earth_model_warning(const SatModel& m, std::string_view name, s
     return "Warning: " + who + ", " + std::to_string(minutes) + " min: " + model + " is near-earth only, use SGP4";
 }
 
-bool WARNNEARMODEL(const SatModel& m, std::string_view name, std::string_view norad) {
+bool warn_near_model(const SatModel& m, std::string_view name, std::string_view norad) {
     const std::string text = near_earth_model_warning(m, name, norad);
     if (text.empty()) return false;
     if (!g_warned.insert(TRACKTIME.Model.str() + "|" + trimmed(norad) + "|" + trimmed(name)).second) return false;
-    WRITECON(std::string(10, ' ') + ANSICODES.Yellow.str() + text + ANSICODES.White.str());
+    write_con(std::string(10, ' ') + ANSICODES.Yellow.str() + text + ANSICODES.White.str());
     SCREENCOLOR(colour::Yellow);
     OUTPUT1(0, 0, text);
     return true;

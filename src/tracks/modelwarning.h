@@ -13,4 +13,4 @@ std::string near_earth_model_warning(const SatModel& m, std::string_view name, s
 
 // Shows that warning once per set and model in a run: in yellow on the console and on the message line
 // of the graphics screen. True when it was shown now.
-bool WARNNEARMODEL(const SatModel& m, std::string_view name, std::string_view norad);
+bool warn_near_model(const SatModel& m, std::string_view name, std::string_view norad);

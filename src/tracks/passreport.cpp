@@ -25,14 +25,14 @@ Format format_of(const std::string& path) {
     return Format::Text;
 }
 
-void warn(const std::string& text) { WRITECON(" " + ANSICODES.Yellow.str() + text + ANSICODES.White.str()); }
+void warn(const std::string& text) { write_con(" " + ANSICODES.Yellow.str() + text + ANSICODES.White.str()); }
 
 // The list named by MagFile; a name that does not lead to a readable list is reported, and the
 // report goes on without magnitudes.
 StdMagnitudes magnitudes() {
     StdMagnitudes mags;
     if (SATLIST.MagFile.blank()) return mags;
-    const std::string path = MAGFILEPATH();
+    const std::string path = mag_file_path();
     if (path.empty() || !mags.load(path)) {
         warn("Magnitude file " + SATLIST.MagFile.str() + " not found; the report gives no magnitudes.");
         return mags;

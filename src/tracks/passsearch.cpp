@@ -152,7 +152,7 @@ double PassSearch::jd_at(double clock_sec) const {
     return (day0_ + day) + (sec / 240.0 - site_.ZoneDeg) / 360.0;
 }
 
-// The sidereal time of LOCALSIDEREAL, carried on from the clock's first midnight at its rate (its
+// The sidereal time of local_sidereal, carried on from the clock's first midnight at its rate (its
 // quadratic term changes it by less than 1e-8 degrees over a year).
 double PassSearch::lst_at(double clock_sec, double) const {
     const double x = lst0_ + clock_sec * kSiderealDegPerSecExact;
@@ -201,7 +201,7 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         ++counters_.Interpolated;
     } else {
         if (!take_ahead(clock_sec, s.sat)) {
-            PROPAGATE(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
+            propagate(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
             if (error_code_ != 0) throw PropagationFailed{};
             const auto& st = sat_.State;
             s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
@@ -252,7 +252,7 @@ void PassSearch::propagate_ahead(const double* at, std::size_t n) {
     n = std::min(n, kAhead);
     for (std::size_t i = 0; i < n; ++i) ts[i] = (jd_at(at[i]) - epoch_jd_) * 1440.0;
     int16_t err = 0;
-    const std::size_t good = PROPAGATE_MANY(sat_, iflag_, ts, n, out, err);
+    const std::size_t good = propagate_many(sat_, iflag_, ts, n, out, err);
     settle_ahead();
     ahead_count_ = good;
     for (std::size_t i = 0; i < good; ++i)
@@ -896,9 +896,9 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
     pass_.ClockHours = site_.ZoneDeg / 15.0;
     if (site_.NamedZone) {
         // Summer time: the zone and the clock readings are those of the pass's own instants.
-        pass_.ZoneHours = ZONEHOURS(peak.jd);
+        pass_.ZoneHours = zone_hours(peak.jd);
         pass_.ClockHours = SETTINGS.LocalStart ? pass_.ZoneHours : 0.0;
-        auto at = [](double jd) { return local_stamp(jd, SETTINGS.LocalStart ? ZONEHOURS(jd) * 15.0 : 0.0); };
+        auto at = [](double jd) { return local_stamp(jd, SETTINGS.LocalStart ? zone_hours(jd) * 15.0 : 0.0); };
         pass_.RiseLocal = at(pass_.Rise.JD);
         pass_.PeakLocal = at(pass_.Peak.JD);
         pass_.EndLocal = at(pass_.End.JD);
@@ -985,7 +985,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     FINDDATE(start_jd + site_.ZoneDeg / 360.0, year0_, month0_, day0_of_month_, hours);
     day0_ = JULIAN(year0_, month0_, day0_of_month_);
     announced_day_ = 0;
-    lst0_ = LOCALSIDEREAL(day0_ - site_.ZoneDeg / 360.0, -site_.ZoneDeg, site_.SiteLong);
+    lst0_ = local_sidereal(day0_ - site_.ZoneDeg / 360.0, -site_.ZoneDeg, site_.SiteLong);
     start_sec_ = nint(hours * 3600.0);
     // The last second of the clock less than half a second past the end.
     const double end_limit = end_jd + 0.5 * kSecond;

@@ -31,21 +31,21 @@ int16_t dot_colour(int16_t light) { return light == 2 ? colour::LightRed : colou
 
 }  // namespace
 
-bool SATNOWPLACE(int16_t slot, double jd, SatNowPlace& place) {
+bool sat_now_place(int16_t slot, double jd, SatNowPlace& place) {
     place = SatNowPlace{};
     const double start = SATTIMES.SatJD[slot] != 0.0 ? SATTIMES.SatJD[slot] : SITETIME.JD;
     place.inWindow = jd >= start - 1e-9 && jd <= start + SATTIMES.SatDur[slot] / 24.0 + 1e-9;
 
     const double epoch = JULIAN(SATMODEL.State.EpochYear, 1, 0) + SATMODEL.State.EpochDay;
     int16_t iflag = 1, ierr = 0;
-    PROPAGATE(SATMODEL, iflag, (jd - epoch) * 1440.0, ierr);
+    propagate(SATMODEL, iflag, (jd - epoch) * 1440.0, ierr);
     if (ierr != 0) return false;
     const double x = SATMODEL.State.X, y = SATMODEL.State.Y, z = SATMODEL.State.Z;
 
     // UT time of day in degrees, as the track's start takes it.
     double u = (jd - 0.5 - std::floor(jd - 0.5)) * 360.0;
-    const double lst = LOCALSIDEREAL(jd, u, SITETIME.SiteLong);
-    TRACKPLACE(x, y, z, jd, lst, place.lon, place.lat, place.range);
+    const double lst = local_sidereal(jd, u, SITETIME.SiteLong);
+    track_place(x, y, z, jd, lst, place.lon, place.lat, place.range);
 
     place.visible = true;
     if (MAPATTRIB.Projection == ProjectionKind::Stereographic) {
@@ -63,27 +63,27 @@ bool SATNOWPLACE(int16_t slot, double jd, SatNowPlace& place) {
     auto& pb = POINTBUF;
     pb.PtLon[1] = place.lon;
     pb.PtLat[1] = place.lat;
-    TRACKPROJECT(1);
+    track_project(1);
     place.ix = pb.PtX[1];
     place.iy = pb.PtY[1];
     place.onMap = ONGRAPH(place.ix, place.iy);
     return true;
 }
 
-void SATNOW(int16_t slot) {
+void sat_now(int16_t slot) {
     SatNowPlace p;
-    if (!SATNOWPLACE(slot, SITETIME.JD, p) || !p.inWindow || !p.visible || !p.onMap) return;
+    if (!sat_now_place(slot, SITETIME.JD, p) || !p.inWindow || !p.visible || !p.onMap) return;
     const std::string name(SATLIST.SatName[slot].trimmed());
     const int16_t before = screen_colour();
     const int16_t colour = dot_colour(p.light);
-    INK(colour);
+    pen_ink(colour);
     const double x = XCRT(p.ix), y = YCRT(p.iy);
-    PENLIFT();
-    PENCIRCLE(p.ix, p.iy, {kDotPlot, kDotPage}, Fill::Solid);
+    pen_lift();
+    pen_circle(p.ix, p.iy, {kDotPlot, kDotPage}, Fill::Solid);
     // The dot is kept clear of the labels placed after it. Its name, which tells the dots of the
     // tracks apart, is kept as the track's own labels are: placed now, to the right of the dot or,
     // when the track's time tags have taken that place, along or beside it, and never left out.
-    MARKDISC(x, y, kDotPage, -100.0, MarkKind::Body);
+    mark_disc(x, y, kDotPage, -100.0, MarkKind::Body);
     LabelRequest q;
     q.cls = LabelClass::Track;
     q.mag = -100.0;
@@ -91,11 +91,11 @@ void SATNOW(int16_t slot) {
     q.objY = y;
     q.objR = kDotPage;
     q.screen.push_back({colour, kNamePage, static_cast<float>(x + 1.5 * kDotPage), static_cast<float>(y - 0.4 * kNamePage), name});
-    if (PLOTFILEOPEN()) {
+    if (plot_file_open()) {
         MOVEPEN(p.ix - kNameGap, p.iy + kNameGap / 2);
         q.plot = true;
-        q.plotLabels.push_back(LABELHERE(name, LabelRole::Name));
+        q.plotLabels.push_back(label_here(name, LabelRole::Name));
     }
-    PUTLABEL(q);
-    INK(before);
+    put_label(q);
+    pen_ink(before);
 }

@@ -27,7 +27,7 @@ std::string_view no_leading_zeros(std::string_view s) {
 
 }  // namespace
 
-bool SET_SELECTED(std::string_view name, std::string_view catalogue) {
+bool set_selected(std::string_view name, std::string_view catalogue) {
     const std::vector<std::string>& filter = SEARCHRUN.SetFilter;
     if (filter.empty()) return true;
     const std::string n = upper(name);

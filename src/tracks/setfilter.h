@@ -5,4 +5,4 @@
 
 // True when SEARCHRUN.SetFilter is empty, or when one of its entries is all digits and equals the
 // catalogue number (leading zeros and blanks aside), or occurs in the name in any case.
-bool SET_SELECTED(std::string_view name, std::string_view catalogue);
+bool set_selected(std::string_view name, std::string_view catalogue);

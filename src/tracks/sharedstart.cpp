@@ -9,18 +9,18 @@ namespace {
 constexpr double kSameInstant = 2e-6;  // days: a start saved in the configuration's six decimals
 }  // namespace
 
-bool FOLLOWSMAP(int k) {
+bool follows_map(int k) {
     const double jd = SATTIMES.SatJD[k];
     return jd == 0.0 || std::fabs(jd - SATTIMES.SharedJD) < kSameInstant;
 }
 
-void FOLLOWMAP() {
+void follow_map() {
     for (int k = 0; k <= 11; ++k)
-        if (FOLLOWSMAP(k)) SATTIMES.SatJD[k] = SITETIME.JD;
+        if (follows_map(k)) SATTIMES.SatJD[k] = SITETIME.JD;
     SATTIMES.SharedJD = SITETIME.JD;
 }
 
-void JOINMAP(int k) {
+void join_map(int k) {
     SATTIMES.SatJD[k] = SITETIME.JD;
-    if (SATTIMES.SharedJD != SITETIME.JD) FOLLOWMAP();
+    if (SATTIMES.SharedJD != SITETIME.JD) follow_map();
 }

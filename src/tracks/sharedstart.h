@@ -5,10 +5,10 @@
 // True when the start of slot k (0 the all-satellite search, 1..10 the slots, 11 the start of new
 // slots) follows the map: it is not set, or it is the instant the followers were last moved to
 // (SATTIMES.SharedJD, to the 0.2 s that a saved configuration keeps).
-bool FOLLOWSMAP(int k);
+bool follows_map(int k);
 
 // Moves every start that follows the map to the map instant SITETIME.JD, which becomes SharedJD.
-void FOLLOWMAP();
+void follow_map();
 
 // Makes slot k's start follow the map again: the map instant.
-void JOINMAP(int k);
+void join_map(int k);

@@ -62,7 +62,7 @@ std::optional<double> StdMagnitudes::find(std::string_view norad) const {
     return it->second;
 }
 
-std::string MAGFILEPATH() { return platform::find_data_file(SATLIST.MagFile.str()).path; }
+std::string mag_file_path() { return platform::find_data_file(SATLIST.MagFile.str()).path; }
 
 std::optional<double> sphere_magnitude(double stdMag, double rangeKm, double phaseDeg) {
     if (!(rangeKm > 0)) return std::nullopt;

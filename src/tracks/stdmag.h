@@ -32,7 +32,7 @@ private:
 
 // Path of the magnitude list named by SATLIST.MagFile, looked up by platform::find_data_file (a relative
 // name in the current folder, then in the data folder). Empty when MagFile is blank or found nowhere.
-std::string MAGFILEPATH();
+std::string mag_file_path();
 
 // Apparent magnitude of a diffusely reflecting sphere of standard magnitude stdMag seen at rangeKm with
 // phase angle phaseDeg (Sun-satellite-observer, degrees):

@@ -15,15 +15,15 @@ void EXTENDTRACK(bool wrapok, bool& offgraph) {
     if (offgraph) {
         int32_t bx = 0, by = 0;
         FINDBORDER(ix2, iy2, ix1, iy1, bx, by);
-        PENSTROKEAT(bx, by);
+        pen_stroke_at(bx, by);
         offgraph = false;
     } else if (wrapok && std::abs(ix2 - ix1) > nint(PAGEFRAME.Width * 0.5)) {
         const int32_t y = (iy1 + iy2) / 2;
         const bool rightFirst = ix1 < PAGEFRAME.CenterX;  // XMin is the right-hand side of the screen
-        PENLINETO(rightFirst ? PAGEFRAME.XMin : PAGEFRAME.XMax, y);
-        PENSTROKEAT(rightFirst ? PAGEFRAME.XMax : PAGEFRAME.XMin, y);
+        pen_line_to(rightFirst ? PAGEFRAME.XMin : PAGEFRAME.XMax, y);
+        pen_stroke_at(rightFirst ? PAGEFRAME.XMax : PAGEFRAME.XMin, y);
     }
-    PENLINETO(ix2, iy2);
+    pen_line_to(ix2, iy2);
 }
 
 void PLOTTICK(int32_t seconds) {
@@ -35,6 +35,6 @@ void PLOTTICK(int32_t seconds) {
     const double k = 40.0 / std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
     pb.PtX[3] = pb.PtX[2] + static_cast<int32_t>(nint(k * dy));
     pb.PtY[3] = pb.PtY[2] - static_cast<int32_t>(nint(k * dx));
-    PENLINETO(pb.PtX[3], pb.PtY[3]);
-    PENSTROKEAT(pb.PtX[2], pb.PtY[2]);
+    pen_line_to(pb.PtX[3], pb.PtY[3]);
+    pen_stroke_at(pb.PtX[2], pb.PtY[2]);
 }

@@ -43,12 +43,12 @@ void ERRORMSG(int16_t code, int16_t slot) {
 }
 
 void propagation_error_message(int16_t code, const std::string& norad, bool onGraphics) {
-    const std::string text = std::string(PROPERRTEXT(code)) + " - Norad #" + norad;
+    const std::string text = std::string(prop_err_text(code)) + " - Norad #" + norad;
     if (onGraphics) {
-        INK(colour::LightRed);
-        OUTPUT1(1, PROPERRCOLUMN(code), text);
+        pen_ink(colour::LightRed);
+        OUTPUT1(1, prop_err_column(code), text);
     } else {
-        WRITECON(" " + std::string(ANSICODES.Red.view()) + " " + text);
+        write_con(" " + std::string(ANSICODES.Red.view()) + " " + text);
     }
     // The pause lets a watcher read the message; a headless or scripted run has none to wait for.
     if (platform::window_is_open() && KEYSCRIPT.ScriptLeft.blank()) DELAY(1.5f);

@@ -154,7 +154,7 @@ Trajectory read_trajectory(double& D) {
             if (p == std::string::npos) break;
             const std::size_t e = std::min(line.find_first_of(" \t,", p), line.size());
             double x = 0;
-            if (n == 4 || !READREAL(std::string_view(line).substr(p, e - p), x)) bad = true;
+            if (n == 4 || !free_read_real(std::string_view(line).substr(p, e - p), x)) bad = true;
             else v[n++] = x;
             p = e;
         }
@@ -213,14 +213,14 @@ bool propagate_samples(int16_t slot, double D, bool& abort) {
     double ts[kEscapePollPoints];
     StateVector states[kEscapePollPoints];
     for (long k = 0; k <= K + 3;) {
-        if (k % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+        if (k % kEscapePollPoints == kEscapePollPoints - 1 && esc_pressed()) {
             abort = true;
             return false;
         }
         const long end = std::min(K + 4, (k + 1) / kEscapePollPoints * kEscapePollPoints + kEscapePollPoints - 1);
         const auto n = static_cast<std::size_t>(end - k);
         for (std::size_t i = 0; i < n; ++i) ts[i] = ts0 + static_cast<double>(k + static_cast<long>(i) - 1) * c;
-        const std::size_t good = PROPAGATE_MANY(model, g.iflag, ts, n, states, g.ierr);
+        const std::size_t good = propagate_many(model, g.iflag, ts, n, states, g.ierr);
         for (std::size_t i = 0; i < good; ++i) {
             const StateVector& v = states[i];
             if (!write_sample({static_cast<double>(k + static_cast<long>(i) - 1) * c, v.x, v.y, v.z})) {
@@ -268,10 +268,10 @@ bool time_label(double jd, double zt, int16_t slot) {
 
 void tag(double jd, double zt, int16_t slot) {
     const auto& pb = POINTBUF;
-    PENCIRCLEHERE(pb.PtX[2], pb.PtY[2], {20, 0.03});
-    PENLIFT();
+    pen_circle_here(pb.PtX[2], pb.PtY[2], {20, 0.03});
+    pen_lift();
     const bool placed = time_label(jd, zt, slot);
-    PENLOWER();
+    pen_lower();
     if (!g.fullLabel) g.fullLabel = placed;
 }
 
@@ -281,8 +281,8 @@ void start_stretch(double jd, double zt, int16_t slot) {
     const int32_t ix = pb.PtX[1], iy = pb.PtY[1];
     if (ONGRAPH(ix, iy)) {
         g.offMap = false;
-        INK(colour::LightGreen);
-        PENCIRCLE(ix, iy, {40, 0.04}, Fill::Outline);
+        pen_ink(colour::LightGreen);
+        pen_circle(ix, iy, {40, 0.04}, Fill::Outline);
         int16_t year = 0, month = 0, day = 0;
         double hours = 0;
         FINDDATE(jd + zt, year, month, day, hours);
@@ -290,7 +290,7 @@ void start_stretch(double jd, double zt, int16_t slot) {
         bool placed = false;
         LABELTRACK(ix, iy, ix, iy, 1, g.label.view(), track_norad(slot), placed);
         g.fullLabel = placed;
-        PENLOWER();
+        pen_lower();
     } else {
         g.offMap = true;
     }
@@ -304,19 +304,19 @@ void draw_to_border() {
     const auto& pb = POINTBUF;
     int32_t bx = 0, by = 0;
     FINDBORDER(pb.PtX[1], pb.PtY[1], pb.PtX[2], pb.PtY[2], bx, by);
-    PENLINETO(bx, by);
-    PENLIFT();
+    pen_line_to(bx, by);
+    pen_lift();
 }
 
 void end_stretch(bool wrapok, double jd, double zt, int16_t slot) {
     const auto& pb = POINTBUF;
     project(2);
-    INK(static_cast<int16_t>(12 - 3 * g.shadow));
+    pen_ink(static_cast<int16_t>(12 - 3 * g.shadow));
     if (ONGRAPH(pb.PtX[2], pb.PtY[2])) {
         EXTENDTRACK(wrapok, g.offMap);
-        INK(colour::LightGreen);
+        pen_ink(colour::LightGreen);
         g.haveLastTag = false;
-        PENCIRCLE(pb.PtX[2], pb.PtY[2], {40, 0.04}, Fill::Outline);
+        pen_circle(pb.PtX[2], pb.PtY[2], {40, 0.04}, Fill::Outline);
         time_label(jd, zt, slot);
     } else if (!g.offMap) {
         draw_to_border();
@@ -326,11 +326,11 @@ void end_stretch(bool wrapok, double jd, double zt, int16_t slot) {
 void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t sec) {
     const auto& pb = POINTBUF;
     project(2);
-    INK(static_cast<int16_t>(12 - 3 * g.shadow));
+    pen_ink(static_cast<int16_t>(12 - 3 * g.shadow));
     const int32_t ix = pb.PtX[2], iy = pb.PtY[2];
     if (ONGRAPH(ix, iy)) {
         EXTENDTRACK(wrapok, g.offMap);
-        INK(colour::LightGreen);
+        pen_ink(colour::LightGreen);
         const int16_t tagRes = TRACKTIME.TagRes;
         if (tagRes <= 0) {
             const double dx = (ix - g.lastTagX) / 1000.0, dy = (iy - g.lastTagY) / 1000.0;
@@ -349,7 +349,7 @@ void continue_stretch(bool wrapok, double jd, double zt, int16_t slot, int32_t s
         }
     } else if (!g.offMap) {
         draw_to_border();
-        if (PLOTFILEOPEN()) g.fullLabel = false;
+        if (plot_file_open()) g.fullLabel = false;
         g.offMap = true;
     }
 }
@@ -408,7 +408,7 @@ void draw_track(const TrackSubject& subject, bool& abort) {
     TRACKS(0, abort);
 }
 
-void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range) {
+void track_place(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range) {
     const bool stereo = MAPATTRIB.Projection == ProjectionKind::Stereographic;
     double ra = 0, dec = 0;
     TOPOCENTRIC(x, y, z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, range);
@@ -423,7 +423,7 @@ void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon
     }
 }
 
-void TRACKPROJECT(int16_t j) { project(j); }
+void track_project(int16_t j) { project(j); }
 
 bool TRACKCOEFF() {
     auto& w = WINDOWINDEX;
@@ -460,7 +460,7 @@ TrackStart track_start(int16_t slot, int32_t trackRes) {
     const bool rocket = slot < 0;
     TrackStart st;
     // The zone's offset at the track's start, summer time included (a track lasts hours, not seasons).
-    const double zone = ZONEHOURS(rocket || SATTIMES.SatJD[slot] == 0.0 ? SITETIME.JD : SATTIMES.SatJD[slot]);
+    const double zone = zone_hours(rocket || SATTIMES.SatJD[slot] == 0.0 ? SITETIME.JD : SATTIMES.SatJD[slot]);
     st.zs = SETTINGS.LocalStart ? zone * 15.0 : 0.0;
     st.zsec = SETTINGS.LocalStart ? 0 : zone * 3600;
     st.zt = SETTINGS.LocalTag ? zone / 24.0 : 0.0;
@@ -487,7 +487,7 @@ TrackStart track_start(int16_t slot, int32_t trackRes) {
     s = s / trackRes * trackRes;
     const double u0 = s / 240.0 - st.zs;
     g.JD0 = date0 + u0 / 360.0;
-    g.LST0 = LOCALSIDEREAL(g.JD0, u0, SITETIME.SiteLong);
+    g.LST0 = local_sidereal(g.JD0, u0, SITETIME.SiteLong);
     st.second = s;
     return st;
 }
@@ -527,7 +527,7 @@ bool open_window() {
 bool window_to(double t, bool rocket, double D) {
     const auto& tw = TRACKWINDOW;
     while (t > tw.T[WINDOWINDEX.Third]) {
-        if (ESCPRESSED()) return false;
+        if (esc_pressed()) return false;
         if (rocket && tw.T[WINDOWINDEX.Newest] == D) break;
         if (!TRACKCOEFF()) break;
     }
@@ -583,7 +583,7 @@ void draw_points(int16_t slot, const TrackStart& st, int32_t trackRes, double D,
     auto& pb = POINTBUF;
 
     for (long n = 0; n < N; ++n) {
-        if (n % kEscapePollPoints == kEscapePollPoints - 1 && ESCPRESSED()) {
+        if (n % kEscapePollPoints == kEscapePollPoints - 1 && esc_pressed()) {
             abort = true;
             return;
         }
@@ -603,7 +603,7 @@ void draw_points(int16_t slot, const TrackStart& st, int32_t trackRes, double D,
 
         double range = 0;
         const int16_t j = g.prevVisible ? 2 : 1;
-        TRACKPLACE(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
+        track_place(x, y, z, jd, lst, pb.PtLon[j], pb.PtLat[j], range);
 
         bool visible = !stereo || in_view(rocket, pb.PtLat[j], range);
         if (t + h > D) visible = false;  // the last point closes the stretch
@@ -635,7 +635,7 @@ void TRACKS(int16_t slot, bool& abort) {
     abort = false;
     g = TrackState{};
     if (slot > 10) return;  // no such slot
-    PENLIFT();
+    pen_lift();
     // A resolution of 0 or less (possible only from a configuration file) falls back to the default.
     const int32_t trackRes = TRACKTIME.TrackRes > 0 ? TRACKTIME.TrackRes : TrackTimeRec{}.TrackRes;
     const TrackStart start = track_start(slot, trackRes);

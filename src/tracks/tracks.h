@@ -10,7 +10,7 @@
 #include "state/fixedtext.h"
 
 // Loads the element set of satellite slot 1..10 into SATMODEL, the satellite that TRACKS, FINDPASS and
-// SATNOW work on (SELECTELEMS).
+// sat_now work on (SELECTELEMS).
 void select_slot_model(int16_t slot);
 
 // Draws the track of satellite slot 1..10 (after select_slot_model), of the all-satellite search slot 0, or
@@ -34,9 +34,9 @@ void draw_track(const TrackSubject& subject, bool& abort);
 // hours and declination in degrees, precessed when the map equinox is not the date's; on a horizon
 // map azimuth and elevation in degrees); range in Earth radii. The track and the satellite marks
 // share it.
-void TRACKPLACE(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range);
-// Projects POINTBUF entry j (lon, lat as TRACKPLACE gives them) into its plot units.
-void TRACKPROJECT(int16_t j);
+void track_place(double x, double y, double z, double jd, double lst, double& lon, double& lat, double& range);
+// Projects POINTBUF entry j (lon, lat as track_place gives them) into its plot units.
+void track_project(int16_t j);
 
 // Advances the sample window by one record of the scratch file (the oldest slot takes it) and
 // recomputes the three cubics of TRACKWINDOW. False when the scratch file has no further record;

@@ -53,7 +53,7 @@ bool looks_like_html(std::string_view body, std::string_view contentType) {
 
 SourceSet source_set(ElementEntry&& e) {
     SourceSet s;
-    s.EpochJD = element_epoch_jd(EPOCHYEAR(e.Fields.Year), e.Fields.EpochDay);
+    s.EpochJD = element_epoch_jd(epoch_year(e.Fields.Year), e.Fields.EpochDay);
     s.Entry = std::move(e);
     return s;
 }

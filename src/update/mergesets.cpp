@@ -55,7 +55,7 @@ std::string csv_text(const std::vector<SourceSet>& sets) {
     for (const SourceSet& s : sets) {
         const ElementFields& f = s.Entry.Fields;
         out += csv_field(trim_right(s.Entry.Name)) + "," + std::to_string(f.Norad) + "," +
-               omm_epoch(EPOCHYEAR(f.Year), f.EpochDay) + "," + number(f.MeanMotion) + "," + number(f.Ecc) + "," +
+               omm_epoch(epoch_year(f.Year), f.EpochDay) + "," + number(f.MeanMotion) + "," + number(f.Ecc) + "," +
                number(f.Incl) + "," + number(f.Node) + "," + number(f.ArgPerigee) + "," + number(f.MeanAnomaly) +
                "," + std::to_string(f.EphemType) + "," + number(f.BStar) + "," + number(f.NDot2) + "," +
                number(f.NDDot6) + "\n";

@@ -21,9 +21,9 @@ TEST(PlanetMag, AgreesWithPyEphem) {
     };
     for (const auto& c : cases) {
         double r = 0, i = 0;
-        PHASEGEOMETRY(c.delta, c.sun, c.elong, r, i);
+        phase_geometry(c.delta, c.sun, c.elong, r, i);
         EXPECT_NEAR(r, c.r, 2e-4) << c.code << " " << c.elong;
-        EXPECT_NEAR(PLANETMAG(static_cast<int16_t>(c.code), r, c.delta, i), c.mag, 0.3) << c.code << " " << c.elong;
+        EXPECT_NEAR(planet_mag(static_cast<int16_t>(c.code), r, c.delta, i), c.mag, 0.3) << c.code << " " << c.elong;
     }
-    EXPECT_EQ(PLANETMAG(3, 1, 1, 0), 99.0);
+    EXPECT_EQ(planet_mag(3, 1, 1, 0), 99.0);
 }

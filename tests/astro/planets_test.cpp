@@ -116,7 +116,7 @@ TEST(PlanetTables, PlutoSeriesHoldsEveryPublishedTerm) {
 // agree to about half an arcsecond.
 TEST(FindHelio, PlutoAgreesWithTheJ2000TheoryAt1992October13) {
     double lon, lat, r;
-    FINDHELIO(9, 2448908.5 - 2415020.0, lon, lat, r);
+    find_helio(9, 2448908.5 - 2415020.0, lon, lat, r);
     EXPECT_NEAR(lon, 232.04077, 0.0002);
     EXPECT_NEAR(lat, 14.59334, 0.0002);
     EXPECT_NEAR(r, 29.711383, 2e-5);
@@ -188,7 +188,7 @@ TEST(FindPlanet, TakesThePlanetOneLightTimeEarlierAndTheEarthAtTheInstant) {
     const double ex = -sun.SunDist * std::cos(sun.SunLong * d2r), ey = -sun.SunDist * std::sin(sun.SunLong * d2r);
     auto geocentric = [&](int16_t code, double when, double& lon, double& lat, double& dist) {
         double lh, bh, r;
-        FINDHELIO(code, when, lh, bh, r);
+        find_helio(code, when, lh, bh, r);
         const double x = r * std::cos(bh * d2r) * std::cos(lh * d2r) - ex;
         const double y = r * std::cos(bh * d2r) * std::sin(lh * d2r) - ey;
         const double z = r * std::sin(bh * d2r);
@@ -228,7 +228,7 @@ TEST(FindPlanet, InvalidCodesGiveZeros) {
         EXPECT_EQ(lon, 0.0);
         EXPECT_EQ(lat, 0.0);
         EXPECT_EQ(dist, 0.0);
-        FINDHELIO(code, 0.0, lon, lat, dist);
+        find_helio(code, 0.0, lon, lat, dist);
         EXPECT_EQ(dist, 0.0);
     }
 }

@@ -51,7 +51,7 @@ TEST(Precess, SameEpochIsTheIdentity) {
 // same epochs reuses the cached angles; a new target recomputes them.
 TEST(Precess, OneCenturyAndTheCache) {
     setEquinox(2451545.0 + 36525.0);
-    const long before = PRECESSEVALCOUNT();
+    const long before = precess_eval_count();
     double ra = 0.0, dec = 0.0;
     PRECESS(ra, dec, 2451545.0, ra, dec);
     EXPECT_NEAR(ra / kArcsec / 15.0, 307.599, 0.0005);
@@ -60,10 +60,10 @@ TEST(Precess, OneCenturyAndTheCache) {
     PRECESS(0.0, 0.0, 2451545.0, ra2, dec2);
     EXPECT_EQ(ra2, ra);
     EXPECT_EQ(dec2, dec);
-    EXPECT_EQ(PRECESSEVALCOUNT(), before + 1);
+    EXPECT_EQ(precess_eval_count(), before + 1);
     setEquinox(2451545.0);
     PRECESS(ra, dec, 2451545.0, ra2, dec2);
-    EXPECT_EQ(PRECESSEVALCOUNT(), before + 2);
+    EXPECT_EQ(precess_eval_count(), before + 2);
     EXPECT_NEAR(ra2, ra, 1e-14);  // not the stale angles
 }
 

@@ -45,8 +45,8 @@ TEST(TimeZone, OffsetAtAnInstant) {
     for (const Case& c : cases) {
         SETTINGS.Zone = c.fixed;
         SETTINGS.ZoneName = c.name;
-        EXPECT_DOUBLE_EQ(ZONEHOURS(c.jd), c.hours) << c.name << " " << c.jd;
-        EXPECT_EQ(ZONELABEL(c.jd), c.label) << c.name << " " << c.jd;
+        EXPECT_DOUBLE_EQ(zone_hours(c.jd), c.hours) << c.name << " " << c.jd;
+        EXPECT_EQ(zone_label_at(c.jd), c.label) << c.name << " " << c.jd;
     }
 }
 
@@ -65,10 +65,10 @@ TEST(TimeZone, ClockReadingsAroundTheChanges) {
         {jd_of(2018, 3, 11, 2.5), jd_of(2018, 3, 11, 9.5)},  // skipped: read on UTC-7
         {jd_of(2018, 11, 4, 1.5), jd_of(2018, 11, 4, 7.5)},  // repeated: the first, on UTC-6
     };
-    for (const Case& c : cases) EXPECT_NEAR(MAPCLOCKTOUT(c.local), c.ut, 1e-9) << c.local;
+    for (const Case& c : cases) EXPECT_NEAR(map_clock_to_ut(c.local), c.ut, 1e-9) << c.local;
     SETTINGS.LocalStart = false;
-    EXPECT_DOUBLE_EQ(MAPCLOCKTOUT(cases[0].local), cases[0].local);
-    EXPECT_DOUBLE_EQ(MAPCLOCKOFFSET(cases[0].local), 0.0);
+    EXPECT_DOUBLE_EQ(map_clock_to_ut(cases[0].local), cases[0].local);
+    EXPECT_DOUBLE_EQ(map_clock_offset(cases[0].local), 0.0);
 }
 
 // The map instant from a zone-time date and time: January on UTC-7, July on UTC-6; the fixed zone of
@@ -103,9 +103,9 @@ TEST(TimeZone, UnknownNamesAreRefused) {
     SETTINGS.ZoneName = "";
     SETTINGS.Zone = -8.0;
     for (const char* name : {"America/Nowhere", "america/denver", "", "../../etc/passwd", "Denver"})
-        EXPECT_FALSE(SETZONENAME(name, 2458120.5)) << name;
+        EXPECT_FALSE(set_zone_name(name, 2458120.5)) << name;
     EXPECT_TRUE(SETTINGS.ZoneName.blank());
     EXPECT_EQ(SETTINGS.Zone, -8.0);
-    EXPECT_TRUE(SETZONENAME("Europe/Zurich", jd_of(2018, 7, 1, 0)));
+    EXPECT_TRUE(set_zone_name("Europe/Zurich", jd_of(2018, 7, 1, 0)));
     EXPECT_EQ(SETTINGS.Zone, 2.0);
 }

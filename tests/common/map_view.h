@@ -1,5 +1,5 @@
 // One map set up for the tests and benchmarks: its centre and field, turned into its geometry by the
-// driver's own MAPGEOMETRY.
+// driver's own map_geometry.
 #pragma once
 
 #include "driver/geometry.h"
@@ -32,7 +32,7 @@ inline void set_map_view(ProjectionKind kind, double lon, double lat, double fov
         MAPATTRIB.Dec = lat;
         (kind == ProjectionKind::Rectangular ? MAPATTRIB.RFOV : MAPATTRIB.PFOV) = fov;
     }
-    MAPGEOMETRY();
+    map_geometry();
 }
 
 }  // namespace vsptest

@@ -47,7 +47,7 @@ TEST(UserConfig, FromXdgConfigHomeElseHome) {
     };
     for (const Case& c : cases) {
         const EnvVar xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
-        EXPECT_EQ(USERCFGPATH(), c.path) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(user_cfg_path(), c.path) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
 }
 
@@ -60,16 +60,16 @@ TEST(UserConfig, CurrentFolderFirstThenTheUsersFileMadeOnFirstSave) {
     const EnvVar xdg("XDG_CONFIG_HOME", nullptr), home("HOME", dir.c_str());
     const fs::path user = dir / ".config" / "vespra" / "VESPRA.CFG";
 
-    ASSERT_EQ(DEFAULTCFGPATH(), user.string());
-    SETCFGPATH(DEFAULTCFGPATH());
+    ASSERT_EQ(default_cfg_path(), user.string());
+    set_cfg_path(default_cfg_path());
     EXPECT_EQ(SETTINGS.CfgFile, "~/.config/vespra/VESPRA.CFG");  // shown from the home folder
-    EXPECT_EQ(CFGFILEPATH(), user.string());
-    SETCFGPATH("~/.config/vespra/VESPRA.CFG");  // typed as shown
-    EXPECT_EQ(CFGFILEPATH(), user.string());
+    EXPECT_EQ(cfg_file_path(), user.string());
+    set_cfg_path("~/.config/vespra/VESPRA.CFG");  // typed as shown
+    EXPECT_EQ(cfg_file_path(), user.string());
 
     // The folder does not exist yet: the first save makes it.
     read_config("SiteName=Saved Site\nLat=40\nLong=-105\n");
-    SETCFGPATH(user.string());
+    set_cfg_path(user.string());
     ASSERT_TRUE(SAVECONFIG());
     ASSERT_TRUE(fs::is_regular_file(user));
     SETTINGS.SiteName = "Other";
@@ -82,10 +82,10 @@ TEST(UserConfig, CurrentFolderFirstThenTheUsersFileMadeOnFirstSave) {
 
     // A VESPRA.CFG of the current folder comes first.
     write_file("VESPRA.CFG", "SiteName=Here\n");
-    EXPECT_EQ(DEFAULTCFGPATH(), "VESPRA.CFG");
+    EXPECT_EQ(default_cfg_path(), "VESPRA.CFG");
 
     // A named file's missing folder is not made.
-    SETCFGPATH((dir / "nowhere" / "a.cfg").string());
+    set_cfg_path((dir / "nowhere" / "a.cfg").string());
     EXPECT_FALSE(SAVECONFIG());
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
     fs::current_path(here);

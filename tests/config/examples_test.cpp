@@ -30,7 +30,7 @@ TEST(Examples, ReadCleanlyFromTheSourceTree) {
         drain_keys();
         EXPECT_TRUE(cap.plain_lines().empty()) << name << ": " << cap.plain_lines()[0];
         EXPECT_NE(SETTINGS.SiteName, "Default Site, XX") << name;
-        EXPECT_GT(STARCOUNT(), 0) << name;
+        EXPECT_GT(star_count(), 0) << name;
         if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
             EXPECT_TRUE(std::filesystem::exists(SETTINGS.EphemFile.str())) << name;
         }

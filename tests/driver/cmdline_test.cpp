@@ -216,9 +216,9 @@ TEST(CommandLineOptions, FromInstant) {
 }
 
 TEST(AfterMap, KeysThatStartRecentring) {
-    for (int key = 1071; key <= 1081; ++key) EXPECT_TRUE(RECENTERKEY(static_cast<int16_t>(key))) << key;
-    for (int key : {43, 45}) EXPECT_TRUE(RECENTERKEY(static_cast<int16_t>(key))) << key;
-    for (int key : {13, 27, 32, 44, 1059, 1068, 1070, 1082, 1083}) EXPECT_FALSE(RECENTERKEY(static_cast<int16_t>(key))) << key;
+    for (int key = 1071; key <= 1081; ++key) EXPECT_TRUE(recenter_key(static_cast<int16_t>(key))) << key;
+    for (int key : {43, 45}) EXPECT_TRUE(recenter_key(static_cast<int16_t>(key))) << key;
+    for (int key : {13, 27, 32, 44, 1059, 1068, 1070, 1082, 1083}) EXPECT_FALSE(recenter_key(static_cast<int16_t>(key))) << key;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ Drawn draw(const std::string& cfg, bool declutter) {
     PENSTATE.HPGL = true;
     const std::string plot = "/tmp/vdeclutter" + std::to_string(getpid()) + ".plt";
     PLOTFILE.HPGLFile = plot;
-    DRAWMAP();
+    draw_sky_map();
     // The plot file's labels that carry a time ("LB5:54", "LB1/21 4:59").
     std::ifstream in(plot, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -55,8 +55,8 @@ Drawn draw(const std::string& cfg, bool declutter) {
     std::filesystem::remove(plot);
     PENSTATE.HPGL = false;
     int track = 0;
-    for (const DrawnLabel& d : LABELBOXES()) track += d.cls == LabelClass::Track;
-    return {static_cast<int>(LABELBOXES().size()), OVERLAPPINGPAIRS(LABELBOXES()), track, times};
+    for (const DrawnLabel& d : label_boxes()) track += d.cls == LabelClass::Track;
+    return {static_cast<int>(label_boxes().size()), overlapping_pairs(label_boxes()), track, times};
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ TEST(ConstellationMaps, LinesUnderTheStarsAndNames) {
         MAPFLAGS.Constellations = on;
         PENSTATE.HPGL = true;
         PLOTFILE.HPGLFile = svg;
-        DRAWMAP();
+        draw_sky_map();
         std::ifstream in(svg, std::ios::binary);
         const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::size_t line = file.find("stroke=\"#969696\""), star = file.find("<circle");

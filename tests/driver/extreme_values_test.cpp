@@ -111,7 +111,7 @@ TEST_P(ExtremeValues, MapDrawnAndSavedFileReadsBack) {
                 EPHEM(1, k, quit);
             }
             const bool plot = PENSTATE.HPGL;
-            DRAWMAP();
+            draw_sky_map();
             if (plot) {
                 EXPECT_GT(fs::file_size(p.plot), 0u);
             }

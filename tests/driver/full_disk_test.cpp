@@ -84,7 +84,7 @@ std::string draw_all(const std::string& title) {
     for (const char* plot : {"map.plt", "map.svg", "map.pdf"}) {
         PLOTFILE.HPGLFile = plot;
         platform::set_png_dir("png");
-        DRAWMAP();
+        draw_sky_map();
     }
     set_console_sink({});
     return said;

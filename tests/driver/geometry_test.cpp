@@ -33,14 +33,14 @@ protected:
         MAPATTRIB.RA = ra;
         MAPATTRIB.Dec = dec;
         MAPATTRIB.RFOV = rfov;
-        MAPGEOMETRY();
+        map_geometry();
     }
     void polar(double ra, double dec, double pfov) {
         MAPATTRIB.Projection = ProjectionKind::Polar;
         MAPATTRIB.RA = ra;
         MAPATTRIB.Dec = dec;
         MAPATTRIB.PFOV = pfov;
-        MAPGEOMETRY();
+        map_geometry();
     }
 };
 
@@ -133,7 +133,7 @@ TEST_F(Geometry, StereographicSinesAndScale) {
     ALTAZVIEW.Azim = 90.0;
     ALTAZVIEW.Elev = 30.0;
     ALTAZVIEW.SFOV = 90.0;
-    MAPGEOMETRY();
+    map_geometry();
     EXPECT_NEAR(VIEWSCALE.SinAzim, 1.0, 1e-12);
     EXPECT_NEAR(VIEWSCALE.CosAzim, 0.0, 1e-12);
     EXPECT_NEAR(VIEWSCALE.SinElev, 0.5, 1e-12);
@@ -171,14 +171,14 @@ TEST_F(Geometry, DeclinationGridStart) {
         SKYRANGE.DecMin = c.decMin;
         SKYRANGE.DecMax = c.decMax;
         MAPATTRIB.DelDec = c.delDec;
-        DECLINES();
+        declination_lines();
         EXPECT_DOUBLE_EQ(GRIDDEC.DecLineFirst, c.first) << c.decMin << " .. " << c.decMax;
         EXPECT_DOUBLE_EQ(GRIDDEC.DecLineLast, c.last) << c.decMin << " .. " << c.decMax;
     }
     // No declination lines: the previous values stay.
     MAPATTRIB.DelDec = 0.0;
     SKYRANGE.DecMin = -12.0;
-    DECLINES();
+    declination_lines();
     EXPECT_DOUBLE_EQ(GRIDDEC.DecLineFirst, 10.0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(Geometry, PrecessionWidensTheRange) {
         SKYRANGE.RAMax = 8.0;
         SKYRANGE.DecMin = -20.0;
         SKYRANGE.DecMax = 20.0;
-        PRECESSRANGE(c.years);
+        precess_range(c.years);
         EXPECT_NEAR(SKYRANGE.RAMin, c.raMin, 1e-9) << c.years;
         EXPECT_NEAR(SKYRANGE.RAMax, c.raMax, 1e-9) << c.years;
         EXPECT_NEAR(SKYRANGE.DecMin, c.decMin, 1e-9) << c.years;
@@ -206,12 +206,12 @@ TEST_F(Geometry, PrecessionWidensTheRange) {
     SKYRANGE.RAMin = 0.02;
     SKYRANGE.DecMin = -89.9;
     SKYRANGE.DecMax = 89.9;
-    PRECESSRANGE(50.0);
+    precess_range(50.0);
     EXPECT_DOUBLE_EQ(SKYRANGE.RAMin, 0.0);
     EXPECT_DOUBLE_EQ(SKYRANGE.DecMin, -90.0);
     EXPECT_DOUBLE_EQ(SKYRANGE.DecMax, 90.0);
     SKYRANGE.RAMax = 23.99;
-    PRECESSRANGE(-50.0);
+    precess_range(-50.0);
     EXPECT_DOUBLE_EQ(SKYRANGE.RAMax, 24.0);
 }
 

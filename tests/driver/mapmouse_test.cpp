@@ -20,7 +20,7 @@ bool horizon() { return MAPATTRIB.Projection == ProjectionKind::Stereographic; }
 
 Sky sky_under_pixel(int column, int row) {
     Sky s{};
-    SKYUNDER(PLOTX(static_cast<int16_t>(column)), PLOTY(static_cast<int16_t>(row)),
+    sky_under_point(plot_x(static_cast<int16_t>(column)), plot_y(static_cast<int16_t>(row)),
              horizon() ? ALTAZVIEW.Azim : MAPATTRIB.RA, horizon() ? ALTAZVIEW.Elev : MAPATTRIB.Dec, s.lon, s.lat);
     return s;
 }
@@ -72,13 +72,13 @@ TEST(MapMouse, TheWheelKeepsTheSkyUnderThePointer) {
     for (const Case& c : cases) {
         set_map(c.kind, c.lon, c.lat, c.fov);
         const Sky before = sky_under_pixel(c.column, c.row);
-        ASSERT_TRUE(MAPZOOM(c.column, c.row, c.in)) << c.name;
+        ASSERT_TRUE(map_zoom(c.column, c.row, c.in)) << c.name;
         EXPECT_NEAR(field(), c.in ? c.fov / kWheelZoom : c.fov * kWheelZoom, 1e-9) << c.name;
         EXPECT_LT(apart(sky_under_pixel(c.column, c.row), before), pixel_angle()) << c.name;
     }
     // At the widest field a notch out changes nothing.
     set_map(ProjectionKind::Rectangular, 5.5, 0, 24);
-    EXPECT_FALSE(MAPZOOM(100, 100, false));
+    EXPECT_FALSE(map_zoom(100, 100, false));
     EXPECT_EQ(MAPATTRIB.RA, 5.5);
 }
 
@@ -96,7 +96,7 @@ TEST(MapMouse, ADragMovesTheSkyWithThePointer) {
         set_map(c.kind, c.lon, c.lat, c.fov);
         // The sky 40 columns left of and 25 rows above the middle comes to the middle.
         const Sky grabbed = sky_under_pixel(319 - 40, 246 - 25);
-        MAPPAN(40, 25);
+        map_pan(40, 25);
         EXPECT_LT(apart(sky_under_pixel(319, 246), grabbed), 2 * pixel_angle()) << c.name;
     }
 }

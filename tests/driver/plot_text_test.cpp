@@ -45,7 +45,7 @@ TEST(PlotText, ControlCharactersInLabelsAreWrittenVisibly) {
     SETTINGS.CfgFile = "etx.cfg";
     GETCONFIG();
     SGPINIT();
-    DRAWMAP();
+    draw_sky_map();
     const std::string plot = text_of("etx.plt");
     EXPECT_NE(plot.find("LBBet?PG;\x03"), std::string::npos);
     EXPECT_NE(plot.find("LBOrion?IN;PG;\x03"), std::string::npos);

@@ -108,14 +108,14 @@ TEST_F(TimeKeys, ScriptedStepsRedrawAndMarkTheSatelliteAtEachInstant) {
     set_console_sink([](std::string_view) {});
     platform::set_headless(true);
     SGPINIT();
-    SETCFGPATH((dir / "run.cfg").string());
+    set_cfg_path((dir / "run.cfg").string());
     GETCONFIG();
     set_console_sink(nullptr);
     ElementFields f;
     ASSERT_TRUE(decode_line1(kIris1, f));
     ASSERT_TRUE(decode_line2(kIris2, f));
     select_set(SATMODEL, convert_elements(f));
-    MAPGEOMETRY();
+    map_geometry();
     const double epoch = JULIAN(SATMODEL.State.EpochYear, 1, 0) + SATMODEL.State.EpochDay;
     struct Place {
         int column, row;
@@ -123,16 +123,16 @@ TEST_F(TimeKeys, ScriptedStepsRedrawAndMarkTheSatelliteAtEachInstant) {
     };
     auto place_at = [&](double jd) {
         int16_t iflag = 1, ierr = 0;
-        PROPAGATE(SATMODEL, iflag, (jd - epoch) * 1440.0, ierr);
+        propagate(SATMODEL, iflag, (jd - epoch) * 1440.0, ierr);
         EXPECT_EQ(ierr, 0);
         const double u = std::fmod(jd - 0.5, 1.0) * 360.0;
         double ra = 0, dec = 0, range = 0;
         TOPOCENTRIC(SATMODEL.State.X, SATMODEL.State.Y, SATMODEL.State.Z, SITETIME.GeocLat,
-                    LOCALSIDEREAL(jd, u, SITETIME.SiteLong), SITETIME.SiteRadius, ra, dec, range);
+                    local_sidereal(jd, u, SITETIME.SiteLong), SITETIME.SiteRadius, ra, dec, range);
         POINTBUF.PtLon[1] = ra * 180.0 / M_PI / 15.0;
         POINTBUF.PtLat[1] = dec * 180.0 / M_PI;
         RTRANSFORM(1, 1);
-        return Place{PIXELCOLUMN(POINTBUF.PtX[1]), PIXELROW(POINTBUF.PtY[1]), POINTBUF.PtX[1], POINTBUF.PtY[1]};
+        return Place{pixel_column(POINTBUF.PtX[1]), pixel_row(POINTBUF.PtY[1]), POINTBUF.PtX[1], POINTBUF.PtY[1]};
     };
 
     const int minutes[] = {0, 1, 2, 12};
@@ -176,10 +176,10 @@ TEST(MapInstant, FollowsTheJulianDateAndMovesTheTrackWindows) {
         {7 * 86400.0, 1, 28, 5, 30, 0},
         {-6 * 3600.0, 1, 20, 23, 30, 0},  // back over midnight of the zone's day
     };
-    SETMAPINSTANT(jd);
+    set_map_instant(jd);
     for (const Case& c : cases) {
         const double before = SATTIMES.SatJD[1] - SITETIME.JD;
-        SETMAPINSTANT(jd + c.seconds / 86400.0);
+        set_map_instant(jd + c.seconds / 86400.0);
         EXPECT_EQ(TRACKTIME.MapDate.Month, c.month) << c.seconds;
         EXPECT_EQ(TRACKTIME.MapDate.Day, c.day) << c.seconds;
         EXPECT_EQ(TRACKTIME.MapTime.Hours, c.hours) << c.seconds;
@@ -197,12 +197,12 @@ TEST(MapInstant, FollowsTheJulianDateAndMovesTheTrackWindows) {
 // from the clock, and no instant beyond those the menus can show.
 TEST(MapInstant, TimeKeysMoveTheInstant) {
     platform::set_headless(true);
-    RESETMAPKEYS();
+    reset_map_keys();
     SETTINGS.Zone = -7;
     SETTINGS.LocalStart = true;
     SATTIMES = SatTimesRec{};
     const double jd = JULIAN(2018, 1, 21) + 0.5;
-    SETMAPINSTANT(jd);
+    set_map_instant(jd);
     struct Case {
         int16_t key;
         MapAction action;
@@ -215,23 +215,23 @@ TEST(MapInstant, TimeKeysMoveTheInstant) {
     };
     for (const Case& c : cases) {
         int16_t key = c.key;
-        EXPECT_EQ(MAPKEY(key), c.action) << char(c.key);
+        EXPECT_EQ(map_key(key), c.action) << char(c.key);
         EXPECT_NEAR((SITETIME.JD - jd) * 86400.0, c.seconds, 1e-3) << char(c.key);
     }
-    EXPECT_EQ(MAPPROMPT().substr(0, 12), "Step 1 s    ") << "the step stops at 1 s";
+    EXPECT_EQ(map_prompt().substr(0, 12), "Step 1 s    ") << "the step stops at 1 s";
 
     int16_t key = 'N';
-    EXPECT_EQ(MAPKEY(key), MapAction::Redraw);
+    EXPECT_EQ(map_key(key), MapAction::Redraw);
     EXPECT_NEAR((SITETIME.JD - clock_now_jd()) * 86400.0, 0.0, 2.0);
 
-    SETMAPINSTANT(kLastMapJD - 0.5);
+    set_map_instant(kLastMapJD - 0.5);
     key = ']';
-    for (int k = 0; k < 6; ++k) MAPKEY(key = '}');  // 7 days
+    for (int k = 0; k < 6; ++k) map_key(key = '}');  // 7 days
     const double last = SITETIME.JD;
     key = ']';
-    EXPECT_EQ(MAPKEY(key), MapAction::Keep) << "past the year 9999";
+    EXPECT_EQ(map_key(key), MapAction::Keep) << "past the year 9999";
     EXPECT_EQ(SITETIME.JD, last);
-    RESETMAPKEYS();
+    reset_map_keys();
 }
 
 TEST(MapInstant, StepsAndLiveRates) {

@@ -1,5 +1,5 @@
 // Fuzz target: the star catalogue and its catalogue-number index, through the index of zones
-// (INDEXSTAR), the star pass of a map (PLOTSKYSTARS) and the lookup by catalogue number
+// (INDEXSTAR), the star pass of a map (plot_sky_stars) and the lookup by catalogue number
 // (OBJECTCOORDS). Input: one byte n, then the catalogue's bytes, then n index records of 5 bytes
 // (as many as fit). The input's length picks the map: rectangular over 0 h, polar, or a horizon map,
 // with proper motion on the first two.
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: fuzz::map(ProjectionKind::Polar, 0.0, 90.0, 140.0); break;
         default: fuzz::map(ProjectionKind::Stereographic, 0.0, 45.0, 180.0); break;
     }
-    PLOTSKYSTARS();
+    plot_sky_stars();
 
     double ra = 0, dec = 0;
     if (indexBytes >= 5) {

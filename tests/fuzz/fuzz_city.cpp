@@ -1,5 +1,5 @@
 // Fuzz target: the city file, through the site search of the site menu (LOCALE) and the city-file line
-// of the site it accepts (CITYLINE). The search key is empty, so every line with a name matches; the
+// of the site it accepts (city_line). The search key is empty, so every line with a name matches; the
 // scripted answers turn down the first (length mod 4) matches and accept the next one, and keep the
 // estimated time zone.
 #include "fuzz_harness.h"
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KEYSCRIPT.ScriptLeft = answers[size % 4];
     bool taken = false, changed = true;
     LOCALE(taken, changed);
-    if (taken) (void)CITYLINE();
+    if (taken) (void)city_line();
     KEYSCRIPT.ScriptLeft = "";
     return 0;
 }

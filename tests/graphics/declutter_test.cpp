@@ -36,7 +36,7 @@ struct Map {
         GRAPHON();
         PAGEFRAME = PageFrameRec{};
         MAPFLAGS.Declutter = declutter;
-        DECLUTTERBEGIN();
+        declutter_begin();
     }
     ~Map() { MAPFLAGS = MapFlagsRec{}; }
 };
@@ -53,24 +53,24 @@ bool overlaps(const LabelBox& a, const LabelBox& b) {
 TEST(Declutter, CrowdedLabelsMoveOrAreDropped) {
     {
         Map map(true);
-        PUTLABEL(star_label("Alnitak", 5.0, 4.0, 1.8));
-        PUTLABEL(star_label("Alnilam", 5.05, 4.0, 1.7));
-        DECLUTTEREND();
-        const auto& drawn = LABELBOXES();
+        put_label(star_label("Alnitak", 5.0, 4.0, 1.8));
+        put_label(star_label("Alnilam", 5.05, 4.0, 1.7));
+        declutter_end();
+        const auto& drawn = label_boxes();
         ASSERT_EQ(drawn.size(), 2u);
         EXPECT_NEAR(drawn[0].screen.x0, 5.05 - 0.15, 1e-6);  // Alnilam, the brighter, first and unmoved
         EXPECT_NEAR(drawn[0].screen.y0 - (4.0 - 0.2), 0.0, 0.05);
         EXPECT_FALSE(overlaps(drawn[0].screen, drawn[1].screen));
-        EXPECT_EQ(OVERLAPPINGPAIRS(drawn), 0);
+        EXPECT_EQ(overlapping_pairs(drawn), 0);
     }
     {
         Map map(false);
-        PUTLABEL(star_label("Alnitak", 5.0, 4.0, 1.8));
-        PUTLABEL(star_label("Alnilam", 5.05, 4.0, 1.7));
-        DECLUTTEREND();
-        ASSERT_EQ(LABELBOXES().size(), 2u);
-        EXPECT_NEAR(LABELBOXES()[0].screen.x0, 5.0 - 0.15, 1e-6);  // in the order asked, where asked
-        EXPECT_EQ(OVERLAPPINGPAIRS(LABELBOXES()), 1);
+        put_label(star_label("Alnitak", 5.0, 4.0, 1.8));
+        put_label(star_label("Alnilam", 5.05, 4.0, 1.7));
+        declutter_end();
+        ASSERT_EQ(label_boxes().size(), 2u);
+        EXPECT_NEAR(label_boxes()[0].screen.x0, 5.0 - 0.15, 1e-6);  // in the order asked, where asked
+        EXPECT_EQ(overlapping_pairs(label_boxes()), 1);
     }
     // A label with no free place left is dropped: a star walled in by labels placed before it.
     {
@@ -80,12 +80,12 @@ TEST(Declutter, CrowdedLabelsMoveOrAreDropped) {
                 if (i == 0 && j == 0) continue;
                 LabelRequest wall = star_label("WWWWWW", 5.0 + 0.6 * i, 4.0 + 0.25 * j, 0.0, LabelClass::Fixed);
                 wall.objR = 0;
-                PUTLABEL(wall);
+                put_label(wall);
             }
-        const std::size_t before = LABELBOXES().size();
-        PUTLABEL(star_label("Mintaka", 5.0, 4.2, 2.2));
-        DECLUTTEREND();
-        EXPECT_EQ(LABELBOXES().size(), before);
+        const std::size_t before = label_boxes().size();
+        put_label(star_label("Mintaka", 5.0, 4.2, 2.2));
+        declutter_end();
+        EXPECT_EQ(label_boxes().size(), before);
     }
 }
 
@@ -99,23 +99,23 @@ TEST(Declutter, BrighterMarksAndBodiesComeFirst) {
     };
     for (const auto& c : cases) {
         Map map(true);
-        MARKDISC(5.0, 3.85, 0.05, c.mag, c.body ? MarkKind::Body : MarkKind::Star);
-        PUTLABEL(star_label("Saiph", 5.0, 4.0, 2.1));
-        DECLUTTEREND();
-        ASSERT_EQ(LABELBOXES().size(), 1u) << c.mag;
+        mark_disc(5.0, 3.85, 0.05, c.mag, c.body ? MarkKind::Body : MarkKind::Star);
+        put_label(star_label("Saiph", 5.0, 4.0, 2.1));
+        declutter_end();
+        ASSERT_EQ(label_boxes().size(), 1u) << c.mag;
         // The design's place is under the star.
-        const bool atDesign = std::abs(LABELBOXES()[0].screen.x0 - 4.85) < 1e-6 && LABELBOXES()[0].screen.y1 < 4.0;
+        const bool atDesign = std::abs(label_boxes()[0].screen.x0 - 4.85) < 1e-6 && label_boxes()[0].screen.y1 < 4.0;
         EXPECT_EQ(atDesign, c.design) << c.mag;
     }
     Map map(true);
-    PUTLABEL(star_label("Sirius", 5.0, 4.0, -1.4));
-    PUTLABEL(star_label("Jupiter", 5.1, 4.0, -2.0, LabelClass::Body));
-    PUTLABEL(star_label("Mars", 5.2, 4.0, 1.0, LabelClass::Body));
-    DECLUTTEREND();
-    ASSERT_EQ(LABELBOXES().size(), 3u);
+    put_label(star_label("Sirius", 5.0, 4.0, -1.4));
+    put_label(star_label("Jupiter", 5.1, 4.0, -2.0, LabelClass::Body));
+    put_label(star_label("Mars", 5.2, 4.0, 1.0, LabelClass::Body));
+    declutter_end();
+    ASSERT_EQ(label_boxes().size(), 3u);
     // Jupiter (body, brightest) at its design place, then Mars (body) moved off it, then Sirius (star)
     // moved off both.
-    EXPECT_NEAR(LABELBOXES()[0].screen.x0, 5.1 - 0.15, 1e-6);
-    EXPECT_GT(std::abs(LABELBOXES()[1].screen.x0 - (5.2 - 0.15)) + std::abs(LABELBOXES()[1].screen.y1 - LABELBOXES()[0].screen.y1), 0.01);
-    EXPECT_EQ(OVERLAPPINGPAIRS(LABELBOXES()), 0);
+    EXPECT_NEAR(label_boxes()[0].screen.x0, 5.1 - 0.15, 1e-6);
+    EXPECT_GT(std::abs(label_boxes()[1].screen.x0 - (5.2 - 0.15)) + std::abs(label_boxes()[1].screen.y1 - label_boxes()[0].screen.y1), 0.01);
+    EXPECT_EQ(overlapping_pairs(label_boxes()), 0);
 }

@@ -36,7 +36,7 @@ std::pair<int, int> lit_columns() {
 
 std::vector<std::pair<int, int>> glyph_points(int g) {
     std::vector<std::pair<int, int>> pts;
-    for (int p = FONT_INDEX()[g]; p < FONT_INDEX()[g + 1]; ++p) pts.emplace_back(FONT_X()[p], FONT_Y()[p]);
+    for (int p = font_index()[g]; p < font_index()[g + 1]; ++p) pts.emplace_back(font_x()[p], font_y()[p]);
     return pts;
 }
 
@@ -44,18 +44,18 @@ std::vector<std::pair<int, int>> glyph_points(int g) {
 
 TEST(StrokeFont, GivenGlyphs) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(glyph_points(GLYPHOF('A')), (P{{0, 0}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 0}, {4, 3}, {0, 3}}));
-    EXPECT_EQ(glyph_points(GLYPHOF(248)), (P{{0, 4}, {0, 6}, {2, 6}, {2, 4}, {0, 4}}));
-    EXPECT_EQ(glyph_points(GLYPHOF('.')), (P{{0, 0}, {0, 0}}));
-    EXPECT_EQ(glyph_points(GLYPHOF('/')), (P{{0, 0}, {4, 6}}));
-    EXPECT_EQ(GLYPHOF('a'), 26);
-    EXPECT_EQ(GLYPHOF('0'), 52);
-    EXPECT_EQ(GLYPHOF(':'), 69);
-    EXPECT_EQ(GLYPHOF(129), 71);
-    EXPECT_EQ(GLYPHOF(152), 94);
-    EXPECT_EQ(GLYPHOF(249), 95);
-    EXPECT_EQ(GLYPHOF(' '), -1);
-    EXPECT_EQ(GLYPHOF('~'), -1);
+    EXPECT_EQ(glyph_points(glyph_of('A')), (P{{0, 0}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 0}, {4, 3}, {0, 3}}));
+    EXPECT_EQ(glyph_points(glyph_of(248)), (P{{0, 4}, {0, 6}, {2, 6}, {2, 4}, {0, 4}}));
+    EXPECT_EQ(glyph_points(glyph_of('.')), (P{{0, 0}, {0, 0}}));
+    EXPECT_EQ(glyph_points(glyph_of('/')), (P{{0, 0}, {4, 6}}));
+    EXPECT_EQ(glyph_of('a'), 26);
+    EXPECT_EQ(glyph_of('0'), 52);
+    EXPECT_EQ(glyph_of(':'), 69);
+    EXPECT_EQ(glyph_of(129), 71);
+    EXPECT_EQ(glyph_of(152), 94);
+    EXPECT_EQ(glyph_of(249), 95);
+    EXPECT_EQ(glyph_of(' '), -1);
+    EXPECT_EQ(glyph_of('~'), -1);
     // Every glyph has points, and each pen lift is followed by a point.
     for (int g = 0; g < kGlyphCount; ++g) {
         const auto pts = glyph_points(g);
@@ -69,12 +69,12 @@ TEST(StrokeFont, GivenGlyphs) {
 // two) less the last gap; only the deep-sky mark is counted two units narrower.
 TEST(StrokeFont, WidthTableMatchesTheGlyphs) {
     for (int code = 0; code < 256; ++code) {
-        const int g = GLYPHOF(static_cast<unsigned char>(code));
+        const int g = glyph_of(static_cast<unsigned char>(code));
         if (g < 0) continue;
         float w = 0;
         LABELSIZE(w, std::string(1, static_cast<char>(code)));
         const int units = static_cast<int>(std::lround(w / 0.161765)) + 2;
-        EXPECT_EQ(units, GLYPHWIDTH(g) + 2 - (g == 95 ? 2 : 0)) << "code " << code;
+        EXPECT_EQ(units, glyph_width(g) + 2 - (g == 95 ? 2 : 0)) << "code " << code;
     }
     float w = 0;
     LABELSIZE(w, "Ep J2000.00  ");
@@ -86,32 +86,32 @@ TEST(StrokeFont, WidthTableMatchesTheGlyphs) {
 // not one of the map's codes reads as code page 437.
 TEST(StrokeFont, CharactersOfNamesAndTitles) {
     const struct { const char* text; std::vector<int> glyphs; } cases[] = {
-        {"Boulder, CO", {GLYPHOF('B'), GLYPHOF('o'), GLYPHOF('u'), GLYPHOF('l'), GLYPHOF('d'), GLYPHOF('e'),
-                         GLYPHOF('r'), GLYPHOF(','), -1, GLYPHOF('C'), GLYPHOF('O')}},
-        {"Z\xC3\xBCrich_1", {GLYPHOF('Z'), GLYPHOFCHAR(0xFC), GLYPHOF('r'), GLYPHOF('i'), GLYPHOF('c'),
-                              GLYPHOF('h'), GLYPHOF('_'), GLYPHOF('1')}},
-        {"Espa\xA4" "a", {GLYPHOF('E'), GLYPHOF('s'), GLYPHOF('p'), GLYPHOF('a'), GLYPHOFCHAR(0xF1), GLYPHOF('a')}},
+        {"Boulder, CO", {glyph_of('B'), glyph_of('o'), glyph_of('u'), glyph_of('l'), glyph_of('d'), glyph_of('e'),
+                         glyph_of('r'), glyph_of(','), -1, glyph_of('C'), glyph_of('O')}},
+        {"Z\xC3\xBCrich_1", {glyph_of('Z'), glyph_of_char(0xFC), glyph_of('r'), glyph_of('i'), glyph_of('c'),
+                              glyph_of('h'), glyph_of('_'), glyph_of('1')}},
+        {"Espa\xA4" "a", {glyph_of('E'), glyph_of('s'), glyph_of('p'), glyph_of('a'), glyph_of_char(0xF1), glyph_of('a')}},
         {"\xCE\xB1 \xCF\x89 \xC2\xB0", {71, -1, 94, -1, 70}},
     };
     for (const auto& c : cases) {
         std::vector<int> got;
         const std::string_view t = c.text;
-        for (std::size_t pos = 0; pos < t.size();) got.push_back(GLYPHOFCHAR(NEXTLABELCHAR(t, pos)));
+        for (std::size_t pos = 0; pos < t.size();) got.push_back(glyph_of_char(next_label_char(t, pos)));
         EXPECT_EQ(got, c.glyphs) << c.text;
     }
     // The map's Greek letters (after a non-ASCII byte too) and the deep-sky mark stay the map's codes.
     std::size_t pos = 0;
     const std::string greek = "\x81" "2";
-    EXPECT_EQ(GLYPHOFCHAR(NEXTLABELCHAR(greek, pos)), 71);
+    EXPECT_EQ(glyph_of_char(next_label_char(greek, pos)), 71);
     pos = 0;
-    EXPECT_EQ(GLYPHOFCHAR(NEXTLABELCHAR("\xF9", pos)), 95);
+    EXPECT_EQ(glyph_of_char(next_label_char("\xF9", pos)), 95);
     for (char32_t ch : std::u32string(U",_()%'\"!?&#@[]\u00E4\u00F6\u00FC\u00E9\u00E8\u00E0\u00E7\u00F1\u00F8\u00E5"
                                      U"\u00C4\u00D6\u00DC\u00C9\u00C8\u00C0\u00C7\u00D1\u00D8\u00C5")) {
-        EXPECT_GE(GLYPHOFCHAR(ch), 0) << static_cast<uint32_t>(ch);
+        EXPECT_GE(glyph_of_char(ch), 0) << static_cast<uint32_t>(ch);
     }
     // A character the font lacks is drawn as the placeholder, not left blank.
-    EXPECT_EQ(GLYPHOFCHAR(U'\u20AC'), -1);
-    EXPECT_GT(PLACEHOLDERGLYPH(), 95);
+    EXPECT_EQ(glyph_of_char(U'\u20AC'), -1);
+    EXPECT_GT(placeholder_glyph(), 95);
 }
 
 TEST(Labels, NumberTextHelpers) {

@@ -52,11 +52,11 @@ TEST(PlotFile, RecordTable) {
         SETSIZE(0.10f, 0.16f);
         SETSIZE(0.16f, 0.26f);
         SETSIZE(0.13f, 0.21f);
-        PENCIRCLE(5000, 3000, {4, 0.0}, Fill::Solid);
-        PENCIRCLE(5000, 3000, {6, 0.0}, Fill::Solid);
-        PENCIRCLE(40, 7, {3, 0.0}, Fill::Outline);
+        pen_circle(5000, 3000, {4, 0.0}, Fill::Solid);
+        pen_circle(5000, 3000, {6, 0.0}, Fill::Solid);
+        pen_circle(40, 7, {3, 0.0}, Fill::Outline);
         MOVEPEN(100, 100);
-        PENCIRCLEHERE(100, 100, {20, 0.0});
+        pen_circle_here(100, 100, {20, 0.0});
         WINDOWOFF();
         PRINTLABEL("   ");
         CENTERLABEL("");
@@ -187,12 +187,12 @@ TEST(PlotFile, UnwritableFileIsReportedAndDrawingGoesOn) {
         INITIALIZELASER();
         PENDOWN();
         for (int i = 0; i < 2000; ++i) MOVEPEN(1000, 1000 + i);
-        PENCIRCLE(5000, 3000, {6, 0.0}, Fill::Solid);
+        pen_circle(5000, 3000, {6, 0.0}, Fill::Solid);
         PRINTLABEL("title");
         PENUP();
         CLOSELASER();
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(PLOTFILEOPEN());
+        EXPECT_FALSE(plot_file_open());
         EXPECT_NE(out.find(std::string("\x1b[31m") + c.message), std::string::npos) << out;
         // Said once, not for every record.
         EXPECT_EQ(out.find("plot file", out.find("plot file") + 1), std::string::npos) << out;
@@ -200,7 +200,7 @@ TEST(PlotFile, UnwritableFileIsReportedAndDrawingGoesOn) {
     // The next plot to a good file works again.
     PLOTFILE.HPGLFile = plot_path("recovered");
     INITIALIZELASER();
-    EXPECT_TRUE(PLOTFILEOPEN());
+    EXPECT_TRUE(plot_file_open());
     CLOSELASER();
     EXPECT_EQ(read_all(plot_path("recovered")).substr(0, 4), "\x1b.(;");
 }
@@ -220,27 +220,27 @@ TEST(PlotFile, LabelOperationWritesTheRecordsOfItsRole) {
         PLOTFILE.HPGLFile = after;
         INITIALIZELASER();
         SETSIZE(0.10f, 0.16f);
-        PlotLabel l = LABELHERE("\x82" "2", LabelRole::Name);
+        PlotLabel l = label_here("\x82" "2", LabelRole::Name);
         l.x = 5000;
         l.y = 3000;
         l.move = true;
         l.align = LabelAlign::Centre;
-        PLOTLABEL(l);
+        plot_label(l);
         CLOSELASER();
 
         PLOTFILE.HPGLFile = forms;
         INITIALIZELASER();
         SETSIZE(0.10f, 0.16f);
         MOVEPEN(1000, 1000);
-        PlotLabel g = LABELHERE("12\xf8" "30", LabelRole::Name);  // a degree sign inside the text
+        PlotLabel g = label_here("12\xf8" "30", LabelRole::Name);  // a degree sign inside the text
         g.run = 0.0;
         g.rise = 1.0;
         g.lines = 0.5;
-        PLOTLABEL(g);
-        PlotLabel big = LABELHERE("Big", LabelRole::Caption);  // its own size
+        plot_label(g);
+        PlotLabel big = label_here("Big", LabelRole::Caption);  // its own size
         big.width = 0.2f;
         big.height = 0.3f;
-        PLOTLABEL(big);
+        plot_label(big);
         PRINTLABEL("small");
         CLOSELASER();
     });

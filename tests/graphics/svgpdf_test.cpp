@@ -36,8 +36,8 @@ void draw_little_map(const std::string& path, const std::string& title) {
     PENDOWN();
     MOVEPEN(5000, 3000);
     PENUP();
-    PENCIRCLE(6000, 4000, {30, 0.0}, Fill::Solid);
-    PENCIRCLE(7000, 4000, {40, 0.0}, Fill::Outline);
+    pen_circle(6000, 4000, {30, 0.0}, Fill::Solid);
+    pen_circle(7000, 4000, {40, 0.0}, Fill::Outline);
     MOVEPEN(5000, 3000);
     CENTERLABEL("Vega");
     MOVEPEN(4000, 5000);
@@ -203,15 +203,15 @@ TEST(PlotColours, ScreenColoursOrMono) {
         const std::string path = with_ext(std::string("colour") + mode, ".svg");
         PLOTFILE.HPGLFile = path;
         INITIALIZELASER();
-        INK(12);
-        PENSTROKEAT(1000, 1000);
-        PENLINETO(2000, 1000);
-        INK(9);
-        PENLINETO(3000, 1000);
+        pen_ink(12);
+        pen_stroke_at(1000, 1000);
+        pen_line_to(2000, 1000);
+        pen_ink(9);
+        pen_line_to(3000, 1000);
         PENCOLOR(2);
-        PENLINETO(4000, 1000);
-        PENLIFT();
-        PLOTLEGEND({{12, "sunlit"}, {9, "in shadow"}});
+        pen_line_to(4000, 1000);
+        pen_lift();
+        plot_legend({{12, "sunlit"}, {9, "in shadow"}});
         CLOSELASER();
         const std::string svg = read_all(path);
         if (std::string(mode) == "mono") {

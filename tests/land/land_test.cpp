@@ -90,7 +90,7 @@ void set_scene(double azim, double elev, double sfov) {
     ALTAZVIEW.Azim = azim;
     ALTAZVIEW.Elev = elev;
     ALTAZVIEW.SFOV = sfov;
-    MAPGEOMETRY();
+    map_geometry();
     platform::set_headless(true);
     GRAPHON();
 }

@@ -39,7 +39,7 @@ TEST_F(ConsoleOutput, RecordControlCharacters) {
     };
     for (const Case& c : cases) {
         out.clear();
-        WRITECON(c.record);
+        write_con(c.record);
         EXPECT_EQ(out, c.bytes) << "record \"" << c.record << "\"";
     }
 }
@@ -294,7 +294,7 @@ TEST(LineEditor, YesNoQuestions) {
         for (int k : c.keys) platform::inject_key(k);
         std::string out;
         set_console_sink([&out](std::string_view b) { out.append(b); });
-        EXPECT_EQ(YESNO(c.default_yes), c.yes) << c.echo;
+        EXPECT_EQ(yes_no(c.default_yes), c.yes) << c.echo;
         set_console_sink(nullptr);
         EXPECT_EQ(out, c.echo);
         EXPECT_FALSE(platform::key_ready());

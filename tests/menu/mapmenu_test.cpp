@@ -72,7 +72,7 @@ TEST(RaDecReply, Notations) {
     };
     for (const Case& c : cases) {
         double ra = -7, dec = -7;
-        EXPECT_EQ(RADECREPLY(c.text, ra, dec), c.code) << c.text;
+        EXPECT_EQ(radec_reply(c.text, ra, dec), c.code) << c.text;
         if (c.code == 0) {
             EXPECT_NEAR(ra, c.ra, 1e-12) << c.text;
             EXPECT_NEAR(dec, c.dec, 1e-12) << c.text;

@@ -186,9 +186,9 @@ TEST(ObjectLookupShipped, SiriusByNumberAndByName) {
 }
 
 TEST(ObjectLookupIndexName, FromTheCatalogueFileName) {
-    EXPECT_EQ(INDEXFILENAME("MAG6.DAT"), "MAG6.IDX");
-    EXPECT_EQ(INDEXFILENAME("./cats/big.v2.dat"), "./cats/big.IDX");
-    EXPECT_EQ(INDEXFILENAME("STARS"), "STARS.IDX");
+    EXPECT_EQ(index_file_name("MAG6.DAT"), "MAG6.IDX");
+    EXPECT_EQ(index_file_name("./cats/big.v2.dat"), "./cats/big.IDX");
+    EXPECT_EQ(index_file_name("STARS"), "STARS.IDX");
 }
 
 TEST(CoordsLabel, EveryProjectionAndNotation) {

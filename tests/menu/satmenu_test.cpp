@@ -629,19 +629,19 @@ TEST_F(SatMenu, SharedStartInstant) {
     SATTIMES.SharedJD = SITETIME.JD;
     name_slot(1, "HST", SlotStatus::Empty, SITETIME.JD);
     name_slot(2, "IRIS", SlotStatus::Empty, SITETIME.JD);
-    EXPECT_TRUE(FOLLOWSMAP(0) && FOLLOWSMAP(1) && FOLLOWSMAP(2) && FOLLOWSMAP(11));
+    EXPECT_TRUE(follows_map(0) && follows_map(1) && follows_map(2) && follows_map(11));
     Screen s = run("ENT", [] { ALLSATMENU("Local"); });
     EXPECT_EQ(s.text(8), std::string(20, ' ') + "F3  Start time:  5:00:00 Local  (follows the map)");
 
     // The all-satellite search set apart by its own start time; slot 2 by a pass found.
     run("F3@6:30@ENT", [] { ALLSATMENU("Local"); });
     SATTIMES.SatJD[2] = kJan21 + 0.9;
-    EXPECT_FALSE(FOLLOWSMAP(0));
-    EXPECT_FALSE(FOLLOWSMAP(2));
+    EXPECT_FALSE(follows_map(0));
+    EXPECT_FALSE(follows_map(2));
 
     // A new map date: the followers move, the others keep their start.
     SITETIME.JD = kJan21 + 3.0;
-    FOLLOWMAP();
+    follow_map();
     EXPECT_EQ(SATTIMES.SatJD[1], kJan21 + 3.0);
     EXPECT_EQ(SATTIMES.SatJD[11], kJan21 + 3.0);
     EXPECT_NEAR(SATTIMES.SatJD[0], kJan21 + 13.5 / 24, 1e-9);
@@ -655,7 +655,7 @@ TEST_F(SatMenu, SharedStartInstant) {
     EXPECT_TRUE(shows(s, "Start: \x1b[36mfollows the map"));
     s = run("M@ENT", [] { ALLSATMENU("Local"); });
     EXPECT_EQ(SATTIMES.SatJD[0], kJan21 + 3.0);
-    EXPECT_TRUE(FOLLOWSMAP(0));
+    EXPECT_TRUE(follows_map(0));
     EXPECT_EQ(s.text(7), std::string(20, ' ') + "F2  Start date:  1/23/2018");  // 0 h UT is 17:00 the day before
 
     // The date/time menu moves the followers when it is left.

@@ -170,8 +170,8 @@ TEST(ZoneCities, TableLines) {
     for (const char* bad : {"# comment\t+4723+00832\tEurope/Zurich", "XX\t+4723\tEurope/Zurich", "XX\t+4760+00832\tA/B",
                             "XX\t+4723+00832\t", "no tabs"})
         EXPECT_FALSE(read_zone_city(bad, c)) << bad;
-    EXPECT_EQ(ZONECITIES(kZones).size(), 4u);
-    EXPECT_GT(ZONECITIES("/usr/share/zoneinfo/zone1970.tab").size(), 250u);  // the system's own table
+    EXPECT_EQ(zone_cities(kZones).size(), 4u);
+    EXPECT_GT(zone_cities("/usr/share/zoneinfo/zone1970.tab").size(), 250u);  // the system's own table
 }
 
 TEST_F(SiteMenu, SearchFailures) {

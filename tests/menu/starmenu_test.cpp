@@ -85,11 +85,11 @@ TEST_F(StarMenu, CatalogueFileName) {
     Screen s = run("F1@NOSUCH.DAT@ENT", [] { STARMENU(); });
     EXPECT_TRUE(shows(s, "Enter star catalogue filename: "));
     EXPECT_EQ(SETTINGS.StarFile, "NOSUCH.DAT");
-    EXPECT_EQ(STARCOUNT(), 0);
+    EXPECT_EQ(star_count(), 0);
     EXPECT_EQ(s.text(5), "         F1  Star catalogue filename: NOSUCH.DAT [    0 stars]");
     EXPECT_EQ(s.text(17), "             Not found here nor in " + platform::shortened_path(platform::data_dir(), 44));
     s = run("F1@ENT@F1@MAG6.DAT@ENT", [] { STARMENU(); });
-    EXPECT_EQ(STARCOUNT(), 9096);
+    EXPECT_EQ(star_count(), 9096);
     EXPECT_EQ(s.text(5), "         F1  Star catalogue filename: MAG6.DAT [ 9096 stars]");
 }
 

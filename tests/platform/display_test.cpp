@@ -271,7 +271,7 @@ TEST_F(Display, WritesAreIgnoredWhileRefreshIsOff) {
 }
 
 TEST_F(Display, PaletteRegistersChangeTheColoursUntilGraphOn) {
-    SETPALETTE(1, 63, 42, 0);
+    set_palette(1, 63, 42, 0);
     EXPECT_EQ(platform::palette_rgb(1), 0xFFAA00u);
     GRAPHON();
     EXPECT_EQ(platform::palette_rgb(1), 0x0000AAu);

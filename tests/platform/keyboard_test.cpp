@@ -142,8 +142,8 @@ TEST_F(Stdin, LineEndsAreOneReturnEach) {
 TEST_F(Stdin, EscapeIsTakenAndTheOtherKeysStay) {
     platform::inject_keys("4");
     send("\x1bx");  // ESC then a letter: not a key sequence
-    EXPECT_TRUE(ESCPRESSED());
-    EXPECT_FALSE(ESCPRESSED());
+    EXPECT_TRUE(esc_pressed());
+    EXPECT_FALSE(esc_pressed());
     EXPECT_EQ(WAITKEY(), '4');
     EXPECT_EQ(WAITKEY(), 'x');
 }

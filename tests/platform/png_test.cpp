@@ -58,7 +58,7 @@ TEST_F(Png, WrittenFileReadsBackAsTheFramebuffer) {
     fs::create_directories(dir_);
     ASSERT_TRUE(platform::write_png((dir_ / "a.png").string()));
     EXPECT_EQ(differences(dir_ / "a.png"), 0);
-    SETPALETTE(3, 63, 0, 63);  // the export follows the palette registers
+    set_palette(3, 63, 0, 63);  // the export follows the palette registers
     ASSERT_TRUE(platform::write_png((dir_ / "b.png").string()));
     EXPECT_EQ(differences(dir_ / "b.png"), 0);
     EXPECT_FALSE(platform::write_png((dir_ / "missing" / "c.png").string()));

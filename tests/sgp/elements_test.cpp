@@ -74,7 +74,7 @@ TEST(Elements, NumericFields) {
 TEST(Elements, EpochYearCentury) {
     const struct { int16_t yy, year; } cases[] = {{0, 2000}, {5, 2005}, {26, 2026}, {56, 2056},
                                                   {57, 1957}, {80, 1980}, {99, 1999}};
-    for (const auto& c : cases) EXPECT_EQ(EPOCHYEAR(c.yy), c.year) << c.yy;
+    for (const auto& c : cases) EXPECT_EQ(epoch_year(c.yy), c.year) << c.yy;
 }
 
 TEST(Elements, DecodesAndConvertsASet) {

@@ -350,20 +350,20 @@ TEST(Models, DispatchAndMessages) {
         const double x = SATMODEL.State.X;
         SATMODEL.State.X = 0.0;
         iflag = 1;
-        PROPAGATE(SATMODEL, iflag, 100.0, ierr);
+        propagate(SATMODEL, iflag, 100.0, ierr);
         EXPECT_EQ(ierr, 0) << c.model;
         EXPECT_EQ(SATMODEL.State.X, x) << c.model;
     }
     TRACKTIME.Model = "SGP4";
-    EXPECT_EQ(PROPERRTEXT(1), "SGP error: invalid eccentricity or mean motion");
-    EXPECT_EQ(PROPERRTEXT(2), "SGP4 error: ecc > 1 due to old ephemeris or large BStar value");
-    EXPECT_EQ(PROPERRTEXT(3), "HANDE error: ecc > 1 (probably due to old ephemeris)");
-    EXPECT_EQ(PROPERRCOLUMN(1), 9);
-    EXPECT_EQ(PROPERRCOLUMN(2), 1);
-    EXPECT_EQ(PROPERRCOLUMN(3), 6);
+    EXPECT_EQ(prop_err_text(1), "SGP error: invalid eccentricity or mean motion");
+    EXPECT_EQ(prop_err_text(2), "SGP4 error: ecc > 1 due to old ephemeris or large BStar value");
+    EXPECT_EQ(prop_err_text(3), "HANDE error: ecc > 1 (probably due to old ephemeris)");
+    EXPECT_EQ(prop_err_column(1), 9);
+    EXPECT_EQ(prop_err_column(2), 1);
+    EXPECT_EQ(prop_err_column(3), 6);
     // Each code has its own message.
     for (int16_t a = 1; a <= 5; ++a) {
-        for (int16_t b = a + 1; b <= 6; ++b) EXPECT_NE(PROPERRTEXT(a), PROPERRTEXT(b)) << a << " " << b;
+        for (int16_t b = a + 1; b <= 6; ++b) EXPECT_NE(prop_err_text(a), prop_err_text(b)) << a << " " << b;
     }
 }
 

@@ -48,7 +48,7 @@ TEST(Sgp4Equations, EdgeSetsAgreeWithPythonSgp4) {
         }
         double t;
         ASSERT_TRUE(row >> t) << line;
-        PROPAGATE(SATMODEL, iflag, t, ierr);
+        propagate(SATMODEL, iflag, t, ierr);
         if (line.find(" ERR ") != std::string::npos) {
             std::string tag;
             int code;

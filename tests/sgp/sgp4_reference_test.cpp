@@ -68,7 +68,7 @@ Comparison compare_table(std::ifstream& in) {
         std::istringstream row(line);
         double t;
         EXPECT_TRUE(row >> t) << line;
-        PROPAGATE(m, iflag, t, ierr);
+        propagate(m, iflag, t, ierr);
         if (line.find(" ERR ") != std::string::npos) {
             std::string tag, message;
             int code;

@@ -63,7 +63,7 @@ TEST(Unpropagable, EverySetEndsWithItsErrorUnderEveryModel) {
         double t = 0.0;
         SatStateRec last{};
         for (; t <= 1440.0; t += 1.0) {
-            PROPAGATE(m, iflag, t, ierr);
+            propagate(m, iflag, t, ierr);
             if (ierr != 0) break;
             const SatStateRec& s = m.State;
             const double r = std::sqrt(s.X * s.X + s.Y * s.Y + s.Z * s.Z);
@@ -74,7 +74,7 @@ TEST(Unpropagable, EverySetEndsWithItsErrorUnderEveryModel) {
         EXPECT_GE(t, c.from) << c.set << " " << c.model;
         // The state the error leaves is the last good one.
         EXPECT_EQ(m.State.X, last.X) << c.set << " " << c.model;
-        EXPECT_FALSE(PROPERRTEXT(ierr).empty());
+        EXPECT_FALSE(prop_err_text(ierr).empty());
 
         // The same minutes propagated together stop at the same instant with the same code, and leave
         // the same state (within the batch's millimetre).
@@ -84,7 +84,7 @@ TEST(Unpropagable, EverySetEndsWithItsErrorUnderEveryModel) {
         for (double u = 0.0; u <= 1440.0; u += 1.0) minutes.push_back(u);
         std::vector<StateVector> out(minutes.size());
         int16_t flag = 1, code = -1;
-        const std::size_t good = PROPAGATE_MANY(many, flag, minutes.data(), minutes.size(), out.data(), code);
+        const std::size_t good = propagate_many(many, flag, minutes.data(), minutes.size(), out.data(), code);
         EXPECT_EQ(static_cast<double>(good), std::min(t, 1441.0)) << c.set << " " << c.model;
         EXPECT_EQ(code, ierr) << c.set << " " << c.model;
         EXPECT_NEAR(many.State.X, last.X, 2e-7) << c.set << " " << c.model;
@@ -92,8 +92,8 @@ TEST(Unpropagable, EverySetEndsWithItsErrorUnderEveryModel) {
             EXPECT_NEAR(out[good - 1].y, last.Y, 2e-7) << c.set << " " << c.model;
         }
     }
-    EXPECT_EQ(PROPERRTEXT(4), "Satellite has decayed: its orbit reaches the Earth");
-    EXPECT_EQ(PROPERRTEXT(5), "Propagation error: the element set gives no valid position");
+    EXPECT_EQ(prop_err_text(4), "Satellite has decayed: its orbit reaches the Earth");
+    EXPECT_EQ(prop_err_text(5), "Propagation error: the element set gives no valid position");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string draw_about_moon(const std::string& name, double jd, double width = 2
     sun_and_moon(sra, sdec, mra, mdec);
     rectangular_map(mra, mdec, width);
     const std::string plot = open_plot(name);
-    DRAWBODIES(false);
+    draw_bodies(false);
     return close_plot(plot);
 }
 
@@ -68,7 +68,7 @@ TEST(Bodies, DiscSizesAndTheTooLargeDisc) {
     const double quarter = 2460327.6618;
     MAPFLAGS.TrueSize = true;
     draw_about_moon("TRUE", quarter);
-    const float size = BODYDATA().BodySize[2];
+    const float size = body_data().BodySize[2];
     EXPECT_EQ(SUNMOONDISC.DiscR[2], static_cast<int16_t>(std::lround(size * 9120.0 / 2.0 / 15.0)));
     EXPECT_LT(SUNMOONDISC.DiscR[2], 120);
 
@@ -78,7 +78,7 @@ TEST(Bodies, DiscSizesAndTheTooLargeDisc) {
     sun_and_moon(sra, sdec, mra, mdec);
     rectangular_map(mra, mdec, 6.0);  // the true radius is about 27 plot units
     VIEWSCALE.SymbolScale = 0.5f;
-    DRAWBODIES(false);
+    draw_bodies(false);
     EXPECT_EQ(SUNMOONDISC.DiscR[2], 60);
 
     draw_about_moon("NARROW", quarter, 0.001);  // 0.015 deg wide: the Moon would be 300 000 units across
@@ -88,7 +88,7 @@ TEST(Bodies, DiscSizesAndTheTooLargeDisc) {
 }
 
 TEST(Bodies, HiddenPlanets) {
-    BodyDataRec& b = BODYDATA();
+    BodyDataRec& b = body_data();
     b = BodyDataRec{};
     MAPATTRIB.Projection = ProjectionKind::Rectangular;
     POINTBUF.PtLon[1] = 10.0; POINTBUF.PtLat[1] = 10.0; b.BodySize[1] = 0.267f; b.BodyDist[1] = 1.0;
@@ -104,15 +104,15 @@ TEST(Bodies, HiddenPlanets) {
         POINTBUF.PtLat[4] = c.dec;
         b.BodySize[4] = c.size;
         b.BodyDist[4] = c.dist;
-        EXPECT_EQ(PLANETHIDDEN(4), c.hidden) << c.what;
+        EXPECT_EQ(planet_hidden(4), c.hidden) << c.what;
     }
     // Horizon maps hold azimuths in degrees.
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     POINTBUF.PtLon[2] = 90.0; POINTBUF.PtLat[2] = 10.0;
     POINTBUF.PtLon[4] = 90.1; POINTBUF.PtLat[4] = 10.0; b.BodySize[4] = 0.002f; b.BodyDist[4] = 4.5;
-    EXPECT_TRUE(PLANETHIDDEN(4));
+    EXPECT_TRUE(planet_hidden(4));
     POINTBUF.PtLon[4] = 91.0;
-    EXPECT_FALSE(PLANETHIDDEN(4));
+    EXPECT_FALSE(planet_hidden(4));
     MAPATTRIB.Projection = ProjectionKind::Rectangular;
 }
 
@@ -122,14 +122,14 @@ TEST(Bodies, JupiterBehindTheMoonIsNotDrawn) {
     MAPFLAGS.TrueSize = false;
     std::string plot = draw_about_moon("OCCULT", 2460082.0021);
     EXPECT_TRUE(ONGRAPH(POINTBUF.PtX[6], POINTBUF.PtY[6]));
-    EXPECT_TRUE(PLANETHIDDEN(6));
+    EXPECT_TRUE(planet_hidden(6));
     EXPECT_EQ(plot.find("LBJupiter"), std::string::npos) << plot;
     plot = draw_about_moon("OCCULT2", 2460082.0021 + 0.1);  // the Moon has moved on by a degree
-    EXPECT_FALSE(PLANETHIDDEN(6));
+    EXPECT_FALSE(planet_hidden(6));
     EXPECT_NE(plot.find("LBJupiter"), std::string::npos) << plot;
     // TrueSize off: the planet's circle is that of a star of its magnitude (at least 40 plot units), its
     // label 80 units under the disc.
-    const int r = std::max(40, static_cast<int>(PLOTSTARRADIUS(static_cast<float>(BODYDATA().Mag[6]), VIEWSCALE.SymbolScale)));
+    const int r = std::max(40, static_cast<int>(plot_star_radius(static_cast<float>(body_data().Mag[6]), VIEWSCALE.SymbolScale)));
     EXPECT_GT(r, 40);
     char disc[64];
     std::snprintf(disc, sizeof disc, "PA%04d,%04d;CI%04d;", POINTBUF.PtX[6], POINTBUF.PtY[6], r);
@@ -148,12 +148,12 @@ TEST(Bodies, VenusCrossingTheSunIsDrawn) {
     MAPFLAGS.TrueSize = true;
     MAPFLAGS.LabelPlanet = true;
     const std::string path = open_plot("VENUS");
-    DRAWBODIES(false);
+    draw_bodies(false);
     const std::string plot = close_plot(path);
     MAPFLAGS = MapFlagsRec{};
-    EXPECT_LT(BODYDATA().BodyDist[4], 0.3);
-    EXPECT_LT(ANGULARSEP(POINTBUF.PtLon[4], POINTBUF.PtLat[4], sra, sdec), BODYDATA().BodySize[1]);
-    EXPECT_FALSE(PLANETHIDDEN(4));
+    EXPECT_LT(body_data().BodyDist[4], 0.3);
+    EXPECT_LT(ANGULARSEP(POINTBUF.PtLon[4], POINTBUF.PtLat[4], sra, sdec), body_data().BodySize[1]);
+    EXPECT_FALSE(planet_hidden(4));
     EXPECT_NE(plot.find("LBVenus"), std::string::npos) << plot;
 }
 
@@ -192,7 +192,7 @@ TEST(Bodies, MoonNearTheHorizonIsAnOval) {
     ASSERT_TRUE(horizon_map_at_the_moon(3.0, 5.0, 20.0));
     MAPFLAGS.TrueSize = true;
     std::string path = open_plot("OVAL");
-    DRAWBODIES(false);
+    draw_bodies(false);
     std::string plot = close_plot(path);
     EXPECT_FALSE(SUNMOONDISC.NoDisc);
     // The oval: a pen-down polyline of 61 points and no circle for the Moon.
@@ -207,7 +207,7 @@ TEST(Bodies, MoonNearTheHorizonIsAnOval) {
     // The same Moon seen 4 degrees lower (a horizon 4 degrees up) is wholly under it: nothing drawn.
     HORIZON.HorizonElev = 4.0;
     path = open_plot("UNDER");
-    DRAWBODIES(false);
+    draw_bodies(false);
     plot = close_plot(path);
     EXPECT_FALSE(SUNMOONDISC.NoDisc);
     EXPECT_EQ(plot.find("PD"), std::string::npos) << plot;
@@ -216,7 +216,7 @@ TEST(Bodies, MoonNearTheHorizonIsAnOval) {
     // With Occult off that Moon is drawn, as a round disc: the oval is only for a disc not wholly under.
     LANDOPTS.Occult = false;
     path = open_plot("UNDER2");
-    DRAWBODIES(false);
+    draw_bodies(false);
     plot = close_plot(path);
     char circle[32];
     std::snprintf(circle, sizeof circle, "PA%04d,%04d;CI%04d;", SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2],
@@ -248,7 +248,7 @@ TEST(Bodies, ListingSplitsPositionsAndSizes) {
         EXPECT_NEAR(ds, c.ds, 0.06) << c.dec;
         EXPECT_EQ(zm, c.zm) << c.size;
     }
-    EXPECT_EQ(BODYLISTLINE(2, 5.5, -5.5, 0.25f),
+    EXPECT_EQ(body_list_line(2, 5.5, -5.5, 0.25f),
               std::string(15, ' ') + "Moon     5h 30m  0.00s  - 5\xf8 30'  0.0\"  30' 0.4\"");
 }
 
@@ -257,7 +257,7 @@ TEST(Bodies, ListingModeWritesTenLinesAndWaitsForAKey) {
     std::string console;
     set_console_sink([&](std::string_view s) { console += s; });
     platform::inject_key('x');
-    DRAWBODIES(true);
+    draw_bodies(true);
     set_console_sink({});
     for (const char* name : {"Sun    ", "Moon   ", "Mercury", "Venus  ", "Mars   ", "Jupiter", "Saturn ", "Uranus ",
                              "Neptune", "Pluto  "}) {
@@ -282,11 +282,11 @@ TEST(Bodies, BrightPlanetIsAtLeastAStarOfItsMagnitude) {
     VIEWSCALE.SymbolScale = 1.0f;
     platform::clear(0);
     const std::string file = open_plot("JUPITER");
-    DRAWBODIES(false);
+    draw_bodies(false);
     const std::string drawn = close_plot(file);
-    const double mag = BODYDATA().Mag[6];
+    const double mag = body_data().Mag[6];
     EXPECT_NEAR(mag, -2.8, 0.3);
-    const int star = PLOTSTARRADIUS(static_cast<float>(mag), 1.0f);
+    const int star = plot_star_radius(static_cast<float>(mag), 1.0f);
     bool found = false;
     for (const Circle& c : circles(drawn)) {
         if (std::abs(c.x - POINTBUF.PtX[6]) > 1 || std::abs(c.y - POINTBUF.PtY[6]) > 1) continue;
@@ -297,7 +297,7 @@ TEST(Bodies, BrightPlanetIsAtLeastAStarOfItsMagnitude) {
     EXPECT_TRUE(found) << drawn;
     float s = 0;
     int16_t colour = 0;
-    ASSERT_TRUE(STARSYMBOL(static_cast<float>(mag), 1.0f, s, colour));
+    ASSERT_TRUE(star_symbol(static_cast<float>(mag), 1.0f, s, colour));
     // A pixel a little inside the star disc's radius from the centre is lit.
     const int32_t inside = static_cast<int32_t>(-s * 1000 * 0.8);
     EXPECT_NE(pixel_at(POINTBUF.PtX[6] + inside, POINTBUF.PtY[6]), 0);
@@ -316,7 +316,7 @@ TEST(Bodies, DiscIsCutAtTheFrame) {
     rectangular_map(mra + 1.0 - 0.005, mdec, 2.0);
     platform::clear(0);
     GRAPHON();
-    DRAWBODIES(false);
+    draw_bodies(false);
     ASSERT_FALSE(SUNMOONDISC.NoDisc);
     const int32_t mx = SUNMOONDISC.DiscX[2], my = SUNMOONDISC.DiscY[2];
     ASSERT_LT(mx - PAGEFRAME.XMin, 60);
@@ -339,7 +339,7 @@ TEST(Bodies, DiscRecordLiftsThePenLeftDownByTheGrid) {
     ALTAZBOX.AzimMax = ALTAZVIEW.Azim + 30;
     const std::string path = open_plot("PENDOWN");
     AGRID(0, 10);
-    DRAWBODIES(false);
+    draw_bodies(false);
     const std::string plot = close_plot(path);
     const size_t ci = plot.find(";CI");
     ASSERT_NE(ci, std::string::npos) << plot;

@@ -26,18 +26,18 @@ void use_catalogue(const std::string& path) {
 
 double ra_of(int32_t rec) {
     double ra = -1.0;
-    EXPECT_TRUE(READSTARRA(rec, ra)) << rec;
+    EXPECT_TRUE(read_star_ra(rec, ra)) << rec;
     return ra;
 }
 
-// STARPASSES of the open catalogue over right ascensions ra_min to ra_max (hours; wraps: through 0 h).
+// star_ra_passes of the open catalogue over right ascensions ra_min to ra_max (hours; wraps: through 0 h).
 // Returns the count of passes; the sky range is left empty afterwards.
 int16_t star_passes(double ra_min, double ra_max, bool wraps, int32_t (&first)[2], int32_t (&last)[2]) {
     SKYRANGE.RAMin = ra_min;
     SKYRANGE.RAMax = ra_max;
     SKYRANGE.RAWraps = wraps;
     int16_t count = 0;
-    STARPASSES(first, last, count);
+    star_ra_passes(first, last, count);
     SKYRANGE = SkyRangeRec{};
     return count;
 }
@@ -49,7 +49,7 @@ TEST(StarIndex, HundredStarsMakeSeventeenZonesOfSix) {
     ASSERT_EQ(STARINDEX.ZoneCount, 17);
     for (int i = 0; i < 17; ++i) EXPECT_EQ(STARINDEX.ZoneFirst[i], 1 + 6 * i) << i;
     EXPECT_EQ(STARINDEX.ZoneFirst[17], 101);
-    EXPECT_EQ(STARCOUNT(), 100);
+    EXPECT_EQ(star_count(), 100);
     EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[0], 0.0);
     EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[1], 24.0 * 5 / 100);  // RA of record 6, the last of zone 0
     EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[16], 24.0 * 95 / 100);
@@ -62,7 +62,7 @@ TEST(StarIndex, ZoneCountBySize) {
                    Case{9096, 20}}) {
         use_catalogue(write_catalogue("FN.DAT", spread(c.stars)));
         EXPECT_EQ(STARINDEX.ZoneCount, c.zones) << c.stars << " stars";
-        EXPECT_EQ(STARCOUNT(), c.stars);
+        EXPECT_EQ(star_count(), c.stars);
         EXPECT_DOUBLE_EQ(STARINDEX.ZoneRA[STARINDEX.ZoneCount], 24.0);
         for (int i = 0; i < STARINDEX.ZoneCount; ++i) {
             EXPECT_LE(STARINDEX.ZoneRA[i], STARINDEX.ZoneRA[i + 1]) << c.stars << " zone " << i;
@@ -79,7 +79,7 @@ TEST(StarIndex, MissingCatalogueGivesEmptyIndexAndMessage) {
     set_console_sink({});
     EXPECT_EQ(STARINDEX.ZoneCount, 0);
     EXPECT_EQ(STARINDEX.ZoneFirst[0], 1);
-    EXPECT_EQ(STARCOUNT(), 0);
+    EXPECT_EQ(star_count(), 0);
     // The message names both places looked in: the current folder and the data folder.
     const std::string here = (std::filesystem::current_path() / "NOSUCH.DAT").string();
     const std::string shipped = platform::data_dir() + "/NOSUCH.DAT";
@@ -91,7 +91,7 @@ TEST(StarIndex, MissingCatalogueGivesEmptyIndexAndMessage) {
 TEST(StarIndex, TooShortFileIsNoCatalogue) {
     use_catalogue(write_catalogue("F0.DAT", {}));  // the closing record alone
     EXPECT_EQ(STARINDEX.ZoneCount, 0);
-    EXPECT_EQ(STARCOUNT(), 0);
+    EXPECT_EQ(star_count(), 0);
 }
 
 TEST(FirstStar, FindsLastRecordNotAboveRA) {

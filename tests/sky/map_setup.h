@@ -1,5 +1,5 @@
 // Test maps: the settings of one map of each projection, turned into its geometry by the driver's
-// own MAPGEOMETRY; and the labels a plot file holds.
+// own map_geometry; and the labels a plot file holds.
 #pragma once
 
 #include <cmath>

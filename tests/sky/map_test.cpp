@@ -48,7 +48,7 @@ void set_titles(const char* title) {
 void draw_map(const std::string& plot, bool sky = false) {
     platform::set_headless(true);
     PENSTATE.HPGL = !plot.empty();
-    EPOCHLABEL();
+    frame_epoch_label();
     GRAPHON();
     if (PENSTATE.HPGL) {
         PLOTFILE.HPGLFile = plot;
@@ -56,10 +56,10 @@ void draw_map(const std::string& plot, bool sky = false) {
     }
     PENTHICK(1.0f);
     PENCOLOR(2);
-    PLOTFRAME();
+    plot_map_frame();
     PENTHICK(0.3f);
     PENCOLOR(1);
-    SCREENFRAME();
+    draw_screen_frame();
     SCREENCOLOR(11);
     switch (MAPATTRIB.Projection) {
         case ProjectionKind::Rectangular: RGRID(MAPATTRIB.DelRA / 15, MAPATTRIB.DelDec); break;
@@ -74,7 +74,7 @@ void draw_map(const std::string& plot, bool sky = false) {
     if (PENSTATE.HPGL) {
         WINDOWOFF();
         PENUP();
-        PLOTCAPTIONS();
+        plot_captions();
         CLOSELASER();
     }
     PENSTATE.HPGL = false;
@@ -185,7 +185,7 @@ TEST(MapCaptions, EpochLabel) {
     for (const auto& c : cases) {
         EPOCHSET.PMEpoch = c.ep;
         EPOCHSET.TargetEquinox = c.eq;
-        EPOCHLABEL();
+        frame_epoch_label();
         EXPECT_EQ(MAPCAPTION.EpochLabel, c.label);
     }
 }
@@ -196,18 +196,18 @@ TEST(MapCaptions, TitleLine) {
     set_map(ProjectionKind::Rectangular, 5, 0, 4, 15, 10);
     set_titles("Orion");
     GRAPHON();
-    SCREENFRAME();
+    draw_screen_frame();
     EXPECT_EQ(MAPCAPTION.TitleLine, "Cfg: TEST.CFG  12/31/1993 21:30:05 Lcl");
     EXPECT_EQ(MAPCAPTION.LocalMarker, "Lcl");
     SETTINGS.LocalStart = false;
     SETTINGS.PlotMode = PlotModeKind::Satellites;
     SETTINGS.EphemFile = "TLE212.TXT";
     TRACKTIME.Model = "SGP4";
-    SCREENFRAME();
+    draw_screen_frame();
     EXPECT_EQ(MAPCAPTION.TitleLine, "Cfg: TEST.CFG  12/31/1993 21:30:05 UTC  Ephem: TLE212.TXT SGP4");
     SETTINGS.CfgFile = std::string(30, 'C');
     SETTINGS.EphemFile = std::string(40, 'E');
-    SCREENFRAME();
+    draw_screen_frame();
     const std::string want = "Cfg: " + std::string(30, 'C') + "  12/31/1993 21:30:05 UTC  Ephem: " + std::string(80, 'E');
     EXPECT_EQ(MAPCAPTION.TitleLine.view(), want.substr(0, 80));
     SETTINGS.PlotMode = PlotModeKind::StarMap;
@@ -270,10 +270,10 @@ TEST(MapCaptions, TitleLineEndsBeforeTheEpochLabel) {
     SETTINGS.CfgFile = "examples/satellites.cfg";
     SETTINGS.EphemFile = "examples/elements_of_a_long_name.txt";
     TRACKTIME.Model = "SGP4";
-    EPOCHLABEL();
+    frame_epoch_label();
     platform::clear(0);
     GRAPHON();
-    SCREENFRAME();
+    draw_screen_frame();
     SETTINGS.PlotMode = PlotModeKind::StarMap;
     // Along the caption row, the epoch label's first column is preceded by a blank gap of a few pixels.
     const int row = 479 - static_cast<int>(std::lround(0.30 * 479 / 8.5));

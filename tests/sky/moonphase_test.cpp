@@ -31,7 +31,7 @@ struct Outline {
 
 Outline outline(double cosi, double theta, float flat = 1.0f, int32_t yLim = 10000) {
     Outline o;
-    MOONPHASEOUTLINE(cosi, theta, kCx, kCy, kR, flat, yLim, o.x, o.y);
+    moon_phase_outline(cosi, theta, kCx, kCy, kR, flat, yLim, o.x, o.y);
     return o;
 }
 
@@ -111,7 +111,7 @@ TEST(MoonPhase, PhaseAngleAndSunwardPoint) {
     for (const Case& c : cases) {
         placeSunMoon(c.mx, c.my, 0.0);
         double cosi, px, py, pz;
-        MOONSUNWARD(cosi, px, py, pz);
+        moon_sunward(cosi, px, py, pz);
         EXPECT_NEAR(cosi, c.cosi, 1e-4);
         EXPECT_NEAR(px, c.px, 0.03);
         EXPECT_NEAR(py, c.py, 0.03);

@@ -77,7 +77,7 @@ TEST(StarLabels, PlotFileLabelsStandUnderTheSymbol) {
     const std::string plot = label_stars("UNDER");
     struct Case { const char* label; double ra, dec; int r; };
     for (Case c : {Case{"Aldebaran", 4.598677, 16.50930, 70}, Case{"Pleiades", 3.774672, 24.20786, 200}}) {
-        ASSERT_TRUE(PLACEOBJECT(c.ra, c.dec, JULIAN(2000, 1, 1))) << c.label;
+        ASSERT_TRUE(place_object(c.ra, c.dec, JULIAN(2000, 1, 1))) << c.label;
         char move[32];
         std::snprintf(move, sizeof move, "PA%04d,%04d", POINTBUF.PtX[1] - 10, POINTBUF.PtY[1] + c.r + 80);
         const size_t at = plot.find(move);
@@ -112,16 +112,16 @@ TEST(StarLabels, GreekModeHasNoClusterLabelAndDrawsTheLetters) {
 
 TEST(SkyTextFiles, CurrentFolderThenBesideTheCatalogueThenTheDataFolder) {
     fixture_files(kTaurus, "2000\n");
-    EXPECT_EQ(SKYTEXTPATH("STARNAME.TXT"), scratch_dir() + "/STARNAME.TXT");
+    EXPECT_EQ(sky_text_path("STARNAME.TXT"), scratch_dir() + "/STARNAME.TXT");
     const auto here = std::filesystem::current_path();
     const std::string other = scratch_dir() + "/cwd";
     std::filesystem::create_directories(other);
     write_text(other + "/STARNAME.TXT", "2000\n");
     std::filesystem::current_path(other);
-    EXPECT_EQ(SKYTEXTPATH("STARNAME.TXT"), "STARNAME.TXT");
+    EXPECT_EQ(sky_text_path("STARNAME.TXT"), "STARNAME.TXT");
     std::filesystem::remove(other + "/STARNAME.TXT");
     std::filesystem::remove(scratch_dir() + "/STARNAME.TXT");
-    EXPECT_EQ(SKYTEXTPATH("STARNAME.TXT"), platform::data_dir() + "/STARNAME.TXT");
+    EXPECT_EQ(sky_text_path("STARNAME.TXT"), platform::data_dir() + "/STARNAME.TXT");
     std::filesystem::current_path(here);
 }
 

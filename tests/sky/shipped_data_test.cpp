@@ -52,11 +52,11 @@ struct Object { std::string id, name; double ra, dec, mag; };
 std::vector<Object> read_objects(const std::string& path, double& year) {
     std::ifstream in(path);
     std::string line;
-    EXPECT_TRUE(std::getline(in, line) && READEQUINOXRECORD(line, year)) << path;
+    EXPECT_TRUE(std::getline(in, line) && read_equinox_record(line, year)) << path;
     std::vector<Object> v;
     while (std::getline(in, line)) {
         Object o;
-        EXPECT_TRUE(READOBJECTRECORD(line, o.id, o.name, o.ra, o.dec, o.mag)) << line;
+        EXPECT_TRUE(read_object_record(line, o.id, o.name, o.ra, o.dec, o.mag)) << line;
         v.push_back(o);
     }
     return v;
@@ -70,17 +70,17 @@ TEST(ShippedData, CatalogueRecordsAreWholeSortedAndPlausible) {
     // The bare name finds the shipped copy in the data folder (a full path may not fit the field).
     SETTINGS.StarFile = "MAG6.DAT";
     INDEXSTAR();
-    const int32_t n = STARCOUNT();
+    const int32_t n = star_count();
     EXPECT_GT(n, 9000);  // the Bright Star Catalogue
     EXPECT_EQ(STARINDEX.ZoneCount, 20);
     OpenCatalogue cat(path);
     ASSERT_TRUE(cat.ok());
-    EXPECT_EQ(CATALOGUERECORDS(), n + 1);
+    EXPECT_EQ(catalogue_records(), n + 1);
     double previous = 0.0;
     int brighterThan65 = 0;
     for (int32_t rec = 1; rec <= n; ++rec) {
         StarRecord s;
-        ASSERT_TRUE(READSTAR(rec, true, s));
+        ASSERT_TRUE(read_star(rec, true, s));
         ASSERT_GE(s.RA, previous) << "record " << rec;
         previous = s.RA;
         ASSERT_LT(s.RA, 24.0);
@@ -107,14 +107,14 @@ TEST(ShippedData, IndexIsSortedAndFindsKnownStars) {
                     Known{"Polaris", 308, 2.5302, 89.264, 2.02f}, Known{"Betelgeuse", 113271, 5.9195, 7.407, 0.50f}}) {
         ASSERT_TRUE(bySao.count(k.sao)) << k.name;
         StarRecord s;
-        ASSERT_TRUE(READSTAR(bySao[k.sao], true, s)) << k.name;
+        ASSERT_TRUE(read_star(bySao[k.sao], true, s)) << k.name;
         EXPECT_NEAR(s.RA, k.ra, 0.001) << k.name;
         EXPECT_NEAR(s.Dec, k.dec, 0.01) << k.name;
         EXPECT_NEAR(s.Mag, k.mag, 0.02) << k.name;
     }
     // Sirius moves -0.0386 s of time and -1.223" of arc per year (Hipparcos).
     StarRecord sirius;
-    ASSERT_TRUE(READSTAR(bySao[151881], true, sirius));
+    ASSERT_TRUE(read_star(bySao[151881], true, sirius));
     EXPECT_NEAR(sirius.PmRA, -0.0386, 0.001);
     EXPECT_NEAR(sirius.PmDec, -1.223, 0.005);
 }
@@ -207,7 +207,7 @@ TEST(ShippedData, StarPassPutsShippedStarsAtTheirApparentPlaces) {
         float size;
         CBODY(-1, sunRA, sunDec, size, dist);  // the Sun of the instant, for the aberration
         SKYRANGE = SkyRangeRec{};
-        ASSERT_EQ(PLOTSKYSTARS(), 1) << line;
+        ASSERT_EQ(plot_sky_stars(), 1) << line;
         EXPECT_LT(ANGULARSEP(POINTBUF.PtLon[1], POINTBUF.PtLat[1], ra, dec) * 3600.0, 4.0) << line;
         ++rows;
     }

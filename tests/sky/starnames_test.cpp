@@ -16,7 +16,7 @@ TEST(ListRecords, ReadsQuotedTextsBlanksAndCommas) {
                    Case{"'58 Per' '' 4.1 41.26 4.25\r", "58 Per", "", 4.1, 41.26, 4.25}}) {
         std::string id, name;
         double ra = 0, dec = 0, mag = 0;
-        ASSERT_TRUE(READOBJECTRECORD(c.line, id, name, ra, dec, mag)) << c.line;
+        ASSERT_TRUE(read_object_record(c.line, id, name, ra, dec, mag)) << c.line;
         EXPECT_EQ(id, c.id) << c.line;
         EXPECT_EQ(name, c.name) << c.line;
         EXPECT_DOUBLE_EQ(ra, c.ra) << c.line;
@@ -31,14 +31,14 @@ TEST(ListRecords, MalformedRecordsDoNotRead) {
                              "'a' 'b' 1e999 2 3"}) {
         std::string id, name;
         double ra, dec, mag;
-        EXPECT_FALSE(READOBJECTRECORD(line, id, name, ra, dec, mag)) << line;
+        EXPECT_FALSE(read_object_record(line, id, name, ra, dec, mag)) << line;
     }
     double year = 0;
-    EXPECT_TRUE(READEQUINOXRECORD("2000.0", year));
+    EXPECT_TRUE(read_equinox_record("2000.0", year));
     EXPECT_DOUBLE_EQ(year, 2000.0);
-    EXPECT_TRUE(READEQUINOXRECORD(" 1950, comment", year));
+    EXPECT_TRUE(read_equinox_record(" 1950, comment", year));
     EXPECT_DOUBLE_EQ(year, 1950.0);
-    EXPECT_FALSE(READEQUINOXRECORD("J2000", year));
+    EXPECT_FALSE(read_equinox_record("J2000", year));
 }
 
 TEST(GreekLabels, LetterAndWhatFollowsIt) {
@@ -53,7 +53,7 @@ TEST(GreekLabels, LetterAndWhatFollowsIt) {
                           Case{"HR 1234", 0, "HR 1234 "}, Case{"hi Ori", 0, "hi Ori  "}}) {
         std::string label;
         int16_t k = -1;
-        GREEKLABEL(c.designation, label, k);
+        greek_label(c.designation, label, k);
         EXPECT_EQ(k, c.k) << c.designation;
         EXPECT_EQ(label, c.label) << c.designation;
     }
@@ -65,6 +65,6 @@ TEST(PleiadesRule, NinePrefixesNearTheClusterOnly) {
                    Case{"Sterope", 3.7651, 24.555, true}, Case{"Pleione", 3.8197, 24.137, true},
                    Case{"Aldebaran", 4.5987, 16.509, false}, Case{"Merak", 11.0307, 56.382, false},
                    Case{"Alcor", 13.4204, 54.988, false}, Case{"Mer", 3.77, 24.2, true}, Case{"Me", 3.77, 24.2, false}}) {
-        EXPECT_EQ(PLEIADESMEMBER(c.name, c.ra, c.dec), c.member) << c.name;
+        EXPECT_EQ(pleiades_member(c.name, c.ra, c.dec), c.member) << c.name;
     }
 }

@@ -29,21 +29,21 @@ TEST(StarSymbols, MagnitudeClassesAndDiscOrPixel) {
     struct Case { float mag; int16_t cls; };
     for (Case c : {Case{-2.0f, 0}, Case{-1.0f, 0}, Case{-0.55f, 1}, Case{2.75f, 8}, Case{5.9f, 15},
                    Case{6.0f, 15}, Case{6.5f, 16}, Case{9.0f, 16}}) {
-        EXPECT_EQ(STARCLASS(c.mag), c.cls) << c.mag;
+        EXPECT_EQ(star_class(c.mag), c.cls) << c.mag;
     }
     // Magnitude at the lower edge of each class c: MinMag + c * MagRange / 16.999.
     auto mag_of = [](int c) { return static_cast<float>(-1.0 + (c + 0.5) * 7.5 / 16.999); };
     for (int c = 0; c <= 16; ++c) {
         float s = 0;
         int16_t colour = 0;
-        ASSERT_EQ(STARCLASS(mag_of(c)), c);
-        EXPECT_EQ(STARSYMBOL(mag_of(c), 1.0f, s, colour), c <= 13) << "class " << c << " at scale 1";
+        ASSERT_EQ(star_class(mag_of(c)), c);
+        EXPECT_EQ(star_symbol(mag_of(c), 1.0f, s, colour), c <= 13) << "class " << c << " at scale 1";
         EXPECT_EQ(colour, c <= 14 ? 15 : (c == 15 ? 7 : 8)) << c;
-        EXPECT_EQ(STARSYMBOL(mag_of(c), 0.5f, s, colour), c <= 12) << "class " << c << " at scale 0.5";
+        EXPECT_EQ(star_symbol(mag_of(c), 0.5f, s, colour), c <= 12) << "class " << c << " at scale 0.5";
     }
     float s = 0;
     int16_t colour = 0;
-    STARSYMBOL(mag_of(13), 0.5f, s, colour);
+    star_symbol(mag_of(13), 0.5f, s, colour);
     EXPECT_FLOAT_EQ(s, -0.0065f);
 }
 
@@ -52,7 +52,7 @@ TEST(StarSymbols, PlotFileRadiusFallsWithMagnitude) {
     struct Case { float mag, scale; int16_t r; };
     for (Case c : {Case{-1.0f, 1.0f, 105}, Case{-3.0f, 1.0f, 105}, Case{2.0f, 1.0f, 49}, Case{2.75f, 1.0f, 35},
                    Case{6.5f, 1.0f, 1}, Case{5.0f, 1.0f, 15}, Case{-1.0f, 0.5f, 53}, Case{6.5f, 0.5f, 1}}) {
-        EXPECT_EQ(PLOTSTARRADIUS(c.mag, c.scale), c.r) << c.mag << " at " << c.scale;
+        EXPECT_EQ(plot_star_radius(c.mag, c.scale), c.r) << c.mag << " at " << c.scale;
     }
 }
 
@@ -74,7 +74,7 @@ std::string draw_stars(const std::string& name, const std::vector<StarRecord>& s
     SETTINGS.StarFile = write_catalogue(name + ".DAT", stars);
     INDEXSTAR();
     const std::string plot = open_plot(name);
-    const int32_t n = PLOTSKYSTARS();
+    const int32_t n = plot_sky_stars();
     if (accepted) *accepted = n;
     return close_plot(plot);
 }
@@ -230,7 +230,7 @@ TEST(StarPass, CorrectsToTheEpochAndEquinoxOfTheMap) {
         rectangular_map(ra, dec, 1.0);
         instant_of_date(jd);  // proper motion and precession on
         SKYRANGE = SkyRangeRec{};  // the whole sky: near the pole the catalogue RA is far from that of date
-        ASSERT_EQ(PLOTSKYSTARS(), 1) << line;
+        ASSERT_EQ(plot_sky_stars(), 1) << line;
         const double got = ANGULARSEP(POINTBUF.PtLon[1], POINTBUF.PtLat[1], ra, dec) * 3600.0;
         EXPECT_LT(got, 25.0) << line;  // aberration (20.5") and a few arcseconds of model
         worst = std::max(worst, got);

@@ -192,7 +192,7 @@ TEST_F(AllSats, RefusedSetOnTheConsoleOnce) {
         readings = 0;
         SEARCHRUN.ThreadsOption = static_cast<int16_t>(threads);
         ALLTRACKS(true);
-        const std::string reason(PROPERRTEXT(1));
+        const std::string reason(prop_err_text(1));
         const std::size_t at = console.find("#90004 FALLING TEST: " + reason);
         EXPECT_NE(at, std::string::npos) << console;
         EXPECT_EQ(console.find("#90004", at + 1), std::string::npos) << console;

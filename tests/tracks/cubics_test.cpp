@@ -58,7 +58,7 @@ TEST(Cubics, SunTableFollowsTheSun) {
             ECLTOEQ(lon, lat, ra, dec);
             RADECTOXYZ(ra, dec, r * EARTHSCALE.AUinRadii, x, y, z);
             double tx, ty, tz;
-            SUNTABLEAT(t, tx, ty, tz);
+            sun_table_at(t, tx, ty, tz);
             const double err = std::hypot(tx - x, ty - y, tz - z);
             const bool node = t == -dur || t == 0.0 || t == dur || t == 2 * dur;
             EXPECT_LT(err, node ? 1e-6 : (dur < 100 ? 1e-3 : 5.0)) << "dur " << dur << " t " << t;

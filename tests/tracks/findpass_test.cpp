@@ -285,9 +285,9 @@ void load_slot0(const char* line1, const char* line2, const char* norad) {
 double elevation_at(double jd) {
     int16_t iflag = 1, ierr = 0;
     const double epoch = JULIAN(SATMODEL.State.EpochYear, 1, 0) + SATMODEL.State.EpochDay;
-    PROPAGATE(SATMODEL, iflag, (jd - epoch) * 1440.0, ierr);
+    propagate(SATMODEL, iflag, (jd - epoch) * 1440.0, ierr);
     const double u = (jd - std::floor(jd - 0.5) - 0.5) * 360.0;
-    const double lst = LOCALSIDEREAL(jd, u, SITETIME.SiteLong);
+    const double lst = local_sidereal(jd, u, SITETIME.SiteLong);
     double ra = 0, dec = 0, r = 0, az = 0, el = 0;
     const auto& st = SATMODEL.State;
     TOPOCENTRIC(st.X, st.Y, st.Z, SITETIME.GeocLat, lst, SITETIME.SiteRadius, ra, dec, r);
@@ -358,7 +358,7 @@ TEST_F(SlotSearch, NightOnlyStartsAtTheFirstDarkSecond) {
         SOLAR(lon, lat, r);
         ECLTOEQ(lon, lat, ra, dec);
         RADECTOXYZ(ra, dec, r * EARTHSCALE.AUinRadii, x, y, z);
-        const double lst = LOCALSIDEREAL(jd, s / 240.0, SITETIME.SiteLong);
+        const double lst = local_sidereal(jd, s / 240.0, SITETIME.SiteLong);
         if (SOLARALT(x, y, z, geodetic, lst) < -0.25) dark = s;
     }
     ASSERT_GT(dark, 0);
@@ -372,9 +372,9 @@ TEST_F(SlotSearch, NightOnlyStartsAtTheFirstDarkSecond) {
 // The two-body step agrees with the model over half a minute and runs back to where it started.
 TEST_F(SlotSearch, KeplerStep) {
     int16_t iflag = 1, ierr = 0;
-    PROPAGATE(SATMODEL, iflag, 1000.0, ierr);
+    propagate(SATMODEL, iflag, 1000.0, ierr);
     const SatStateRec s0 = SATMODEL.State;
-    PROPAGATE(SATMODEL, iflag, 1000.5, ierr);
+    propagate(SATMODEL, iflag, 1000.5, ierr);
     const SatStateRec s1 = SATMODEL.State;
     SATMODEL.State = s0;
     KEPLERVECTOR(0.5);

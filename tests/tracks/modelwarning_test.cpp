@@ -47,7 +47,7 @@ TEST(ModelWarning, OnceForADeepSpaceSetUnderANearEarthModel) {
         SatModel m;
         select_set(m, *c.set);
         console.clear();
-        EXPECT_EQ(WARNNEARMODEL(m, c.name, "28129"), c.warns) << c.model << " " << c.name;
+        EXPECT_EQ(warn_near_model(m, c.name, "28129"), c.warns) << c.model << " " << c.name;
         ASSERT_EQ(console.size(), c.warns ? 1u : 0u) << c.model << " " << c.name;
         if (!c.warns) continue;
         const std::string text = near_earth_model_warning(m, c.name, "28129");

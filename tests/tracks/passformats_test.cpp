@@ -149,12 +149,12 @@ TEST(StdMag, ListReading) {
     // The shipped list is found by its bare name and reads without a bad line.
     SATLIST.MagFile = "STDMAG.TXT";
     StdMagnitudes shipped;
-    ASSERT_TRUE(shipped.load(MAGFILEPATH()));
+    ASSERT_TRUE(shipped.load(mag_file_path()));
     EXPECT_EQ(shipped.badLines, 0);
     EXPECT_GE(shipped.size(), 200u);
     EXPECT_EQ(shipped.find("25544").value_or(99), -0.5);
     SATLIST.MagFile = "";
-    EXPECT_EQ(MAGFILEPATH(), "");
+    EXPECT_EQ(mag_file_path(), "");
 }
 
 TEST(PassCsv, RowsQuotedAndComplete) {

@@ -125,8 +125,8 @@ std::vector<Second> brute_force(const TleSet& t, double start, double days) {
     };
     for (int s = 0; s <= n; ++s) {
         const double jd = start + s * kSec;
-        const double lst = LOCALSIDEREAL(jd, (jd - std::floor(jd - 0.5) - 0.5) * 360.0, SITETIME.SiteLong);
-        PROPAGATE(m, iflag, (jd - epoch) * 1440.0, ierr);
+        const double lst = local_sidereal(jd, (jd - std::floor(jd - 0.5) - 0.5) * 360.0, SITETIME.SiteLong);
+        propagate(m, iflag, (jd - epoch) * 1440.0, ierr);
         EXPECT_EQ(ierr, 0);
         Second& sec = out[s];
         const int ut_sec = static_cast<int>(std::lround((jd - std::floor(jd - 0.5) - 0.5) * 86400));
@@ -263,7 +263,7 @@ TEST(PassSearchEngine, InterpolationStaysWithinTenMetres) {
             ++sets;
             int16_t iflag = 1, ierr = 0;
             auto state = [&](double minutes) {
-                PROPAGATE(m, iflag, minutes, ierr);
+                propagate(m, iflag, minutes, ierr);
                 const auto& st = m.State;
                 return SatPosition{st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
             };

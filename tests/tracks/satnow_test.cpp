@@ -56,7 +56,7 @@ TEST(SatNow, TheMarkStandsOnTheTrackTickOfItsInstant) {
         int found = -1;
         for (int k = 0; k <= 32 && found < 0; ++k) {
             SatNowPlace p;
-            ASSERT_TRUE(SATNOWPLACE(1, kTrackStart + 30 * k * kSec, p));
+            ASSERT_TRUE(sat_now_place(1, kTrackStart + 30 * k * kSec, p));
             if (std::hypot(p.ix - tick.x, p.iy - tick.y) <= 3.0) found = k;
         }
         ASSERT_GT(found, last) << "a tick at " << tick.x << ", " << tick.y << " with no instant of its own";
@@ -65,7 +65,7 @@ TEST(SatNow, TheMarkStandsOnTheTrackTickOfItsInstant) {
         SITETIME.JD = kTrackStart + 30 * found * kSec;
         open_plot("mark");
         SETSIZE(0.10f, 0.16f);
-        SATNOW(1);
+        sat_now(1);
         const std::string mark = close_plot();
         std::smatch m;
         ASSERT_TRUE(std::regex_search(mark, m, std::regex("PA(\\d+),(\\d+);CI0035;WG"))) << mark;
@@ -103,7 +103,7 @@ TEST(SatNow, ThePassSearchAndTheMarkAgreeAtTheCulmination) {
 
     for (const PassPoint& at : {pass.Rise, pass.Peak, pass.End}) {
         SatNowPlace p;
-        ASSERT_TRUE(SATNOWPLACE(1, at.JD, p));
+        ASSERT_TRUE(sat_now_place(1, at.JD, p));
         EXPECT_TRUE(p.inWindow);
         EXPECT_NEAR(p.lat, at.El, 0.02) << at.JD;
         // Azimuth turns fast near the zenith: compare the directions on the sky.

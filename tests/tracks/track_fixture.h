@@ -55,7 +55,7 @@ inline void zenith_map() {
     ALTAZVIEW.Azim = 180.0;
     ALTAZVIEW.Elev = 90.0;
     ALTAZVIEW.SFOV = 180.0;
-    MAPGEOMETRY();
+    map_geometry();
 }
 
 // Rectangular map of 24 hours about ra (hours).
@@ -64,7 +64,7 @@ inline void full_rectangular(double ra) {
     MAPATTRIB.RA = ra;
     MAPATTRIB.Dec = 0.0;
     MAPATTRIB.RFOV = 24.0;
-    MAPGEOMETRY();
+    map_geometry();
 }
 
 // IRIS in slot 1, track from startJD (UT) for minutes.

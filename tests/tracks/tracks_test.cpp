@@ -252,14 +252,14 @@ TEST(Tracks, ErrorMessages) {
     for (int16_t code : {1, 2, 3}) {
         console.clear();
         ERRORMSG(code, 1);
-        EXPECT_NE(console.find(std::string(PROPERRTEXT(code)) + " - Norad #39197"), std::string::npos) << console;
+        EXPECT_NE(console.find(std::string(prop_err_text(code)) + " - Norad #39197"), std::string::npos) << console;
         EXPECT_NE(console.find(ANSICODES.Red.str()), std::string::npos);
 
         platform::clear(0);
         console.clear();
         ERRORMSG(code, 0);
         EXPECT_TRUE(console.empty());
-        EXPECT_TRUE(row_shows(1, PROPERRCOLUMN(code), 12, std::string(PROPERRTEXT(code)) + " - Norad # 1234"));
+        EXPECT_TRUE(row_shows(1, prop_err_column(code), 12, std::string(prop_err_text(code)) + " - Norad # 1234"));
     }
 
     // A set the model refuses: the message names the slot's satellite and nothing is drawn.
@@ -456,7 +456,7 @@ TEST(Tracks, LeavingTheMapAndComingBack) {
     MAPATTRIB.RA = 0.0;
     MAPATTRIB.Dec = -10.0;
     MAPATTRIB.RFOV = 6.0;
-    MAPGEOMETRY();
+    map_geometry();
     SETTINGS.PlotMode = PlotModeKind::Rocket;
     SETTINGS.EphemFile = "fixtures/rocket_offmap.txt";
     TRACKTIME.MapDate = {1, 21, 2018};
