@@ -170,10 +170,9 @@ int bench(int count) {
         return 1;
     }
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    std::printf("%d synthetic sets from bench/data/sgp4_sets.txt, Boulder, from 2018-01-21 0 h UT, %d cores\n\n",
-                count, cores);
-    std::printf("%-8s %8s %8s %10s %9s %11s\n", "window", "threads", "passes", "seconds", "speed-up",
-                "efficiency");
+    std::printf("%d synthetic sets from bench/data/sgp4_sets.txt, Boulder, from 2018-01-21 0 h UT, %d cores\n\n", count,
+                cores);
+    std::printf("%-8s %8s %8s %10s %9s %11s\n", "window", "threads", "passes", "seconds", "speed-up", "efficiency");
     std::vector<int> counts{1, 2, 4, 8};
     if (cores != 8) counts.push_back(cores);
     // The report by rise time (the default), then set by set (ReportOrder=Satellite), which the search
@@ -242,8 +241,8 @@ int main(int argc, char** argv) {
         std::printf("%.3f s\n", s);
         if (std::getenv("VSP_EVALUATIONS")) {
             const PassCounters c = pass_search_totals();
-            std::printf("%ld propagated, %ld interpolated positions; %ld propagated ahead and not used\n",
-                        c.Propagated, c.Interpolated, c.Ahead);
+            std::printf("%ld propagated, %ld interpolated positions; %ld propagated ahead and not used\n", c.Propagated,
+                        c.Interpolated, c.Ahead);
         }
         return 0;
     }

@@ -35,8 +35,8 @@ struct Errors {
 };
 
 const char* bodyName(int code) {
-    static const char* names[] = {"Sun", "Moon", "Mercury", "Venus", "", "Mars",
-                                  "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+    static const char* names[] = {"Sun",     "Moon",   "Mercury", "Venus",   "",     "Mars",
+                                  "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
     return names[code + 1];
 }
 
@@ -99,8 +99,8 @@ int main() {
                 "largest", "median", "largest", "median");
     for (auto& [code, e] : err) {
         std::printf("%-8s  %9.5f %9.5f  %9.5f %9.5f  %11.3e %11.3e  %9.2e %9.2e\n", bodyName(code), largest(e.ra),
-                    median(e.ra), largest(e.dec), median(e.dec), largest(e.dist), median(e.dist),
-                    largest(e.relDist), median(e.relDist));
+                    median(e.ra), largest(e.dec), median(e.dec), largest(e.dist), median(e.dist), largest(e.relDist),
+                    median(e.relDist));
     }
 
     // Speed: CBODY of all ten bodies at one instant.
@@ -119,7 +119,7 @@ int main() {
     }
     const auto t1 = std::chrono::steady_clock::now();
     const double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / rounds;
-    std::printf("\nCBODY of all ten bodies at one instant: %.2f microseconds (mean of %d rounds; checksum %.3f)\n",
-                us, rounds, sink / rounds);
+    std::printf("\nCBODY of all ten bodies at one instant: %.2f microseconds (mean of %d rounds; checksum %.3f)\n", us,
+                rounds, sink / rounds);
     return 0;
 }

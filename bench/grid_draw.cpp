@@ -47,7 +47,11 @@ int main() {
     SITELAT.CosLat = std::cos(40 * 0.0174532925199433);
     SITETIME.LST = 100;
     REDUCTIONS.Precess = false;
-    const struct { const char* name; ProjectionKind kind; double lon, lat, fov; } maps[] = {
+    const struct {
+        const char* name;
+        ProjectionKind kind;
+        double lon, lat, fov;
+    } maps[] = {
         {"rectangular", ProjectionKind::Rectangular, 5.5, 10, 60},
         {"polar", ProjectionKind::Polar, 6, 60, 60},
         {"stereographic", ProjectionKind::Stereographic, 200, 30, 90},
@@ -90,9 +94,9 @@ int main() {
         }
         const double plot_ms = seconds_since(t0) / grids * 1e3;
         PENSTATE.HPGL = false;
-        std::printf("%-14s projection %.4f us/point   grid %.3f ms on the screen, %.3f ms with the plot file (%ju bytes)\n",
-                    m.name, per_point, screen_ms, plot_ms,
-                    static_cast<std::uintmax_t>(std::filesystem::file_size(plot)));
+        std::printf(
+            "%-14s projection %.4f us/point   grid %.3f ms on the screen, %.3f ms with the plot file (%ju bytes)\n",
+            m.name, per_point, screen_ms, plot_ms, static_cast<std::uintmax_t>(std::filesystem::file_size(plot)));
     }
     std::filesystem::remove(plot);
     return 0;

@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
         select_set(f.model, sets[norad]);
         f.epoch = JULIAN(f.model.State.EpochYear, 1, 0) + f.model.State.EpochDay;
         for (const Pass& o : olds) {
-            const auto m = std::find_if(it->second.begin(), it->second.end(),
-                                        [&](const Pass& n) { return std::labs(n.t[0] - o.t[0]) <= 2; });
+            const auto m = std::find_if(it->second.begin(), it->second.end(), [&](const Pass& n) {
+                return std::labs(n.t[0] - o.t[0]) <= 2;
+            });
             if (m == it->second.end()) continue;
             for (int k = 0; k < 3; ++k) {
                 const long a = std::min(o.t[k], m->t[k]), b = std::max(o.t[k], m->t[k]);
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
                     truth = crossing(f, lo, hi);
                     // The whole second itself decides, where the crossing is within the millisecond.
                     const auto whole = static_cast<long>(std::lround(truth));
-                    if (std::abs(truth - whole) < 0.002) right = k == 0 ? (f(whole) >= 0 ? whole : whole + 1)
-                                                                        : (f(whole) >= 0 ? whole : whole - 1);
+                    if (std::abs(truth - whole) < 0.002)
+                        right = k == 0 ? (f(whole) >= 0 ? whole : whole + 1) : (f(whole) >= 0 ? whole : whole - 1);
                     else right = static_cast<long>(k == 0 ? std::ceil(truth) : std::floor(truth));
                 }
                 if (std::getenv("VSP_LIST"))

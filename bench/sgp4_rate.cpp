@@ -46,7 +46,8 @@ void bench_file(const std::string& file, const char* kind) {
         if (is_line1(line)) {
             std::string l2;
             ElementFields f;
-            if (std::getline(in, l2) && decode_line1(line, f) && decode_line2(l2, f)) sets.push_back(convert_elements(f));
+            if (std::getline(in, l2) && decode_line1(line, f) && decode_line2(l2, f))
+                sets.push_back(convert_elements(f));
         }
     }
     if (sets.empty()) {
@@ -132,7 +133,8 @@ void bench_file(const std::string& file, const char* kind) {
     const std::string js = run({"node", "bench.mjs", file}, source + "/bench/sgp4_rate_js");
     double jsns = 0.0;
     if (js.empty()) {
-        std::printf("  satellite.js     not run (node or bench/sgp4_rate_js/node_modules missing: npm install there)\n");
+        std::printf(
+            "  satellite.js     not run (node or bench/sgp4_rate_js/node_modules missing: npm install there)\n");
     } else {
         jsns = field(js, "ns_per_propagation");
         std::printf("  %-16s %8.1f ns per propagation  %6.2f million/s  sum_x=%.3f\n",

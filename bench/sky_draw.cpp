@@ -63,8 +63,8 @@ void time_map(const char* what, int runs, int w = 0, int h = 0) {
     std::sort(ms.begin(), ms.end());
     int lit = 0;  // shows that the map was drawn
     for (int p = 0; p < platform::kWidth * platform::kHeight; ++p) lit += platform::pixels()[p] != 0;
-    std::printf("%-56s %6d stars %6d lit pixels  best %6.2f ms  median %6.2f ms (%d runs)\n", what, star_count(),
-                lit, ms.front(), ms[ms.size() / 2], runs);
+    std::printf("%-56s %6d stars %6d lit pixels  best %6.2f ms  median %6.2f ms (%d runs)\n", what, star_count(), lit,
+                ms.front(), ms[ms.size() / 2], runs);
 }
 
 double median_of(std::vector<double>& ms) {
@@ -119,15 +119,17 @@ void time_redraws(const std::string& what, const std::string& path, int runs, do
                     "(medians of %d)\n",
                     what.c_str(), tracks, lit, median_of(step), median_of(wheel), runs);
     else
-        std::printf("%-40s %2d tracks %6d lit pixels  time step %6.2f ms, at 1280 x 960 %6.2f ms  wheel notch %6.2f ms, "
-                    "at 1280 x 960 %6.2f ms (medians of %d)\n",
-                    what.c_str(), tracks, lit, median_of(step), median_of(step_shown), median_of(wheel),
-                    median_of(wheel_shown), runs);
+        std::printf(
+            "%-40s %2d tracks %6d lit pixels  time step %6.2f ms, at 1280 x 960 %6.2f ms  wheel notch %6.2f ms, "
+            "at 1280 x 960 %6.2f ms (medians of %d)\n",
+            what.c_str(), tracks, lit, median_of(step), median_of(step_shown), median_of(wheel), median_of(wheel_shown),
+            runs);
 }
 
 // The examples' redraws (section 3, or 4 in the window).
 void example_redraws() {
-    for (const char* example : {"orion", "satellites", "gps", "polar", "rectangular", "stereographic", "land", "rocket", "sky_moonrise", "sky_orion", "sky_polar"})
+    for (const char* example : {"orion", "satellites", "gps", "polar", "rectangular", "stereographic", "land", "rocket",
+                                "sky_moonrise", "sky_orion", "sky_polar"})
         time_redraws(std::string("examples/") + example + ".cfg", std::string("examples/") + example + ".cfg", 20);
     // Ten tracks of 16 minutes at 10 s, as in the satellites example; live frames step 1 s.
     std::ifstream in("examples/satellites.cfg");
@@ -137,16 +139,15 @@ void example_redraws() {
             text += line + "\n";
     text += "MaxIdx=10\n";
     for (int k = 1; k <= 10; ++k)
-        text += "SatName(" + std::to_string(k) + ")=" + (k % 2 ? "IRIS" : "SL-8 R/B") + "\nSatJD(" +
-                std::to_string(k) + ")=2458139.998611\nSatDur(" + std::to_string(k) + ")=16\n";
+        text += "SatName(" + std::to_string(k) + ")=" + (k % 2 ? "IRIS" : "SL-8 R/B") + "\nSatJD(" + std::to_string(k) +
+                ")=2458139.998611\nSatDur(" + std::to_string(k) + ")=16\n";
     const std::string path = "/tmp/vsp_bench_ten.cfg";
     std::ofstream(path) << text;
     time_redraws("ten tracks (satellites example), live 1 s", path, 20, 1);
 }
 
-const char* kSite =
-    "SiteName=San Jose, CA\nLat=37.34\nLong=-121.89\nAlt=26\nZone=-8\nMapDate=12/21/1993\n"
-    "MapTime=21:30:00\nLocalStart=On\nCatEpoch=J2000\nPlotMode=Star\nHPGL=Off\n";
+const char* kSite = "SiteName=San Jose, CA\nLat=37.34\nLong=-121.89\nAlt=26\nZone=-8\nMapDate=12/21/1993\n"
+                    "MapTime=21:30:00\nLocalStart=On\nCatEpoch=J2000\nPlotMode=Star\nHPGL=Off\n";
 
 }  // namespace
 
@@ -156,13 +157,15 @@ int main(int argc, char** argv) {
     const std::string shipped = std::string(VESPRA_DATA_DIR) + "/MAG6.DAT";
     const std::string large = argc > 1 ? argv[1] : "/tmp/HIPTYC.DAT";
 
-    configure(std::string(kSite) + "StarFile=" + shipped + "\nProjection=Stereographic\nAzim=180\nElev=90\n"
+    configure(std::string(kSite) + "StarFile=" + shipped +
+              "\nProjection=Stereographic\nAzim=180\nElev=90\n"
               "SFOV=180\nMaxMag=6.5\nLabelStar=On\nGreek=On\nLabelMag=4\nDeepSky=On\nDeepMag=10\n"
               "LabelPlanet=On\nOccult=On\n");
     time_map("full-sky horizon map, shipped catalogue, names, deep sky", 50);
     time_map("the same, drawn at 1920 x 1080 as in the window", 50, 1920, 1080);
 
-    configure(std::string(kSite) + "StarFile=" + shipped + "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
+    configure(std::string(kSite) + "StarFile=" + shipped +
+              "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
               "RFOV=0.5\nMaxMag=6.5\nLabelStar=On\nGreek=Off\nDeepSky=On\n");
     time_map("narrow map (0.5 h), shipped catalogue, names, deep sky", 50);
 
@@ -186,11 +189,13 @@ int main(int argc, char** argv) {
                     large.c_str());
         return 0;
     }
-    configure(std::string(kSite) + "StarFile=" + large + "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
+    configure(std::string(kSite) + "StarFile=" + large +
+              "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
               "RFOV=0.5\nMaxMag=9.5\nLabelStar=On\nGreek=Off\nDeepSky=On\n");
     time_map("narrow map (0.5 h), large catalogue, names, deep sky", 50);
 
-    configure(std::string(kSite) + "StarFile=" + large + "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
+    configure(std::string(kSite) + "StarFile=" + large +
+              "\nProjection=Rectangular\nRA=5.6\nDec=0\n"
               "RFOV=2.0\nMaxMag=9.5\nLabelStar=Off\nDeepSky=Off\n");
     time_map("2 h map, large catalogue, stars only", 20);
     return 0;

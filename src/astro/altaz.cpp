@@ -13,8 +13,8 @@ void GETALTAZ(double ra, double dec, double st, double& az, double& el) {
     const double d = dec * ANGLECONST.DegToRad;
     const double cd = std::cos(d), sd = std::sin(d);
     el = std::asin(cd * std::cos(h) * SITELAT.CosLat + sd * SITELAT.SinLat) * ANGLECONST.RadToDeg;
-    az = std::atan2(std::sin(h) * cd, std::cos(h) * cd * SITELAT.SinLat - sd * SITELAT.CosLat)
-        * ANGLECONST.RadToDeg + 180.0;
+    az = std::atan2(std::sin(h) * cd, std::cos(h) * cd * SITELAT.SinLat - sd * SITELAT.CosLat) * ANGLECONST.RadToDeg +
+         180.0;
 }
 
 // p = cos dec cos H and q = -cos dec sin H; rotating (p, q) by the sidereal time gives the direction
@@ -27,8 +27,7 @@ void AATORD(double az, double el, double& ra, double& dec) {
     const double x = p * std::cos(th) - q * std::sin(th);
     const double y = p * std::sin(th) + q * std::cos(th);
     ra = std::atan2(-y, -x) * ANGLECONST.RadToDeg / 15.0 + 12.0;
-    dec = std::asin(SITELAT.SinLat * std::sin(h) + SITELAT.CosLat * std::cos(h) * std::cos(a))
-        * ANGLECONST.RadToDeg;
+    dec = std::asin(SITELAT.SinLat * std::sin(h) + SITELAT.CosLat * std::cos(h) * std::cos(a)) * ANGLECONST.RadToDeg;
 }
 
 // The cosine is clamped to [-1, 1]: rounding can push it past 1 for identical directions.

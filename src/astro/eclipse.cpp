@@ -14,8 +14,7 @@ double SOLARALT(double x, double y, double z, double lat, double st) {
     TOPOCENTRIC(x, y, z, lat, st, rho, ra, dec, r);
     const double h = FMOD2P(st * ANGLECONST.Pi / 180.0 - ra);
     const double phi = lat * ANGLECONST.DegToRad;
-    return std::asin(std::cos(phi) * std::cos(h) * std::cos(dec) + std::sin(phi) * std::sin(dec))
-        * ANGLECONST.RadToDeg;
+    return std::asin(std::cos(phi) * std::cos(h) * std::cos(dec) + std::sin(phi) * std::sin(dec)) * ANGLECONST.RadToDeg;
 }
 
 // The line of sight from the satellite to the source passes the Earth at P, its point nearest the

@@ -12,8 +12,7 @@ double GDTOGCLAT(double lat) {
 
 double FINDRHO(double lat) {
     const double p = lat * ANGLECONST.DegToRad;
-    return 0.998327073 + 0.001676438 * std::cos(2 * p) - 0.000003519 * std::cos(4 * p) +
-           0.000000008 * std::cos(6 * p);
+    return 0.998327073 + 0.001676438 * std::cos(2 * p) - 0.000003519 * std::cos(4 * p) + 0.000000008 * std::cos(6 * p);
 }
 
 double DISTANCE(double x1, double y1, double z1, double x2, double y2, double z2) {

@@ -25,8 +25,8 @@ void evaluateAngles(double jd0, double target) {
     const double base = 2306.2181 + 1.39656 * tc - 0.000139 * tc * tc;
     const double zeta = base * t + (0.30188 - 0.000344 * tc) * t2 + 0.017998 * t3;
     const double z = base * t + (1.09468 + 0.000066 * tc) * t2 + 0.018203 * t3;
-    const double theta = (2004.3109 - 0.8533 * tc - 0.000217 * tc * tc) * t
-        - (0.42665 + 0.000217 * tc) * t2 - 0.041833 * t3;
+    const double theta = (2004.3109 - 0.8533 * tc - 0.000217 * tc * tc) * t - (0.42665 + 0.000217 * tc) * t2 -
+                         0.041833 * t3;
     const double k = ANGLECONST.DegToRad / 3600.0;
     cache.jd0 = jd0;
     cache.target = target;

@@ -25,8 +25,8 @@ void SOLAR(double& lon, double& lat, double& r) {
     double ea;
     KEPLER(m, e, ea);
     if (ea > 180.0) ea -= 360.0;
-    double nu = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(ea / 2.0 * ANGLECONST.DegToRad))
-        * ANGLECONST.RadToDeg;
+    double nu = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(ea / 2.0 * ANGLECONST.DegToRad)) *
+                ANGLECONST.RadToDeg;
     if ((nu < 0) != (ea < 0)) nu += 180.0;
     if (nu < 0) nu += 360.0;
     lon = l + nu - m;
@@ -47,8 +47,7 @@ void PERTURB(double t, double& lon, double& r) {
     const double d = 350.74 + std::fmod(445267.1142 * t, 360.0) - 0.00144 * t * t;
     const double e = 231.19 + 20.20 * t;
     const double h = 353.40 + std::fmod(65928.7155 * t, 360.0);
-    lon += 0.00134 * cosDeg(a) + 0.00154 * cosDeg(b) + 0.00200 * cosDeg(c) + 0.00179 * sinDeg(d)
-        + 0.00178 * sinDeg(e);
-    r += 0.00000543 * sinDeg(a) + 0.00001575 * sinDeg(b) + 0.00001627 * sinDeg(c) + 0.00003076 * cosDeg(d)
-        + 0.00000927 * sinDeg(h);
+    lon += 0.00134 * cosDeg(a) + 0.00154 * cosDeg(b) + 0.00200 * cosDeg(c) + 0.00179 * sinDeg(d) + 0.00178 * sinDeg(e);
+    r += 0.00000543 * sinDeg(a) + 0.00001575 * sinDeg(b) + 0.00001627 * sinDeg(c) + 0.00003076 * cosDeg(d) +
+         0.00000927 * sinDeg(h);
 }

@@ -13,8 +13,8 @@ void RADECTOXYZ(double ra, double dec, double r, double& x, double& y, double& z
 
 // The site is at rho (cos lat cos st, cos lat sin st, sin lat); the right ascension of the difference
 // vector is atan2 of the negated pair plus pi, in (0, 2pi].
-void TOPOCENTRIC(double x, double y, double z, double geoclat, double st, double rho,
-                 double& ra, double& dec, double& r) {
+void TOPOCENTRIC(double x, double y, double z, double geoclat, double st, double rho, double& ra, double& dec,
+                 double& r) {
     const double lat = geoclat * ANGLECONST.DegToRad, th = st * ANGLECONST.DegToRad;
     const double dx = x - rho * std::cos(lat) * std::cos(th);
     const double dy = y - rho * std::cos(lat) * std::sin(th);

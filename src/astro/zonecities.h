@@ -7,10 +7,10 @@
 #include <vector>
 
 struct ZoneCity {
-    std::string Name;  // the city of the zone's name, blanks for underscores ("Denver", "Sao Paulo")
-    std::string Zone;  // the zone ("America/Denver")
-    double Lat = 0.0;  // degrees, north positive
-    double Long = 0.0; // degrees, east positive
+    std::string Name;   // the city of the zone's name, blanks for underscores ("Denver", "Sao Paulo")
+    std::string Zone;   // the zone ("America/Denver")
+    double Lat = 0.0;   // degrees, north positive
+    double Long = 0.0;  // degrees, east positive
 };
 
 // One line of the table: country codes, coordinates (ISO 6709, +DDMM+DDDMM or +DDMMSS+DDDMMSS), zone,

@@ -91,7 +91,8 @@ void read_zone(KeyLine& r) {
 void write_zone(std::ostream& out) {
     if (!SETTINGS.ZoneName.blank()) return write_line(out, "Zone", SETTINGS.ZoneName.trimmed());
     // A whole zone keeps the integer form, so files without quarter-hour zones stay as they were.
-    if (SETTINGS.Zone == std::floor(SETTINGS.Zone)) write_line(out, "Zone", iw(static_cast<long long>(SETTINGS.Zone), 3));
+    if (SETTINGS.Zone == std::floor(SETTINGS.Zone))
+        write_line(out, "Zone", iw(static_cast<long long>(SETTINGS.Zone), 3));
     else write_line(out, "Zone", fw(SETTINGS.Zone, 5, 2));
 }
 
@@ -348,9 +349,10 @@ void read_plot_mode(KeyLine& r) {
 }
 void write_plot_mode(std::ostream& out) {
     const PlotModeKind mode = SETTINGS.PlotMode;
-    write_line(out, "PlotMode", mode == PlotModeKind::Satellites ? "Satellite"
-                                : mode == PlotModeKind::Rocket   ? "Rocket"
-                                                                 : "Star");
+    write_line(out, "PlotMode",
+               mode == PlotModeKind::Satellites ? "Satellite"
+               : mode == PlotModeKind::Rocket   ? "Rocket"
+                                                : "Star");
 }
 
 void read_model(KeyLine& r) {
@@ -387,7 +389,8 @@ void write_track_type(std::ostream& out) { write_line(out, "TrackType", track_ty
 // Time (by rise time, the default) or Satellite (the text report by set, in file order).
 void read_report_order(KeyLine& r) {
     SATLIST.ReportBySatellite = contains(r.upper_value, "SAT");
-    if (!SATLIST.ReportBySatellite && !contains(r.upper_value, "TIME")) r.unrecognised("report order", "rise time order");
+    if (!SATLIST.ReportBySatellite && !contains(r.upper_value, "TIME"))
+        r.unrecognised("report order", "rise time order");
 }
 void write_report_order(std::ostream& out) {
     write_line(out, "ReportOrder", SATLIST.ReportBySatellite ? "Satellite" : "Time");
@@ -401,28 +404,45 @@ constexpr int16_t kMaxResolution = 86400 / 4;
 template <auto& R, auto M>
 ConfigKey text(const char* name, const char* match) {
     using F = Field<R, M>;
-    return {.name = name, .match = match, .field = FixedTextRef(F::value()), .set_default = F::set_default,
+    return {.name = name,
+            .match = match,
+            .field = FixedTextRef(F::value()),
+            .set_default = F::set_default,
             .at_default = F::at_default};
 }
 template <auto& R, auto M>
 ConfigKey real(const char* name, const char* match, int w, int d) {
     using F = Field<R, M>;
     static_assert(std::is_floating_point_v<std::remove_reference_t<decltype(F::value())>>);
-    return {.name = name, .match = match, .field = &F::value(), .set_default = F::set_default,
-            .at_default = F::at_default, .w = w, .d = d};
+    return {.name = name,
+            .match = match,
+            .field = &F::value(),
+            .set_default = F::set_default,
+            .at_default = F::at_default,
+            .w = w,
+            .d = d};
 }
 template <auto& R, auto M>
 ConfigKey integer(const char* name, const char* match, int w, int16_t lo, int16_t hi) {
     using F = Field<R, M>;
     static_assert(std::is_same_v<decltype(F::value()), int16_t&>);
-    return {.name = name, .match = match, .field = &F::value(), .set_default = F::set_default,
-            .at_default = F::at_default, .w = w, .lo = lo, .hi = hi};
+    return {.name = name,
+            .match = match,
+            .field = &F::value(),
+            .set_default = F::set_default,
+            .at_default = F::at_default,
+            .w = w,
+            .lo = lo,
+            .hi = hi};
 }
 template <auto& R, auto M>
 ConfigKey flag(const char* name, const char* match) {
     using F = Field<R, M>;
     static_assert(std::is_same_v<decltype(F::value()), bool&>);
-    return {.name = name, .match = match, .field = &F::value(), .set_default = F::set_default,
+    return {.name = name,
+            .match = match,
+            .field = &F::value(),
+            .set_default = F::set_default,
             .at_default = F::at_default};
 }
 // A key read and written by code of its own; F gives its default (a Field, Fields or nothing), and
@@ -507,8 +527,8 @@ const std::vector<ConfigKey>& table() {
         text<LANDOPTS, &LandOptsRec::LandFiles>("LandFiles", "LANDFILE"),
         text<SATLIST, &SatListRec::Report>("Report", "REPORT"),
         omitted_at_default(text<SATLIST, &SatListRec::MagFile>("MagFile", "MAGFILE")),  // blank: no magnitudes
-        omitted_at_default(own<Field<SATLIST, &SatListRec::ReportBySatellite>>(
-            "ReportOrder", "REPORTOR", read_report_order, write_report_order)),
+        omitted_at_default(own<Field<SATLIST, &SatListRec::ReportBySatellite>>("ReportOrder", "REPORTOR",
+                                                                               read_report_order, write_report_order)),
         text<MAPATTRIB, &MapAttribRec::MapTitle>("MapTitle", "MAPTITLE"),
 
         real<SETTINGS, &SettingsRec::CatJD>("CatJD", "CATJD", 14, 6),
@@ -540,7 +560,8 @@ const std::vector<ConfigKey>& table() {
         real<SATLIST, &SatListRec::MaxRange>("MaxRange", "MAXRANGE", 8, 1),
         real<SATTIMES, &SatTimesRec::SearchDur>("SearchDur", "SEARCHDU", 6, 3),
         real<SATTIMES, &SatTimesRec::MinElev>("MinElev", "MINELEV", 5, 2),
-        omitted_at_default(integer<SATTIMES, &SatTimesRec::Threads>("Threads", "THREADS", 3, 0, 1024)),  // 0: one per core
+        omitted_at_default(
+            integer<SATTIMES, &SatTimesRec::Threads>("Threads", "THREADS", 3, 0, 1024)),  // 0: one per core
         // The visible preset's twilight altitude, written only when set.
         omitted_at_default(real<LIGHTING, &LightingRec::Twilight>("Twilight", "TWILIGHT", 6, 2)),
         real<LABELOPTS, &LabelOptsRec::LabelMag>("LabelMag", "LABELMAG", 5, 2),

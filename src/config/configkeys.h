@@ -32,8 +32,8 @@ struct ConfigKey {
     void (*read)(KeyLine&) = nullptr;        // null: by the field's type
     void (*write)(std::ostream&) = nullptr;  // null: by the field's type, in the format below
     void (*check)(KeyLine&) = nullptr;       // after the whole file: a value out of its range replaced
-    int w = 0, d = 0;        // written as Fw.d (reals) or Iw (integers), widened when the value needs it
-    int16_t lo = 0, hi = 0;  // integers: the range the reader takes
+    int w = 0, d = 0;           // written as Fw.d (reals) or Iw (integers), widened when the value needs it
+    int16_t lo = 0, hi = 0;     // integers: the range the reader takes
     bool whole = false;         // the match must be the whole key (HPGL, beside HPGLFile)
     bool omit_default = false;  // not written while it holds its default (a key files did not always have)
 };

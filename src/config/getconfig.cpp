@@ -77,8 +77,9 @@ void read_file(KeyLine& r, std::istream& in) {
         r.upper_value.assign(kUpperValueLength, ' ');
         UPPERCASE(r.value, r.upper_value);
         if (const ConfigKey* row = recognise_key(r.key)) read_key(*row, r);
-        else r.problem("Unrecognized parameter " + in_quotes(trim_right(r.key)) + " on line " + line_no(r.line) +
-                       "--line ignored.");
+        else
+            r.problem("Unrecognized parameter " + in_quotes(trim_right(r.key)) + " on line " + line_no(r.line) +
+                      "--line ignored.");
     }
 }
 
@@ -107,10 +108,8 @@ void check_and_derive(KeyLine& r, bool wait) {
     STARSTYLE.MagRange = STARSTYLE.MaxMag - STARSTYLE.MinMag;
     STARSTYLE.MidMag = (STARSTYLE.MaxMag + STARSTYLE.MinMag) / 2.0f;
 
-    MAPATTRIB.EpochName =
-        epoch_label(REDUCTIONS.ProperMotion, REDUCTIONS.EpOfDate, "Ep of Date", MAPATTRIB.EpochJD);
-    MAPATTRIB.EquinoxName =
-        epoch_label(REDUCTIONS.Precess, REDUCTIONS.EqOfDate, "Eq of Date", MAPATTRIB.EquinoxJD);
+    MAPATTRIB.EpochName = epoch_label(REDUCTIONS.ProperMotion, REDUCTIONS.EpOfDate, "Ep of Date", MAPATTRIB.EpochJD);
+    MAPATTRIB.EquinoxName = epoch_label(REDUCTIONS.Precess, REDUCTIONS.EqOfDate, "Eq of Date", MAPATTRIB.EquinoxJD);
 
     SETINSTANT();
     zone_refresh(SITETIME.JD);

@@ -63,8 +63,7 @@ void KeyLine::unrecognised(std::string_view thing, std::string_view dflt) {
 void ERRORHEADER(int16_t& state) {
     if (state == 1) return;
     state = 1;
-    config_message(ANSICODES.Yellow,
-                   "Error(s) reading configuration information from " + SETTINGS.CfgFile.str() + ":");
+    config_message(ANSICODES.Yellow, "Error(s) reading configuration information from " + SETTINGS.CfgFile.str() + ":");
     write_con(" ");
 }
 

@@ -27,8 +27,9 @@ std::string site_light_words() {
     const LightingRec& l = LIGHTING;
     if (!l.SunAtSite || (l.DayOK && l.NightOK)) return "Site: any";
     if (l.DayOK) return "Site: day only";
-    std::string text = l.PMOnly ? "Site: dark, sunset to midnight" : l.AMOnly ? "Site: dark, midnight to sunrise"
-                                                                              : "Site: dark only";
+    std::string text = l.PMOnly   ? "Site: dark, sunset to midnight"
+                       : l.AMOnly ? "Site: dark, midnight to sunrise"
+                                  : "Site: dark only";
     std::string alt = format_f(l.DarkSunAlt, 6, 1);
     alt.erase(0, alt.find_first_not_of(' '));
     if (l.DarkSunAlt != kSiteDarkSunAltitude) text += " (Sun below " + alt + " deg)";

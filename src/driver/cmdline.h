@@ -7,12 +7,12 @@
 #include <vector>
 
 struct CommandLine {
-    bool Headless = false;  // never open a window
-    std::string PngDir;     // write each finished map as PNG into this folder; empty: none
-    int Threads = 0;        // worker threads of the all-satellite search; 0: not given
+    bool Headless = false;   // never open a window
+    std::string PngDir;      // write each finished map as PNG into this folder; empty: none
+    int Threads = 0;         // worker threads of the all-satellite search; 0: not given
     int PngW = 0, PngH = 0;  // --png-size; 0: PngSize= of the configuration
-    bool Update = false;    // download fresh element sets from the configured sources and exit
-    std::string Tail;       // the configuration file argument, as given
+    bool Update = false;     // download fresh element sets from the configured sources and exit
+    std::string Tail;        // the configuration file argument, as given
     // --passes: the all-satellite search printed to standard output, with no menus and no window.
     bool Passes = false;
     std::vector<std::string> Sats;  // --sat, each a name or part of one, or a catalogue number

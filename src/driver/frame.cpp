@@ -37,9 +37,7 @@ void put(std::string& s, std::size_t pos, std::string_view text) {
 }
 
 // Position after the last non-blank character (from 1).
-std::size_t after_last(const std::string& s) {
-    return trim_right(s).size() + 1;
-}
+std::size_t after_last(const std::string& s) { return trim_right(s).size() + 1; }
 
 constexpr float kTextSize = 0.1063f;
 
@@ -164,8 +162,8 @@ void screen_element_ages() {
         norad.erase(0, norad.find_first_not_of(' '));
         std::string days = format_f(age.Days, 9, 1);
         days.erase(0, days.find_first_not_of(' '));
-        pieces.push_back({"#" + norad + " " + std::to_string(m) + "/" + std::to_string(d) + "/" +
-                              format_z(y % 100, 2) + " " + (age.Days >= 0 ? "+" : "") + days + "d",
+        pieces.push_back({"#" + norad + " " + std::to_string(m) + "/" + std::to_string(d) + "/" + format_z(y % 100, 2) +
+                              " " + (age.Days >= 0 ? "+" : "") + days + "d",
                           age.Stale});
     }
     if (pieces.empty()) return;

@@ -110,10 +110,8 @@ void declination_lines() {
 void precess_range(double years) {
     SkyRangeRec& s = SKYRANGE;
     double y = std::abs(years);
-    if (years < 0)
-        s.RAMax = std::min(24.0, s.RAMax + 0.0009259 * y);
-    else
-        s.RAMin = std::max(0.0, s.RAMin - 0.0009259 * y);
+    if (years < 0) s.RAMax = std::min(24.0, s.RAMax + 0.0009259 * y);
+    else s.RAMin = std::max(0.0, s.RAMin - 0.0009259 * y);
     s.DecMin = std::max(-90.0, s.DecMin - 0.01389 * y);
     s.DecMax = std::min(90.0, s.DecMax + 0.01389 * y);
 }
@@ -131,10 +129,8 @@ void map_geometry() {
     if (m.Projection == ProjectionKind::Stereographic) {
         stereographic();
     } else {
-        if (m.Projection == ProjectionKind::Rectangular)
-            rectangular();
-        else
-            polar();
+        if (m.Projection == ProjectionKind::Rectangular) rectangular();
+        else polar();
         declination_lines();
         s.GridDecMin = s.DecMin;
         s.GridDecMax = s.DecMax;

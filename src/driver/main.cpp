@@ -13,17 +13,10 @@ int main(int argc, char** argv) {
     CommandLine line;
     std::string message;
     switch (parse_command_line(argc, argv, line, message)) {
-        case CommandResult::Help:
-            std::fputs(kUsage, stdout);
-            return 0;
-        case CommandResult::Version:
-            std::printf("%s\n", kVersionText);
-            return 0;
-        case CommandResult::Error:
-            std::fprintf(stderr, "vespra: %s\n%s", message.c_str(), kUsage);
-            return 2;
-        case CommandResult::Run:
-            break;
+        case CommandResult::Help: std::fputs(kUsage, stdout); return 0;
+        case CommandResult::Version: std::printf("%s\n", kVersionText); return 0;
+        case CommandResult::Error: std::fprintf(stderr, "vespra: %s\n%s", message.c_str(), kUsage); return 2;
+        case CommandResult::Run: break;
     }
     if (line.Update) return update_run(line.Tail);
     SEARCHRUN.ThreadsOption = static_cast<int16_t>(line.Threads);

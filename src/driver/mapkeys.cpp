@@ -34,9 +34,7 @@ struct MapKeyState {
 };
 MapKeyState g;
 
-void redraw() {
-    draw_map_again();
-}
+void redraw() { draw_map_again(); }
 
 bool is_time_key(int16_t key) {
     return key == ']' || key == '[' || key == '}' || key == '{' || key == 'N' || key == 'n';
@@ -61,7 +59,8 @@ MapAction time_key(int16_t key) {
     switch (key) {
         case ']': return move_to(SITETIME.JD + time_step_seconds(g.step) / 86400.0);
         case '[': return move_to(SITETIME.JD - time_step_seconds(g.step) / 86400.0);
-        case 'N': case 'n': return move_to(clock_now_jd());
+        case 'N':
+        case 'n': return move_to(clock_now_jd());
         case '}':
             if (g.step + 1 < kTimeSteps) ++g.step;
             else platform::bell();
@@ -134,7 +133,8 @@ int16_t live_mode() {
     int16_t stop = 0;
     for (;;) {
         const int64_t start = platform::clock_monotonic_ms();
-        set_map_instant(std::clamp(base_jd + live_rate(g.rate) * (start - base_ms) / 86400000.0, kFirstMapJD, kLastMapJD));
+        set_map_instant(
+            std::clamp(base_jd + live_rate(g.rate) * (start - base_ms) / 86400000.0, kFirstMapJD, kLastMapJD));
         redraw();
         live_message();
         int16_t key = key_until(start + live_frame_ms(g.rate));
@@ -197,8 +197,8 @@ std::string live_label() { return g.live ? "  live " + live_rate_name(g.rate) : 
 std::string map_instant_text() {
     const DateMDY& d = TRACKTIME.MapDate;
     const TimeHMS& t = TRACKTIME.MapTime;
-    std::string text = format_date(d.Month, d.Day, d.Year) + " " + format_z(t.Hours, 2) + ":" +
-                       format_z(t.Minutes, 2) + ":" + format_z(t.Seconds, 2) + " UTC";
+    std::string text = format_date(d.Month, d.Day, d.Year) + " " + format_z(t.Hours, 2) + ":" + format_z(t.Minutes, 2) +
+                       ":" + format_z(t.Seconds, 2) + " UTC";
     if (!SETTINGS.LocalStart) return text;
     const double hours = site_offset_days(SITETIME.JD) * 24.0;
     const long minutes = std::lround(std::fabs(hours) * 60.0);

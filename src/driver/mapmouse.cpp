@@ -111,8 +111,7 @@ bool map_zoom(int column, int row, bool in) {
         double ax = 0, ay = 0, bx = 0, by = 0;
         miss(clon + step_lon, clat, ax, ay);
         miss(clon, clat + hb, bx, by);
-        const double j11 = (ax - ex) / step_lon, j21 = (ay - ey) / step_lon, j12 = (bx - ex) / hb,
-                     j22 = (by - ey) / hb;
+        const double j11 = (ax - ex) / step_lon, j21 = (ay - ey) / step_lon, j12 = (bx - ex) / hb, j22 = (by - ey) / hb;
         const double det = j11 * j22 - j12 * j21;
         if (!(std::fabs(det) > 1e-12)) break;
         clon -= (j22 * ex - j12 * ey) / det;

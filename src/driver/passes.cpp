@@ -153,8 +153,8 @@ bool read_command_instant(std::string_view text, double& jd) {
     if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59 || y < 1000 || y > 2999) return false;
     set_february(static_cast<int16_t>(y));
     if (d > MONTHLEN[mo]) return false;
-    const double reading =
-        JULIAN(static_cast<int16_t>(y), static_cast<int16_t>(mo), static_cast<int16_t>(d)) + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+    const double reading = JULIAN(static_cast<int16_t>(y), static_cast<int16_t>(mo), static_cast<int16_t>(d)) +
+                           (h * 3600.0 + mi * 60.0 + s) / 86400.0;
     jd = reading - (zoned ? zone : zone_hours_local(reading)) / 24.0;
     return true;
 }

@@ -26,8 +26,7 @@ int update_run(std::string_view tail) {
     int columns = 0, rows = 0;
     const bool terminal = platform::console_size(columns, rows);
     const UpdateReport report = update_elements(update_settings(), [&](const UpdateProgress& p) {
-        if (terminal)
-            std::printf("\rUpdating %d of %d: %zu kB\x1b[K", p.Source, p.Sources, (p.Received + 512) / 1024);
+        if (terminal) std::printf("\rUpdating %d of %d: %zu kB\x1b[K", p.Source, p.Sources, (p.Received + 512) / 1024);
         std::fflush(stdout);
         return true;
     });

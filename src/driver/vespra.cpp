@@ -44,9 +44,7 @@ int16_t LastKey = 0;
 
 bool script_pending() { return !KEYSCRIPT.ScriptLeft.blank(); }
 
-std::string trimmed(std::string_view text) {
-    return std::string(trim_blanks(text));
-}
+std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
 
 // The window's title: the program, the configuration file and the map's title; over a map also the
 // map instant and the live rate.
@@ -181,8 +179,7 @@ void draw_map_again() {
 }
 
 bool recenter_key(int16_t key) {
-    return (key >= KEYCODES.HomeKey && key <= KEYCODES.PgDnKey) || key == KEYCODES.PlusKey ||
-           key == KEYCODES.MinusKey;
+    return (key >= KEYCODES.HomeKey && key <= KEYCODES.PgDnKey) || key == KEYCODES.PlusKey || key == KEYCODES.MinusKey;
 }
 
 void VESPRA(std::string_view tail) {

@@ -20,10 +20,8 @@ std::function<void(std::string_view)>& console_sink() {
 }
 
 void emit(std::string_view bytes) {
-    if (console_sink())
-        console_sink()(bytes);
-    else
-        platform::console_write(bytes);
+    if (console_sink()) console_sink()(bytes);
+    else platform::console_write(bytes);
 }
 
 std::string cursor_to(int16_t row) { return "\x1b[" + format_i(row, 2) + ";1H"; }
@@ -229,7 +227,7 @@ bool GETSTRING(std::string& text, std::size_t length) {
         if (!answered) {
             line.clear();
             write_con("&" + std::string(ANSICODES.Yellow.view()) + " [ESC: nothing changed]" +
-                     std::string(ANSICODES.White.view()));
+                      std::string(ANSICODES.White.view()));
             DELAY(1.0f);
         }
         write_con("");  // Return ends the line, as a terminal's own echo would

@@ -72,9 +72,7 @@ struct Placer {
 };
 Placer g;
 
-bool overlap(const LabelBox& a, const LabelBox& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
+bool overlap(const LabelBox& a, const LabelBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 bool meets_disc(const LabelBox& b, const Disc& d) {
     const double nx = std::clamp(d.x, b.x0, b.x1), ny = std::clamp(d.y, b.y0, b.y1);
@@ -159,7 +157,8 @@ std::vector<std::pair<double, double>> candidates(const LabelRequest& r, const L
         double ax = 1, ay = 0, ux = 0, uy = 1;
         if (!b.plot.empty()) {
             const LabelQuad& q = b.plot.front();
-            const double la = std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]), lu = std::hypot(q.x[3] - q.x[0], q.y[3] - q.y[0]);
+            const double la = std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]),
+                         lu = std::hypot(q.x[3] - q.x[0], q.y[3] - q.y[0]);
             if (la > 0 && lu > 0) {
                 ax = (q.x[1] - q.x[0]) / la, ay = (q.y[1] - q.y[0]) / la;
                 ux = (q.x[3] - q.x[0]) / lu, uy = (q.y[3] - q.y[0]) / lu;
@@ -167,7 +166,8 @@ std::vector<std::pair<double, double>> candidates(const LabelRequest& r, const L
         }
         for (int k = 1; k <= 4; ++k) {
             const double d = 0.09 * k;
-            for (const auto& [sa, su] : {std::pair{0.0, 1.0}, {0.0, -1.0}, {1.0, 0.0}, {1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}})
+            for (const auto& [sa, su] :
+                 {std::pair{0.0, 1.0}, {0.0, -1.0}, {1.0, 0.0}, {1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}})
                 c.push_back({d * (sa * ax + su * ux), d * (sa * ay + su * uy)});
         }
         return c;
@@ -220,7 +220,8 @@ bool covers_mark(const LabelRequest& r, const Boxes& b) {
     for (const LabelBox& s : b.screen)
         if (g.discs.any(s, [&](const Disc& d) { return blocks(d, r) && meets_disc(s, d); })) return true;
     for (const LabelQuad& q : b.plot)
-        if (g.discs.any(quad_bounds(q), [&](const Disc& d) { return blocks(d, r) && quad_meets_disc(q, d.x, d.y, d.r); }))
+        if (g.discs.any(quad_bounds(q),
+                        [&](const Disc& d) { return blocks(d, r) && quad_meets_disc(q, d.x, d.y, d.r); }))
             return true;
     return false;
 }
@@ -340,7 +341,8 @@ LabelQuad plot_quad(const PlotLabel& l) {
 
 LabelBox quad_bounds(const LabelQuad& q) {
     LabelBox b{q.x[0], q.y[0], q.x[0], q.y[0]};
-    for (int k = 1; k < 4; ++k) b = {std::min(b.x0, q.x[k]), std::min(b.y0, q.y[k]), std::max(b.x1, q.x[k]), std::max(b.y1, q.y[k])};
+    for (int k = 1; k < 4; ++k)
+        b = {std::min(b.x0, q.x[k]), std::min(b.y0, q.y[k]), std::max(b.x1, q.x[k]), std::max(b.y1, q.y[k])};
     return b;
 }
 

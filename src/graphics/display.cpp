@@ -77,14 +77,18 @@ void bresenham(int x0, int y0, int x1, int y1, uint8_t colour) {
         put_pixel(x0, y0, colour);
         if (x0 == x1 && y0 == y1) return;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
-bool near_screen(int x, int y) {
-    return x >= -kMargin && x < kW + kMargin && y >= -kMargin && y < kH + kMargin;
-}
+bool near_screen(int x, int y) { return x >= -kMargin && x < kW + kMargin && y >= -kMargin && y < kH + kMargin; }
 
 // Device line with both end points drawn. A line reaching far outside the screen is first cut
 // (Liang-Barsky) to the margin box, so that its length in steps stays bounded.
@@ -95,8 +99,8 @@ void device_line(int x0, int y0, int x1, int y1, uint8_t colour) {
     }
     const double dx = x1 - x0, dy = y1 - y0;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 + static_cast<double>(kMargin), kW + kMargin - 1.0 - x0,
-                         y0 + static_cast<double>(kMargin), kH + kMargin - 1.0 - y0};
+    const double q[4] = {x0 + static_cast<double>(kMargin), kW + kMargin - 1.0 - x0, y0 + static_cast<double>(kMargin),
+                         kH + kMargin - 1.0 - y0};
     double t0 = 0.0, t1 = 1.0;
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
@@ -108,8 +112,7 @@ void device_line(int x0, int y0, int x1, int y1, uint8_t colour) {
         else t1 = std::min(t1, t);
         if (t0 > t1) return;
     }
-    bresenham(device(x0 + t0 * dx), device(y0 + t0 * dy), device(x0 + t1 * dx),
-              device(y0 + t1 * dy), colour);
+    bresenham(device(x0 + t0 * dx), device(y0 + t0 * dy), device(x0 + t1 * dx), device(y0 + t1 * dy), colour);
 }
 
 // Half width in pixels of the ellipse row dy (semi-axes rx, ry in pixels), -1 outside it.
@@ -228,15 +231,13 @@ void SCREENFILL(int16_t n, const double* xs, const double* ys) {
             const double x = cx[i] + static_cast<double>(y - y0) * (cx[j] - cx[i]) / (y1 - y0);
             row.push_back({x, down ? 1 : -1});
         }
-        std::sort(row.begin(), row.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::sort(row.begin(), row.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int winding = 0;
         for (std::size_t k = 0; k + 1 < row.size(); ++k) {
             winding += row[k].winding;
             if (winding == 0) continue;
             const double a = std::max(row[k].x, -kFar), b = std::min(row[k + 1].x, kFar);
-            put_span(y, static_cast<int>(std::ceil(a)), static_cast<int>(std::floor(b)),
-                                g_colour);
+            put_span(y, static_cast<int>(std::ceil(a)), static_cast<int>(std::floor(b)), g_colour);
         }
     }
     for (int i = 0; i < n; ++i) {

@@ -153,10 +153,8 @@ void HpglPlot::label_records(const PlotLabel& l, const std::string& t) {
     // A degree sign ends one piece of text; the small raised "o" follows it.
     std::vector<std::string> pieces{""};
     for (char ch : t) {
-        if (static_cast<unsigned char>(ch) == 248)
-            pieces.emplace_back();
-        else
-            pieces.back() += ch;
+        if (static_cast<unsigned char>(ch) == 248) pieces.emplace_back();
+        else pieces.back() += ch;
     }
     const int n = static_cast<int>(t.size()) - static_cast<int>(pieces.size() - 1);
     const double a = l.align == LabelAlign::Start ? 0.0 : l.align == LabelAlign::Centre ? 0.5 : 1.0;
@@ -180,8 +178,8 @@ void HpglPlot::label_records(const PlotLabel& l, const std::string& t) {
         const std::string x = l.role == LabelRole::Track && integral(cps)
                                   ? std::to_string(static_cast<long long>(std::round(cps)))
                                   : short_num(cps);
-        record(" DR" + format_f(l.run, 8, 5) + "," + format_f(l.rise, 8, 5) + ";CP" + x + "," +
-               short_num(l.lines) + ";LB" + first + kEtx);
+        record(" DR" + format_f(l.run, 8, 5) + "," + format_f(l.rise, 8, 5) + ";CP" + x + "," + short_num(l.lines) +
+               ";LB" + first + kEtx);
     }
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         record(std::string("&CP-.2,.4;LBo") + kEtx);
@@ -191,6 +189,4 @@ void HpglPlot::label_records(const PlotLabel& l, const std::string& t) {
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> open_hpgl_plot(const std::string& path) {
-    return std::make_unique<HpglPlot>(path);
-}
+std::unique_ptr<PlotDevice> open_hpgl_plot(const std::string& path) { return std::make_unique<HpglPlot>(path); }

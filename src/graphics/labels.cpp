@@ -227,8 +227,8 @@ void ROOMFORLABEL(bool& fits, int32_t ix, int16_t dx, int32_t iy, int16_t dy, bo
 
 // The name runs 45 degrees off the track segment in the plot file; on the screen it stands level,
 // just above and right of the anchor, cut at page x 10.95.
-void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
-                int16_t slot, bool& fits) {
+void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text, int16_t slot,
+                bool& fits) {
     const bool numbered = slot >= 0 && slot < static_cast<int16_t>(SATLIST.NORAD.size());
     LABELTRACK(ix1, iy1, ix2, iy2, which, text, numbered ? SATLIST.norad_text(static_cast<std::size_t>(slot)) : "",
                fits);

@@ -36,8 +36,8 @@ void ROOMFORLABEL(bool& fits, int32_t ix, int16_t dx, int32_t iy, int16_t dy, bo
 // Labels a satellite track with its name at end `which` (1: first point) of the segment from
 // (ix1, iy1) to (ix2, iy2); with slot not -1 also the catalogue number of that satellite slot.
 // The plot-file pen must stand at the anchor. fits tells whether the label has room on the map.
-void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
-                int16_t slot, bool& fits);
+void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text, int16_t slot,
+                bool& fits);
 // The same with the catalogue number given (SatListRec::norad_text's form), empty for none.
 void LABELTRACK(int32_t ix1, int32_t iy1, int32_t ix2, int32_t iy2, int16_t which, std::string_view text,
                 const std::string& norad, bool& fits);

@@ -16,5 +16,5 @@ void map_message(int16_t column, std::string_view text) {
     OUTPUT1(0, column, text);
     if (platform::window_is_open()) return;
     write_con("+\x1b[24;1H" + std::string(ANSICODES.Green.view()) + std::string(text) +
-             std::string(ANSICODES.White.view()) + std::string(ANSICODES.EraseEol.view()));
+              std::string(ANSICODES.White.view()) + std::string(ANSICODES.EraseEol.view()));
 }

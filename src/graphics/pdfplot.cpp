@@ -32,9 +32,7 @@ public:
         cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         check();
     }
-    ~PdfPlot() override {
-        release();
-    }
+    ~PdfPlot() override { release(); }
 
     bool finish() override {
         flush();
@@ -82,10 +80,12 @@ protected:
             int cluster_count = 0;
             cairo_text_cluster_flags_t flags{};
             cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
-            if (cairo_scaled_font_text_to_glyphs(font, -share * ext.x_advance, 0, utf8.c_str(), static_cast<int>(utf8.size()),
-                                                 &glyphs, &count, &clusters, &cluster_count, &flags) == CAIRO_STATUS_SUCCESS) {
+            if (cairo_scaled_font_text_to_glyphs(font, -share * ext.x_advance, 0, utf8.c_str(),
+                                                 static_cast<int>(utf8.size()), &glyphs, &count, &clusters,
+                                                 &cluster_count, &flags) == CAIRO_STATUS_SUCCESS) {
                 const cairo_text_cluster_t whole{static_cast<int>(utf8.size()), count};
-                cairo_show_text_glyphs(cr_, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, count, &whole, 1, flags);
+                cairo_show_text_glyphs(cr_, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, count, &whole, 1,
+                                       flags);
             }
             cairo_glyph_free(glyphs);
             cairo_text_cluster_free(clusters);
@@ -149,6 +149,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> open_pdf_plot(const std::string& path) {
-    return std::make_unique<PdfPlot>(path);
-}
+std::unique_ptr<PlotDevice> open_pdf_plot(const std::string& path) { return std::make_unique<PdfPlot>(path); }

@@ -58,7 +58,7 @@ void CLOSELASER() {
     const bool ok = g_plot->finish();
     if (!ok) {
         plot_failed(g_plot->failure() ? g_plot->failure()
-                                       : platform::file_failure("write plot file", PLOTFILE.HPGLFile.str(), ""));
+                                      : platform::file_failure("write plot file", PLOTFILE.HPGLFile.str(), ""));
         return;
     }
     g_plot.reset();

@@ -97,9 +97,9 @@ LabelPlace place_label(const PlotLabel& l) {
 }
 
 PenRgb pen_rgb(int16_t pen) {
-    static constexpr PenRgb kPens[9] = {{true, 0, 0, 0},        {false, 0, 0, 0},     {false, 192, 0, 0},
-                                        {false, 0, 128, 0},     {false, 0, 0, 192},   {false, 0, 139, 139},
-                                        {false, 160, 0, 160},   {false, 184, 144, 0}, {false, 0, 0, 0}};
+    static constexpr PenRgb kPens[9] = {{true, 0, 0, 0},      {false, 0, 0, 0},     {false, 192, 0, 0},
+                                        {false, 0, 128, 0},   {false, 0, 0, 192},   {false, 0, 139, 139},
+                                        {false, 160, 0, 160}, {false, 184, 144, 0}, {false, 0, 0, 0}};
     return pen >= 1 && pen <= 8 ? kPens[pen] : kPens[0];
 }
 
@@ -125,10 +125,10 @@ Paper plot_paper() {
 
 PenRgb paper_rgb(int16_t colour) {
     static constexpr PenRgb kPaper[16] = {
-        {true, 255, 255, 255}, {false, 0, 0, 170},    {false, 0, 128, 0},    {false, 0, 128, 128},
-        {false, 170, 0, 0},    {false, 160, 0, 160},  {false, 150, 80, 0},   {false, 110, 110, 110},
-        {false, 150, 150, 150}, {false, 30, 80, 230}, {false, 0, 150, 0},    {false, 0, 140, 170},
-        {false, 220, 30, 30},  {false, 200, 0, 200},  {false, 200, 150, 0},  {false, 0, 0, 0}};
+        {true, 255, 255, 255},  {false, 0, 0, 170},   {false, 0, 128, 0},   {false, 0, 128, 128},
+        {false, 170, 0, 0},     {false, 160, 0, 160}, {false, 150, 80, 0},  {false, 110, 110, 110},
+        {false, 150, 150, 150}, {false, 30, 80, 230}, {false, 0, 150, 0},   {false, 0, 140, 170},
+        {false, 220, 30, 30},   {false, 200, 0, 200}, {false, 200, 150, 0}, {false, 0, 0, 0}};
     return kPaper[colour & 15];
 }
 

@@ -49,12 +49,16 @@ public:
         write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
               "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
               "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(paper.width_mm) +
-              "mm\" height=\"" + num(paper.height_mm) + "mm\" viewBox=\"0 0 " + num(l.paper_w) + " " +
-              num(l.paper_h) + "\">\n"
-              "<rect x=\"0\" y=\"0\" width=\"" + num(l.paper_w) + "\" height=\"" + num(l.paper_h) +
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+              num(paper.width_mm) + "mm\" height=\"" + num(paper.height_mm) + "mm\" viewBox=\"0 0 " + num(l.paper_w) +
+              " " + num(l.paper_h) +
+              "\">\n"
+              "<rect x=\"0\" y=\"0\" width=\"" +
+              num(l.paper_w) + "\" height=\"" + num(l.paper_h) +
               "\" fill=\"#ffffff\"/>\n"
-              "<g transform=\"" + transform + "\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
+              "<g transform=\"" +
+              transform +
+              "\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
               "font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n");
     }
 
@@ -70,8 +74,8 @@ protected:
     void stroke(const std::vector<Point>& points) override {
         std::string d = "M" + num(points[0].x) + " " + num(points[0].y);
         for (std::size_t i = 1; i < points.size(); ++i) d += "L" + num(points[i].x) + " " + num(points[i].y);
-        write("<path d=\"" + d + "\" stroke=\"" + colour(style().pen) + "\" stroke-width=\"" +
-              num(style().width) + "\"/>\n");
+        write("<path d=\"" + d + "\" stroke=\"" + colour(style().pen) + "\" stroke-width=\"" + num(style().width) +
+              "\"/>\n");
     }
 
     void round(Point c, double r, bool fill) override {
@@ -112,6 +116,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlotDevice> open_svg_plot(const std::string& path) {
-    return std::make_unique<SvgPlot>(path);
-}
+std::unique_ptr<PlotDevice> open_svg_plot(const std::string& path) { return std::make_unique<SvgPlot>(path); }

@@ -49,9 +49,7 @@ void setup() {
 
     // Disc stars, brightest first: how many of each magnitude class.
     SCREENCOLOR(colour::White);
-    const struct {
-        int cls, count;
-    } discs[] = {{3, 1}, {5, 1}, {7, 6}, {9, 16}, {11, 52}, {13, 163}, {15, 561}};
+    const struct { int cls, count; } discs[] = {{3, 1}, {5, 1}, {7, 6}, {9, 16}, {11, 52}, {13, 163}, {15, 561}};
     for (const auto& d : discs)
         for (int i = 0; i < d.count; ++i) {
             const double x = 11.0 * rnd();
@@ -148,7 +146,7 @@ void launch_meteor() {
     set_palette(4, red, green, blue);
     const int32_t w1 = green * 256 + blue, w2 = red * 256;
     set_palette(3, static_cast<int16_t>(w2 / 400), static_cast<int16_t>(w1 / 400),
-               static_cast<int16_t>(nint(0.6 * (w1 % 256))));
+                static_cast<int16_t>(nint(0.6 * (w1 % 256))));
     s.MeteorX = static_cast<float>(1 + 638 * rnd());
     s.MeteorY = static_cast<float>(1 + 478 * rnd());
     s.MeteorIX = static_cast<int16_t>(nint(s.MeteorX));

@@ -36,10 +36,8 @@ void MOVEMETEOR(int16_t& ix, int16_t& iy, int16_t sx, int16_t sy) {
         for (int c = 0; c < 3; ++c) {
             const int x = nx - 1 + c, y = ny - 1 + r;
             const int oc = x - (ix - 1), orow = y - (iy - 1);
-            if (oc >= 0 && oc < 3 && orow >= 0 && orow < 3)
-                next[3 * r + c] = saved[3 * orow + oc];
-            else
-                READPIXEL(static_cast<int16_t>(x), static_cast<int16_t>(y), next[3 * r + c]);
+            if (oc >= 0 && oc < 3 && orow >= 0 && orow < 3) next[3 * r + c] = saved[3 * orow + oc];
+            else READPIXEL(static_cast<int16_t>(x), static_cast<int16_t>(y), next[3 * r + c]);
         }
     // The pixels left behind get their background back.
     for (int r = 0; r < 3; ++r)

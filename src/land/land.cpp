@@ -61,7 +61,8 @@ bool next_record(std::istream& in, ContourRecord& r) {
 bool next_text_point(std::istream& in, double& lat, double& lon, double& height) {
     std::string line;
     while (std::getline(in, line)) {
-        std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t' || c == '\r'; }, ' ');
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return c == ',' || c == '\t' || c == '\r'; }, ' ');
         std::istringstream items(line);
         std::string item;
         double v[3];
@@ -139,55 +140,55 @@ void draw_file(const std::string& name) {
     }
     for (;;) {
         switch (step) {
-        case Step::Point:
-            place_point(w.N);
-            w.BufferFull = w.N == kBatch;
-            step = w.BufferFull ? Step::Draw : Step::Next;
-            break;
-        case Step::Next:
-            if (escape_typed()) {
-                pen_ink(colour::Yellow);
-                OUTPUT1(0, 0, "Processing of " + name + " curtailed by user.");
-                DELAY(1.0f);
-                pen_ink(colour::LightGreen);
-                return;
-            }
-            step = Step::Draw;
-            if (w.Binary) {
-                ContourRecord r;
-                if (!next_record(in, r)) break;
-                w.Lat = r.lat / 60.0;
-                w.Lon = r.lon / 60.0;
-                if (r.code > 9 && r.code != w.Code) {
-                    w.Code = r.code;
-                    w.NewCurve = true;
+            case Step::Point:
+                place_point(w.N);
+                w.BufferFull = w.N == kBatch;
+                step = w.BufferFull ? Step::Draw : Step::Next;
+                break;
+            case Step::Next:
+                if (escape_typed()) {
+                    pen_ink(colour::Yellow);
+                    OUTPUT1(0, 0, "Processing of " + name + " curtailed by user.");
+                    DELAY(1.0f);
+                    pen_ink(colour::LightGreen);
+                    return;
+                }
+                step = Step::Draw;
+                if (w.Binary) {
+                    ContourRecord r;
+                    if (!next_record(in, r)) break;
+                    w.Lat = r.lat / 60.0;
+                    w.Lon = r.lon / 60.0;
+                    if (r.code > 9 && r.code != w.Code) {
+                        w.Code = r.code;
+                        w.NewCurve = true;
+                        break;
+                    }
+                } else if (!next_text_point(in, w.Lat, w.Lon, w.Height)) {
                     break;
                 }
-            } else if (!next_text_point(in, w.Lat, w.Lon, w.Height)) {
-                break;
-            }
-            ++w.N;
-            step = Step::Point;
-            break;
-        case Step::Draw:
-            ATRANSFORM(1, w.N);
-            DRAWCURVE3D(w.N);
-            if (w.BufferFull) {
-                // The last point of the batch starts the next one, so the curve has no gap.
-                w.BufferFull = false;
-                POINTBUF.PtLon[1] = w.Azim;
-                POINTBUF.PtLat[1] = w.Elev;
-                w.Hidden[1] = w.Hidden[kBatch];
-                w.N = 1;
-                step = Step::Next;
-            } else if (w.NewCurve) {
-                w.NewCurve = false;
-                w.N = 1;
+                ++w.N;
                 step = Step::Point;
-            } else {
-                return;
-            }
-            break;
+                break;
+            case Step::Draw:
+                ATRANSFORM(1, w.N);
+                DRAWCURVE3D(w.N);
+                if (w.BufferFull) {
+                    // The last point of the batch starts the next one, so the curve has no gap.
+                    w.BufferFull = false;
+                    POINTBUF.PtLon[1] = w.Azim;
+                    POINTBUF.PtLat[1] = w.Elev;
+                    w.Hidden[1] = w.Hidden[kBatch];
+                    w.N = 1;
+                    step = Step::Next;
+                } else if (w.NewCurve) {
+                    w.NewCurve = false;
+                    w.N = 1;
+                    step = Step::Point;
+                } else {
+                    return;
+                }
+                break;
         }
     }
 }

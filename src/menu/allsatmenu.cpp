@@ -40,8 +40,8 @@ void draw(const ClockInstant& c, const std::string& label) {
     line(7, "F2  Start date: " + cyan() + format_date(c.Month, c.Day, c.Year) + white());
     std::string zone = label;
     zone.resize(5, ' ');
-    line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white() +
-                "  " + (follows_map(0) ? "(follows the map)" : "(own start)") + erase_eol());
+    line(8, "F3  Start time: " + cyan() + start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + zone + white() + "  " +
+                (follows_map(0) ? "(follows the map)" : "(own start)") + erase_eol());
     line(9, "F4  Duration: " + cyan() + duration_text(SATTIMES.SatDur[0]) + white());
     line(10, "F5  Maximum perigee: " + cyan() + km_text(SATLIST.MaxAlt) + white());
     line(11, "F6  Maximum range: " + cyan() + km_text(SATLIST.MaxRange) + white());
@@ -65,17 +65,21 @@ void ask_km(const std::string& question, float& km) {
 // file, and each set that could not be used, with its reason.
 void answer() {
     const AllSatResultRec& r = ALLSATRESULT;
-    auto plural = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    auto plural = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
     write_con("");
     if (r.ReportOk)
         write_con(" " + blanks(10) + green() + plural(r.Passes, "pass", "passes") + " of " +
-                 plural(r.SetsWithPasses, "set", "sets") + " (" + std::to_string(r.SetsSearched) +
-                 " searched) written to " + SATLIST.Report.str() + "." + white());
+                  plural(r.SetsWithPasses, "set", "sets") + " (" + std::to_string(r.SetsSearched) +
+                  " searched) written to " + SATLIST.Report.str() + "." + white());
     else
-        write_con(" " + blanks(10) + red() + "The report " + SATLIST.Report.str() + " was not written in full." + white());
+        write_con(" " + blanks(10) + red() + "The report " + SATLIST.Report.str() + " was not written in full." +
+                  white());
     if (!r.Unusable.empty()) {
-        write_con(" " + blanks(10) + yellow() + plural(static_cast<int>(r.Unusable.size()), "set or file", "sets or files") +
-                 " could not be used:" + white());
+        write_con(" " + blanks(10) + yellow() +
+                  plural(static_cast<int>(r.Unusable.size()), "set or file", "sets or files") +
+                  " could not be used:" + white());
         // As many as the screen holds below the summary; the rest are counted.
         const std::size_t shown = std::min<std::size_t>(r.Unusable.size(), 12);
         for (std::size_t i = 0; i < shown; ++i) write_con(" " + blanks(12) + r.Unusable[i].substr(0, 66));
@@ -106,11 +110,10 @@ void ALLSATMENU(const std::string& label) {
     FunctionKeyMenu menu;
     menu.row = 18;
     menu.draw = [&] { draw(c, label); };
-    menu.letters = {{'V', [] { set_visible(!LIGHTING.Visible); }},
-                    {'M', [&] {
-                         join_map(0);
-                         c = clock_instant(SATTIMES.SatJD[0]);
-                     }}};
+    menu.letters = {{'V', [] { set_visible(!LIGHTING.Visible); }}, {'M', [&] {
+                                                                        join_map(0);
+                                                                        c = clock_instant(SATTIMES.SatJD[0]);
+                                                                    }}};
     menu.actions = {
         [] { SATLIST.AllSats = !SATLIST.AllSats; },
         [&] {
@@ -124,8 +127,7 @@ void ALLSATMENU(const std::string& label) {
             GETTIME(c.Hours, c.Minutes, c.Seconds, false, status);
             if (status == 0) {
                 const ClockInstant d = clock_instant(SATTIMES.SatJD[0]);
-                SATTIMES.SatJD[0] =
-                    clock_jd(d.Month, d.Day, d.Year, c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0);
+                SATTIMES.SatJD[0] = clock_jd(d.Month, d.Day, d.Year, c.Hours + c.Minutes / 60.0 + c.Seconds / 3600.0);
             }
         },
         [] {

@@ -28,7 +28,7 @@ constexpr int16_t kReturn = 13;
 // The box is kept within this width so that its sides stay 16-bit pixel numbers.
 constexpr int kMaxBoxWidth = 16000;
 // The widest field of view each projection can draw (the configuration's limits).
-constexpr double kMaxRFOV = 24.0;   // hours
+constexpr double kMaxRFOV = 24.0;    // hours
 constexpr double kMaxAngle = 180.0;  // degrees, PFOV and SFOV
 
 // Plot units to device pixels of the 640 x 480 screen and back: the page conversion XCRT/YCRT
@@ -176,7 +176,7 @@ void read_out(double ra0, double dec0) {
     const CursorViewRec& v = CURSORVIEW;
     const bool horizon = MAPATTRIB.Projection == ProjectionKind::Stereographic;
     sky_under_point(ix_of(v.CursorX), iy_of(v.CursorY), ra0, dec0, horizon ? ALTAZVIEW.Azim : MAPATTRIB.RA,
-             horizon ? ALTAZVIEW.Elev : MAPATTRIB.Dec);
+                    horizon ? ALTAZVIEW.Elev : MAPATTRIB.Dec);
     std::string text;
     COORDSLABEL(text);
     if (text.size() > 40) text.resize(40);
@@ -209,15 +209,15 @@ void scale_field() {
     const double frame_w = v.FrameRight - v.FrameLeft, frame_h = v.FrameBottom - v.FrameTop;
     const double box_w = v.BoxRight - v.BoxLeft, box_h = v.BoxBottom - v.BoxTop;
     switch (MAPATTRIB.Projection) {
-    case ProjectionKind::Stereographic:
-        if (frame_h > 0) ALTAZVIEW.SFOV = std::min(ALTAZVIEW.SFOV * box_h / frame_h, kMaxAngle);
-        break;
-    case ProjectionKind::Rectangular:
-        if (frame_w > 0) MAPATTRIB.RFOV = std::min(MAPATTRIB.RFOV * box_w / frame_w, kMaxRFOV);
-        break;
-    case ProjectionKind::Polar:
-        if (frame_h > 0) MAPATTRIB.PFOV = std::min(MAPATTRIB.PFOV * box_h / frame_h, kMaxAngle);
-        break;
+        case ProjectionKind::Stereographic:
+            if (frame_h > 0) ALTAZVIEW.SFOV = std::min(ALTAZVIEW.SFOV * box_h / frame_h, kMaxAngle);
+            break;
+        case ProjectionKind::Rectangular:
+            if (frame_w > 0) MAPATTRIB.RFOV = std::min(MAPATTRIB.RFOV * box_w / frame_w, kMaxRFOV);
+            break;
+        case ProjectionKind::Polar:
+            if (frame_h > 0) MAPATTRIB.PFOV = std::min(MAPATTRIB.PFOV * box_h / frame_h, kMaxAngle);
+            break;
     }
 }
 
@@ -231,26 +231,26 @@ int16_t plot_y(int16_t row) { return iy_of(row); }
 void sky_under_point(double ix, double iy, double lon0, double lat0, double& lon, double& lat) {
     const double dx = ix - PAGEFRAME.CenterX;
     switch (MAPATTRIB.Projection) {
-    case ProjectionKind::Stereographic:
-        COORDSTOALTAZ(static_cast<int16_t>(std::clamp(std::lround(ix), -32768L, 32767L)),
-                      static_cast<int16_t>(std::clamp(std::lround(iy), -32768L, 32767L)), lon, lat);
-        break;
-    case ProjectionKind::Rectangular: {
-        const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
-        lon = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
-        lat = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
-        break;
-    }
-    case ProjectionKind::Polar: {
-        const int sign = POLARSIDE.Sign;
-        const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
-        const double a = (iy - PAGEFRAME.CenterY) * sign;
-        const double y = a - k * (std::fabs(lat0) - 90.0);
-        lon = hours_in_day(lon0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
-        // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
-        lat = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
-        break;
-    }
+        case ProjectionKind::Stereographic:
+            COORDSTOALTAZ(static_cast<int16_t>(std::clamp(std::lround(ix), -32768L, 32767L)),
+                          static_cast<int16_t>(std::clamp(std::lround(iy), -32768L, 32767L)), lon, lat);
+            break;
+        case ProjectionKind::Rectangular: {
+            const double per_unit = VIEWSCALE.FovWidth / PAGEFRAME.Width;  // hours per plot unit
+            lon = hours_in_day(dx * per_unit + VIEWSCALE.CenterLon);
+            lat = std::clamp((PAGEFRAME.CenterY - iy) * 15.0 * per_unit + VIEWSCALE.CenterLat, -90.0, 90.0);
+            break;
+        }
+        case ProjectionKind::Polar: {
+            const int sign = POLARSIDE.Sign;
+            const double k = PAGEFRAME.Height / MAPATTRIB.PFOV;  // plot units per degree
+            const double a = (iy - PAGEFRAME.CenterY) * sign;
+            const double y = a - k * (std::fabs(lat0) - 90.0);
+            lon = hours_in_day(lon0 + std::atan2(dx, y) * ANGLECONST.RadToDeg / 15.0);
+            // Beyond 180 degrees from the pole the map shows no sky: the centre stops at the other pole.
+            lat = std::clamp((90.0 - std::sqrt(y * y + dx * dx) / k) * sign, -90.0, 90.0);
+            break;
+        }
     }
 }
 
@@ -262,7 +262,8 @@ void READCURSOR() {
 
 void WRITECURSOR(int16_t colour) {
     each_cross_pixel([colour](int x, int y, int arm, int slot) {
-        PIXELSET(static_cast<int16_t>(x), static_cast<int16_t>(y), colour == 0 ? CURSORVIEW.CursorSave[arm][slot] : colour);
+        PIXELSET(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                 colour == 0 ? CURSORVIEW.CursorSave[arm][slot] : colour);
     });
 }
 
@@ -274,7 +275,8 @@ void READVIEWPORT() {
 
 void WRITEVIEWPORT(int16_t colour) {
     each_box_pixel([colour](int x, int y, int side, int slot) {
-        PIXELSET(static_cast<int16_t>(x), static_cast<int16_t>(y), colour == 0 ? CURSORVIEW.BoxSave[side][slot] : colour);
+        PIXELSET(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                 colour == 0 ? CURSORVIEW.BoxSave[side][slot] : colour);
     });
 }
 

@@ -48,8 +48,8 @@ std::string DAYTODATE(int16_t year, double day) {
     return text;
 }
 
-void DEBUG(int32_t number, int16_t year, double day, double incl, double node, double ecc, double argp,
-           double meananom, double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name,
+void DEBUG(int32_t number, int16_t year, double day, double incl, double node, double ecc, double argp, double meananom,
+           double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name,
            std::string_view catalogue) {
     const std::string indent(5, ' ');
     auto line = [&](std::string_view label, const std::string& value) {
@@ -187,7 +187,7 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
         std::string key;
         if (interactive) {
             write_con(" " + std::string(ANSICODES.White.view()) + Indent9 + "Satellite name/number for index #" +
-                     format_i(slot, 2) + " (return to quit): ");
+                      format_i(slot, 2) + " (return to quit): ");
             GETSTRING(key, 50);
             if (without_trailing_blanks(key).empty()) {
                 quit = true;
@@ -225,21 +225,18 @@ void EPHEM(int16_t mode, int16_t slot, bool& quit) {
             if (interactive) {
                 SATTIMES.SatJD[slot] = SATTIMES.SatJD[11];
                 SATTIMES.SatDur[slot] = SATTIMES.SatDur[11];
-                DEBUG(f.Norad, epoch_year(f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc,
-                      f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, found.Name,
-                      found.Catalogue);
+                DEBUG(f.Norad, epoch_year(f.Year), f.EpochDay, f.Incl, f.Node, f.Ecc, f.ArgPerigee, f.MeanAnomaly,
+                      f.MeanMotion, f.NDot2, f.NDDot6, f.BStar, found.Name, found.Catalogue);
             }
             // After the listing, which clears the console.
             for (const std::string& w : found.Warnings)
                 write_con(" " + std::string(ANSICODES.Yellow.view()) + Indent9 +
-                         element_warning_text(found, w, fileName) + std::string(ANSICODES.White.view()));
+                          element_warning_text(found, w, fileName) + std::string(ANSICODES.White.view()));
             return;
         }
 
-        if (numeric)
-            red_message(Indent9, "Object #" + catalogue_text(number) + " not found in " + fileName + ".");
-        else
-            red_message(Indent9, "Satellite \"" + key + "\" not found in " + fileName + ".");
+        if (numeric) red_message(Indent9, "Object #" + catalogue_text(number) + " not found in " + fileName + ".");
+        else red_message(Indent9, "Satellite \"" + key + "\" not found in " + fileName + ".");
         if (!interactive) {
             SATLIST.SatStatus[slot] = SlotStatus::NotFound;
             if (SATLIST.Autopoint == slot) SATLIST.Autopoint = 0;

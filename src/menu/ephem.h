@@ -23,6 +23,6 @@ std::string DAYTODATE(int16_t year, double day);
 // Clears the console and lists an element set; the values are as read from the file (degrees,
 // revolutions per day, the exponents applied), year with four digits. catalogue: the number as the
 // file writes it; empty: catalogue_text(number).
-void DEBUG(int32_t number, int16_t year, double day, double incl, double node, double ecc, double argp,
-           double meananom, double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name,
+void DEBUG(int32_t number, int16_t year, double day, double incl, double node, double ecc, double argp, double meananom,
+           double meanmotion, double ndot2, double nddot6, double bstar, std::string_view name,
            std::string_view catalogue = {});

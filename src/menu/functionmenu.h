@@ -34,8 +34,7 @@ public:
                 f();
                 return MenuStep::Redraw;
             };
-        else
-            run_ = std::move(f);
+        else run_ = std::move(f);
     }
     explicit operator bool() const { return static_cast<bool>(run_); }
     MenuStep operator()() const { return run_(); }

@@ -59,8 +59,8 @@ std::string date_time_text() {
     const DateMDY& d = TRACKTIME.MapDate;
     const TimeHMS& t = TRACKTIME.MapTime;
     std::string time = TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8);
-    return format_date(d.Month, d.Day, d.Year) + " " + time + " " +
-           (SETTINGS.LocalStart ? "Local" : "UTC") + clock_default_label();
+    return format_date(d.Month, d.Day, d.Year) + " " + time + " " + (SETTINGS.LocalStart ? "Local" : "UTC") +
+           clock_default_label();
 }
 
 // The plot mode after mode, in the order F5 steps through them: star map, satellites, rocket, star map.
@@ -146,9 +146,9 @@ void hpgl_menu() {
         std::string onoff = PENSTATE.HPGL ? "On      " : "Off     ";
         FixedText<20> status = file_exists(PLOTFILE.HPGLFile) ? "[Exists]" : "[New]";
         write_con("+" + at(19, 10) + "F1  Plot file: " + cyan + onoff.substr(0, 3) + white + at(20, 10) +
-                 "F2  Filename: " + cyan + PLOTFILE.HPGLFile.str() + " " + std::string(status.view()) + white +
-                 std::string(ANSICODES.EraseEol.view()) + at(21, 10) + "ENT Return to Main Menu" + at(22, 10) +
-                 "    The name chooses the format: .svg SVG, .pdf PDF, any other HP-GL");
+                  "F2  Filename: " + cyan + PLOTFILE.HPGLFile.str() + " " + std::string(status.view()) + white +
+                  std::string(ANSICODES.EraseEol.view()) + at(21, 10) + "ENT Return to Main Menu" + at(22, 10) +
+                  "    The name chooses the format: .svg SVG, .pdf PDF, any other HP-GL");
         CURSOROFF();
     };
     menu.opening = menu.redraw = MenuStep::Over;
@@ -177,7 +177,7 @@ bool load_and_check() {
     if (SATLIST.AllSats) {
         if (file_exists(SETTINGS.EphemFile)) return true;
         write_con("+" + at(21, 10) + colour(ANSICODES.Red) + "Current ephemeris file \"" + SETTINGS.EphemFile.str() +
-                 "\" not found.");
+                  "\" not found.");
         DELAY(1.5f);
         CLEAREOP(21);
         return false;
@@ -213,8 +213,8 @@ void exit_dialogue() {
             if (outcome != platform::SaveResult::Saved) {
                 // The old file is still in place; so is the name it is known by.
                 write_con(" " + std::string(9, ' ') + colour(ANSICODES.Red) +
-                         platform::file_failure("save configuration file", SETTINGS.CfgFile.str(), reason) +
-                         ". Not saved." + colour(ANSICODES.White));
+                          platform::file_failure("save configuration file", SETTINGS.CfgFile.str(), reason) +
+                          ". Not saved." + colour(ANSICODES.White));
                 write_con("");  // the exit question goes below the message, not over it
                 set_cfg_path(previous);
                 DELAY(1.5f);

@@ -70,10 +70,10 @@ void draw_map_menu() {
         next = 15;
     }
     line(next, " A  Angle type: " + cyan() + (MAPFLAGS.HDMS ? "DD:MM:SS" : "Decimal ") + white());
-    line(next + 1, " L  Labels: " + cyan() + (MAPFLAGS.Declutter ? "Kept clear of each other" : "As designed, may overlap") +
-                       white());
-    line(next + 2, " C  Constellations: " + cyan() + (MAPFLAGS.Constellations ? "Lines and names" : "None           ") +
-                       white());
+    line(next + 1, " L  Labels: " + cyan() +
+                       (MAPFLAGS.Declutter ? "Kept clear of each other" : "As designed, may overlap") + white());
+    line(next + 2,
+         " C  Constellations: " + cyan() + (MAPFLAGS.Constellations ? "Lines and names" : "None           ") + white());
     line(next + 3, "ENT Return to Main Menu");
 }
 
@@ -204,8 +204,7 @@ int radec_reply(std::string_view text, double& ra, double& dec) {
     double hours;
     if (p != std::string_view::npos && p < c) {
         double fraction;
-        if (!read_real(text.substr(0, p), hours) || !add_sexagesimal(text.substr(p + 1, c - p - 1), fraction))
-            return 1;
+        if (!read_real(text.substr(0, p), hours) || !add_sexagesimal(text.substr(p + 1, c - p - 1), fraction)) return 1;
         hours += fraction;
     } else if (!read_real(text.substr(0, c), hours)) {
         return 1;
@@ -250,8 +249,8 @@ void MAPMENU() {
     menu.actions = {
         whole([] {
             MAPATTRIB.Projection = MAPATTRIB.Projection == ProjectionKind::Rectangular ? ProjectionKind::Polar
-                                   : MAPATTRIB.Projection == ProjectionKind::Polar   ? ProjectionKind::Stereographic
-                                                                                     : ProjectionKind::Rectangular;
+                                   : MAPATTRIB.Projection == ProjectionKind::Polar     ? ProjectionKind::Stereographic
+                                                                                       : ProjectionKind::Rectangular;
         }),
         whole(ask_centre),
         whole(ask_grid),

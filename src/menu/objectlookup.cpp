@@ -146,10 +146,8 @@ void OBJECTCOORDS(std::string_view text, double& ra, double& dec) {
     t.remove_prefix(t.find_first_not_of(' '));
     int32_t n;
     bool found;
-    if (t.find_first_of(" ,") == std::string_view::npos && read_long(t, n))
-        found = find_by_number(n, ra, dec);
-    else
-        found = find_body(text, ra, dec) || find_by_name(text, ra, dec);
+    if (t.find_first_of(" ,") == std::string_view::npos && read_long(t, n)) found = find_by_number(n, ra, dec);
+    else found = find_body(text, ra, dec) || find_by_name(text, ra, dec);
     if (!found) ra = -1.0;
 }
 
@@ -159,8 +157,7 @@ void COORDSLABEL(std::string& text) {
         const double az = ALTAZVIEW.Azim, el = ALTAZVIEW.Elev;
         if (MAPFLAGS.HDMS)
             text = "Az " + dms(az + 0.00001, 3) + "  Elev " + (el < 0 ? "-" : "+") + dms(std::abs(el) + 0.00001, 2);
-        else
-            text = "Az " + format_f(az, 8, 4) + degree + "  Elev " + format_sf(el, 8, 4) + degree;
+        else text = "Az " + format_f(az, 8, 4) + degree + "  Elev " + format_sf(el, 8, 4) + degree;
         return;
     }
     const double ra = MAPATTRIB.RA, dec = MAPATTRIB.Dec;

@@ -39,4 +39,3 @@ int read_float_reply(float& value, int column);
 
 // "Hit any key to continue..." in green on a new line, then one key.
 void hit_any_key();
-

@@ -56,8 +56,8 @@ bool satellite_mode() { return SETTINGS.PlotMode != PlotModeKind::Rocket; }
 
 // The state of one call of SATMENU.
 struct SatMenuState {
-    std::string label;    // "Local" or "UTC  "
-    ClockInstant shown;   // start date and time shown on the edit screen
+    std::string label;   // "Local" or "UTC  "
+    ClockInstant shown;  // start date and time shown on the edit screen
 };
 
 // Slots of a range taken from SATRANGE, brought into 1..10 and into order so that a range from a
@@ -130,8 +130,8 @@ std::string slot_row(int k) {
     }
     const ClockInstant c = clock_instant(SATTIMES.SatJD[k]);
     std::string row = colour + short_date(c.Month, c.Day, c.Year) + " " +
-                      start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[k]) +
-                      " " + padded(status, 9) + " ";
+                      start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[k]) + " " +
+                      padded(status, 9) + " ";
     if (!has_elements(code) || ELEMSTORE.EpochYear[k] == 0)
         return row + std::string(SATLIST.SatName[k].view().substr(0, 37));
     // A loaded set also shows its epoch (map clock) and its age in days at the slot's start, in yellow
@@ -150,8 +150,8 @@ void draw_slot_list(bool all_files) {
         const ClockInstant c = clock_instant(SATTIMES.SatJD[0]);
         line(12, 1,
              green() + "All " + short_date(c.Month, c.Day, c.Year) + " " +
-                 start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[0]) +
-                 blanks(4) + "N/A" + blanks(4) + "All satellites in " + SETTINGS.EphemFile.str());
+                 start_time_text(c.Hours, c.Minutes, c.Seconds) + " " + duration_text(SATTIMES.SatDur[0]) + blanks(4) +
+                 "N/A" + blanks(4) + "All satellites in " + SETTINGS.EphemFile.str());
         return;
     }
     for (int k = 1; k <= 10; ++k) {
@@ -174,13 +174,16 @@ std::string file_kind() { return satellite_mode() ? "Ephemeris" : "Rocket Trajec
 void draw_info_screen() {
     const bool sats = satellite_mode();
     line(2, 30, green() + (sats ? "SATELLITE" : "ROCKET") + " INFORMATION" + white());
-    line(4, 2, "F1  " + file_kind() + erase_eol() + " Filename: " + cyan() + SETTINGS.EphemFile.str() + erase_eol() +
-                   white());
+    line(4, 2,
+         "F1  " + file_kind() + erase_eol() + " Filename: " + cyan() + SETTINGS.EphemFile.str() + erase_eol() +
+             white());
     if (sats) line(4, 49, "F6  NORAD model: " + cyan() + std::string(TRACKTIME.Model.view()) + white());
-    line(5, 2, "F2  Trajectory resolution: " + cyan() + std::to_string(TRACKTIME.TrackRes) + " seconds" + erase_eol() +
-                   white());
+    line(5, 2,
+         "F2  Trajectory resolution: " + cyan() + std::to_string(TRACKTIME.TrackRes) + " seconds" + erase_eol() +
+             white());
     if (sats)
-        line(5, 49, "F7  Track coords: " + cyan() + padded(std::string(track_type_word(SATTIMES.TrackType)), 10) + white());
+        line(5, 49,
+             "F7  Track coords: " + cyan() + padded(std::string(track_type_word(SATTIMES.TrackType)), 10) + white());
     line(6, 2, "F3  Tick mark resolution: " + cyan() + tick_text() + white());
     if (sats) line(6, 49, "F8  Edit satellite list");
     line(7, 2, "F4  Timetag resolution: " + cyan() + tag_text() + white());
@@ -201,7 +204,8 @@ void draw_info_screen() {
 // "slots 1 2 follow the map".
 std::string start_words() {
     std::string following, own;
-    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) (follows_map(k) ? following : own) += " " + std::to_string(k);
+    for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k)
+        (follows_map(k) ? following : own) += " " + std::to_string(k);
     if (own.empty() || following.empty()) return follows_map(SATRANGE.MinIdx) ? "follows the map" : "own start";
     return "slot(s)" + following + " follow the map";
 }
@@ -263,28 +267,20 @@ void ask_tick_res() {
     int16_t v;
     if (read_int_reply(v, 10) != 0) return;
     const int16_t res = TRACKTIME.TrackRes;
-    if (v <= 0)
-        TRACKTIME.TickRes = 0;
-    else if (v < res)
-        pause_message(10, "Time between tick marks cannot be less than orbit resolution.");
-    else if (res > 0 && v % res != 0)
-        pause_message(10, "Must be an even multiple of the trajectory resolution.");
-    else
-        TRACKTIME.TickRes = v;
+    if (v <= 0) TRACKTIME.TickRes = 0;
+    else if (v < res) pause_message(10, "Time between tick marks cannot be less than orbit resolution.");
+    else if (res > 0 && v % res != 0) pause_message(10, "Must be an even multiple of the trajectory resolution.");
+    else TRACKTIME.TickRes = v;
 }
 
 void ask_tag_res() {
     from(10, "Time between timetags in seconds (0 = autotag): ");
     int16_t v;
     if (read_int_reply(v, 10) != 0) return;
-    if (v <= 0)
-        TRACKTIME.TagRes = 0;
-    else if (v < TRACKTIME.TrackRes)
-        pause_message(10, "Time between tags cannot be less than orbit resolution.");
-    else if (v < 60 && 60 % v != 0)
-        pause_message(10, "Time should divide evenly into 60.");
-    else
-        TRACKTIME.TagRes = v;
+    if (v <= 0) TRACKTIME.TagRes = 0;
+    else if (v < TRACKTIME.TrackRes) pause_message(10, "Time between tags cannot be less than orbit resolution.");
+    else if (v < 60 && 60 % v != 0) pause_message(10, "Time should divide evenly into 60.");
+    else TRACKTIME.TagRes = v;
 }
 
 void next_model() {
@@ -490,22 +486,19 @@ void edit_menu(SatMenuState& st) {
             if (yes_no(false)) delete_slots();
         },
     };
-    menu.letters = {{'A', autolocate},
-                    {'M', [&] {
-                         drop_autotrack();
-                         for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) join_map(k);
-                         join_map(11);
-                         st.shown = clock_instant(SATTIMES.SatJD[11]);
-                     }}};
+    menu.letters = {{'A', autolocate}, {'M', [&] {
+                                            drop_autotrack();
+                                            for (int k = SATRANGE.MinIdx; k <= SATRANGE.MaxIdx; ++k) join_map(k);
+                                            join_map(11);
+                                            st.shown = clock_instant(SATTIMES.SatJD[11]);
+                                        }}};
     run_function_key_menu(menu);
 }
 
 // The information screen. The keys of the satellite rows ring the bell in rocket mode.
 void info_menu(SatMenuState& st) {
     FunctionKeyMenu menu = sat_screen(draw_info_screen);
-    auto sats = [](MenuAction action) {
-        return [action] { return satellite_mode() ? action() : MenuStep::Bell; };
-    };
+    auto sats = [](MenuAction action) { return [action] { return satellite_mode() ? action() : MenuStep::Bell; }; };
     menu.actions = {
         ask_file,
         ask_track_res,

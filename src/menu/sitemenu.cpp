@@ -57,9 +57,11 @@ void draw_site_menu() {
     if (SETTINGS.ZoneName.blank())
         line(8, 10, "Local Timezone Hour: " + cyan() + zone_text(SETTINGS.Zone, 3) + white());
     else
-        line(8, 10, "Local Timezone: " + cyan() + SETTINGS.ZoneName.str() + " (" + zone_label_at(SITETIME.JD) + ")" + white());
-    line(9, 10, "Site coordinates: " + cyan() + "Lat " + format_f(SETTINGS.Lat, 8, 4) + degree() + "  Long " +
-                    format_f(SETTINGS.Long, 9, 4) + degree() + "  Alt " + altitude_text(SETTINGS.Alt) + white());
+        line(8, 10,
+             "Local Timezone: " + cyan() + SETTINGS.ZoneName.str() + " (" + zone_label_at(SITETIME.JD) + ")" + white());
+    line(9, 10,
+         "Site coordinates: " + cyan() + "Lat " + format_f(SETTINGS.Lat, 8, 4) + degree() + "  Long " +
+             format_f(SETTINGS.Long, 9, 4) + degree() + "  Alt " + altitude_text(SETTINGS.Alt) + white());
     const char* left[] = {"F1  Change City File name", "F2  Change site name", "F3  Change site latitude",
                           "F4  Change site longitude", "F5  Change site altitude"};
     const char* right[] = {"F6  Change timezone hour", "F7  Search for site in City File",
@@ -132,8 +134,7 @@ std::string city_line() {
 
 void NEWZONE() {
     for (;;) {
-        const std::string shown =
-            SETTINGS.ZoneName.blank() ? zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
+        const std::string shown = SETTINGS.ZoneName.blank() ? zone_text(SETTINGS.Zone, 3) : SETTINGS.ZoneName.str();
         write_con("+" + blanks(4) + "Enter timezone hours or zone name [" + shown + "]: ");
         std::string line;
         GETSTRING(line, 32);
@@ -167,8 +168,9 @@ bool offer(const std::string& shown) {
 bool search_city_file(const std::string& key) {
     const platform::DataFile file = platform::find_data_file(SETTINGS.CityFile.str());
     if (!file.found()) {
-        red_message(10, "City file " + SETTINGS.CityFile.str() + " not found" +
-                            platform::tried_suffix(file, SETTINGS.CityFile.str()) + ".",
+        red_message(10,
+                    "City file " + SETTINGS.CityFile.str() + " not found" +
+                        platform::tried_suffix(file, SETTINGS.CityFile.str()) + ".",
                     17);
         return false;
     }

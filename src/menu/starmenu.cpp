@@ -30,16 +30,18 @@ void draw_star_menu() {
     const std::string epoch(REDUCTIONS.ProperMotion ? MAPATTRIB.EpochName.view() : SETTINGS.CatEpoch.view());
     const std::string equinox(REDUCTIONS.Precess ? MAPATTRIB.EquinoxName.view() : SETTINGS.CatEpoch.view());
     line(3, 30, green() + "STAR CATALOGUE MENU" + white());
-    line(5, 10, "F1  Star catalogue filename: " + cyan() + SETTINGS.StarFile.str() + " [" + format_i(star_count(), 5) +
-                    " stars]" + erase_eol() + white());
+    line(5, 10,
+         "F1  Star catalogue filename: " + cyan() + SETTINGS.StarFile.str() + " [" + format_i(star_count(), 5) +
+             " stars]" + erase_eol() + white());
     line(6, 10, "F2  Star catalogue epoch & equinox: " + cyan() + std::string(SETTINGS.CatEpoch.view()) + white());
     line(7, 10, "F3  VESPRA plot epoch: " + cyan() + epoch + white());
     line(8, 10, "F4  VESPRA plot equinox: " + cyan() + equinox + white());
     line(9, 10, "F5  Proper motion: " + cyan() + ONOFF(REDUCTIONS.ProperMotion) + white());
     line(10, 10, "F6  Precession: " + cyan() + ONOFF(REDUCTIONS.Precess) + white());
     line(11, 10, "F7  Nutation: " + cyan() + ONOFF(REDUCTIONS.Nut) + white());
-    line(12, 10, "F8  Star magnitude range: " + cyan() + format_sf(STARSTYLE.MinMag, 6, 2) + " to " +
-                     format_sf(STARSTYLE.MaxMag, 6, 2) + white());
+    line(12, 10,
+         "F8  Star magnitude range: " + cyan() + format_sf(STARSTYLE.MinMag, 6, 2) + " to " +
+             format_sf(STARSTYLE.MaxMag, 6, 2) + white());
     line(13, 10, "F9  Star labels: " + cyan() + (LABELOPTS.Greek ? "Greek " : "Arabic") + white());
     line(14, 10, "F10 Dimmest labeled star mag: " + cyan() + format_f(LABELOPTS.LabelMag, 4, 1) + white());
     line(15, 10, "ENT Return to Main Menu");
@@ -87,8 +89,7 @@ void ask_magnitude(const std::string& question, std::size_t length, float& mag) 
     GETSTRING(reply, length);
     if (blank(reply)) return;
     float v;
-    if (read_real(reply, v))
-        mag = v;
+    if (read_real(reply, v)) mag = v;
     else {
         red_line(10, "Invalid numeric.");
         DELAY(1.5f);

@@ -63,7 +63,7 @@ bool read_int(std::string_view text, int16_t& value) { return !blank(text) && fr
 void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_t row) {
     for (;;) {
         write_con("+" + at(row, 26) + white() + "Enter " + (kind == 0 ? "map" : "start") + " date [" +
-                 format_date(month, day, year) + "]: ");
+                  format_date(month, day, year) + "]: ");
         std::string line;
         GETSTRING(line, 15);
         if (blank(line)) return;
@@ -122,8 +122,7 @@ void GETTIME(int16_t& hours, int16_t& minutes, int16_t& seconds, bool duration, 
         const std::size_t q = rest.find(':');
         if (q != std::string::npos && q >= 1)
             ok = read_int(std::string_view(rest).substr(0, q), m) && read_int(std::string_view(rest).substr(q + 1), s);
-        else
-            ok = read_int(rest, m);
+        else ok = read_int(rest, m);
         ok = ok && h >= 0 && h < (duration ? 1000 : 24) && m >= 0 && m < 60 && s >= 0 && s < 60;
     }
     if (!ok) {
@@ -148,7 +147,7 @@ void TIMEMENU() {
         [&] { INPUTDATE(0, d.Month, d.Day, d.Year, 17); },
         [&] {
             write_con(" " + blanks(25) + "Enter 24-hr time [" + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) +
-                     "]: ");
+                      "]: ");
             int16_t status;
             GETTIME(t.Hours, t.Minutes, t.Seconds, false, status);
         },
@@ -178,8 +177,8 @@ void TIMEMENU() {
     // Delta T follows the instant, except after F5, which set it.
     menu.after_action = [&](int16_t key) {
         if (key != KEYCODES.F3)
-            SITETIME.JD = map_clock_to_ut(JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 +
-                                       t.Seconds / 86400.0);
+            SITETIME.JD = map_clock_to_ut(
+                JULIAN(d.Year, d.Month, d.Day) + t.Hours / 24.0 + t.Minutes / 1440.0 + t.Seconds / 86400.0);
         if (key != KEYCODES.F5) DELTAT.DeltaT = GETDELTAT(d.Year, SITETIME.JD);
     };
     // The starts that follow the map move with it.

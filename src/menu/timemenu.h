@@ -22,5 +22,3 @@ void INPUTDATE(int16_t kind, int16_t& month, int16_t& day, int16_t& year, int16_
 // empty reply; 0: valid, the outputs set; 1: invalid, reported, or cancelled with ESC, the outputs
 // unchanged.
 void GETTIME(int16_t& hours, int16_t& minutes, int16_t& seconds, bool duration, int16_t& status);
-
-

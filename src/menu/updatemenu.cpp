@@ -84,7 +84,7 @@ void update_messages(const UpdateReport& report, int16_t row) {
         const bool failure = lines[k].rfind("Update failed", 0) == 0 || lines[k].rfind("Update cancelled", 0) == 0 ||
                              report.ExitStatus == 2;
         write_con("+" + at(row + static_cast<int>(k), 1) + (failure ? red() : green()) + fitted(lines[k], kWidth) +
-                 erase_eol() + white());
+                  erase_eol() + white());
     }
 }
 

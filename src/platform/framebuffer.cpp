@@ -10,9 +10,9 @@ namespace {
 
 // The standard 16 colours of the PC (VGA default DAC values 0, 0x2A << 2, 0x3F << 2, brown's
 // green at 0x15 << 2), as 0xRRGGBB.
-constexpr std::array<uint32_t, 16> kStandardPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<uint32_t, 16> kStandardPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 std::array<uint8_t, kWidth * kHeight> g_pixels{};
 std::array<uint32_t, 16> g_palette = kStandardPalette;

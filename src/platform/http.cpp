@@ -113,34 +113,29 @@ HttpResponse curl_failure(CURLcode rc, const Transfer& t, const char* errors, co
     switch (rc) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT:
-            return failure(HttpOutcome::NoNetwork, text);
+        case CURLE_COULDNT_CONNECT: return failure(HttpOutcome::NoNetwork, text);
         case CURLE_OPERATION_TIMEDOUT: {
             // curl words a connection that did not come up "Connection timed out after ...".
             const bool connecting = text.rfind("Connection", 0) == 0;
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", connecting ? request.ConnectSeconds : request.TotalSeconds);
             return failure(HttpOutcome::Timeout,
-                           std::string(connecting ? "timed out connecting (limit " : "timed out (limit ") + seconds + " s)");
+                           std::string(connecting ? "timed out connecting (limit " : "timed out (limit ") + seconds +
+                               " s)");
         }
-        case CURLE_FILESIZE_EXCEEDED:
-            return failure(HttpOutcome::TooLarge, "");
+        case CURLE_FILESIZE_EXCEEDED: return failure(HttpOutcome::TooLarge, "");
         case CURLE_WRITE_ERROR:
             if (t.too_large) return failure(HttpOutcome::TooLarge, "");
             return failure(HttpOutcome::Failed, text);
         case CURLE_PARTIAL_FILE:
-        case CURLE_RECV_ERROR:
-            return failure(HttpOutcome::Truncated, text);
+        case CURLE_RECV_ERROR: return failure(HttpOutcome::Truncated, text);
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_ISSUER_ERROR:
-            return failure(HttpOutcome::Certificate, text);
-        case CURLE_ABORTED_BY_CALLBACK:
-            return failure(HttpOutcome::Cancelled, "cancelled");
+        case CURLE_SSL_ISSUER_ERROR: return failure(HttpOutcome::Certificate, text);
+        case CURLE_ABORTED_BY_CALLBACK: return failure(HttpOutcome::Cancelled, "cancelled");
         case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT:
-            return failure(HttpOutcome::BadUrl, text);
+        case CURLE_URL_MALFORMAT: return failure(HttpOutcome::BadUrl, text);
         default:
             if (t.cancelled) return failure(HttpOutcome::Cancelled, "cancelled");
             return failure(HttpOutcome::Failed, text);
@@ -150,7 +145,8 @@ HttpResponse curl_failure(CURLcode rc, const Transfer& t, const char* errors, co
 }  // namespace
 
 HttpResponse http_get(const HttpRequest& request) {
-    if (!is_http(request.Url) && !is_https(request.Url)) return failure(HttpOutcome::BadUrl, "not an http or https URL");
+    if (!is_http(request.Url) && !is_https(request.Url))
+        return failure(HttpOutcome::BadUrl, "not an http or https URL");
     global_init();
     Easy easy;
     if (!easy.handle) return failure(HttpOutcome::Failed, "libcurl could not start");
@@ -169,8 +165,7 @@ HttpResponse http_get(const HttpRequest& request) {
         t.body.clear();
         t.too_large = false;
         errors[0] = '\0';
-        const double spent =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double left = request.TotalSeconds - spent;
         if (left <= 0.0) return curl_failure(CURLE_OPERATION_TIMEDOUT, t, "", request);
 

@@ -28,14 +28,24 @@ constexpr int kEnd = 1079, kDown = 1080, kPgDn = 1081, kIns = 1082, kDel = 1083;
 // The number of "ESC [ n ~" sequences.
 int tilde_key(int n) {
     switch (n) {
-        case 1: case 7: return kHome;
+        case 1:
+        case 7: return kHome;
         case 2: return kIns;
         case 3: return kDel;
-        case 4: case 8: return kEnd;
+        case 4:
+        case 8: return kEnd;
         case 5: return kPgUp;
         case 6: return kPgDn;
-        case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
-        case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return kF1 + (n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return kF1 + 5 + (n - 17);
         case 23: return kF11;
         case 24: return kF12;
         default: return -1;
@@ -49,10 +59,14 @@ int letter_key(char c) {
         case 'B': return kDown;
         case 'C': return kRight;
         case 'D': return kLeft;
-        case 'E': case 'G': return kCentre;
+        case 'E':
+        case 'G': return kCentre;
         case 'F': return kEnd;
         case 'H': return kHome;
-        case 'P': case 'Q': case 'R': case 'S': return kF1 + (c - 'P');
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return kF1 + (c - 'P');
         default: return -1;
     }
 }

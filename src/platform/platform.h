@@ -15,13 +15,13 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 // --- framebuffer: 640 x 480 indexed pixels, colours 0..15 of the standard PC palette ---
-uint8_t get_pixel(int column, int row);        // 0 outside the page
+uint8_t get_pixel(int column, int row);               // 0 outside the page
 void set_pixel(int column, int row, uint8_t colour);  // ignored outside the page
 void clear(uint8_t colour = 0);
-const uint8_t* pixels();                       // row-major, kWidth * kHeight
-uint32_t palette_rgb(int colour);              // 0xRRGGBB of a palette entry
+const uint8_t* pixels();                         // row-major, kWidth * kHeight
+uint32_t palette_rgb(int colour);                // 0xRRGGBB of a palette entry
 void set_palette_rgb(int colour, uint32_t rgb);  // changes one palette entry (0..15); the picture follows
-void reset_palette();                          // back to the standard PC palette
+void reset_palette();                            // back to the standard PC palette
 // Clamped run of pixels first..last on one row (fast path for fills).
 void fill_span(int row, int first, int last, uint8_t colour);
 
@@ -57,8 +57,8 @@ const uint8_t* font_glyph(uint8_t code);
 enum class LinkPolicy { Follow, Replace };
 
 // --- run options (from the command line) ---
-void set_headless(bool headless);   // never open a window
-void set_png_dir(const std::string& dir);   // empty: no PNG export
+void set_headless(bool headless);          // never open a window
+void set_png_dir(const std::string& dir);  // empty: no PNG export
 
 // --- text screen: the console's 80 x 25 cells, written by console_write through an ANSI interpreter
 // (cursor position, erase, clear, colours); shown by the window in text mode ---
@@ -74,12 +74,12 @@ struct TextScreen {
     int row = 0, column = 0;  // cursor from 0; a row of kTextRows or more: cursor hidden below the screen
     bool pending_wrap = false;
     uint8_t base_foreground = 7, background = 0;
-    bool bold = false;        // adds 8 to the foreground
+    bool bold = false;  // adds 8 to the foreground
     uint8_t foreground() const;
     bool cursor_visible() const { return row < kTextRows; }
 };
 const TextScreen& text_screen();
-void text_feed(std::string_view bytes);     // interprets console bytes (console_write does this)
+void text_feed(std::string_view bytes);  // interprets console bytes (console_write does this)
 void text_reset();
 void text_restore(const TextScreen& screen);
 // Escape sequences that draw the whole of a text screen on a terminal.
@@ -87,7 +87,7 @@ std::string text_repaint(const TextScreen& screen);
 // Draws a text screen into 640 x 400 RGB pixels (0xRRGGBB, row-major) in the standard palette;
 // cursor_on draws the cursor's underline.
 void text_render(const TextScreen& screen, bool cursor_on, uint32_t* rgb);
-constexpr int kTextHeight = kTextRows * kCellHeight;  // 400 pixel rows of text...
+constexpr int kTextHeight = kTextRows * kCellHeight;   // 400 pixel rows of text...
 constexpr int kTextTop = (kHeight - kTextHeight) / 2;  // ...centred on the 480-row screen
 
 // --- window: shown when a display is available and not headless; it opens at the start and stays,
@@ -114,7 +114,7 @@ void mouse_position(int& column, int& row);
 bool display_available();
 void window_close();
 bool window_is_open();
-void window_present(bool force);    // throttled refresh unless force
+void window_present(bool force);  // throttled refresh unless force
 // While held, the window keeps showing the last whole picture (a redraw in progress is not shown);
 // letting go shows the new picture at once.
 void hold_presentation(bool hold);
@@ -141,14 +141,14 @@ void set_png_size(int w, int h);
 void png_size(int& w, int& h);
 
 // --- keyboard: window keys when it has focus, else the terminal (raw mode, escape sequences decoded) ---
-int key_wait();      // blocks; at end of input with no window it ends the program cleanly
+int key_wait();  // blocks; at end of input with no window it ends the program cleanly
 // What key_wait does at end of input with no window; the default (or an empty handler) restores
 // the terminal and exits with status 0. Should a handler return, key_wait returns ESC (27).
 void set_end_of_input_handler(std::function<void()> handler);
 // The status the program exits with wherever it ends (0 unless an error of a scripted run set it).
 void set_exit_status(int status);
 int exit_status();
-bool key_ready();    // does not consume
+bool key_ready();  // does not consume
 // Takes the first ESC among the keys typed ahead (reading what the terminal holds first) and leaves
 // the others queued in their order; false when no ESC waits. For "ESC aborts" checks while drawing.
 bool take_escape();
@@ -177,7 +177,7 @@ void set_terminal_quiet(bool quiet);
 bool console_size(int& columns, int& rows);
 
 // --- clock and sound ---
-int32_t clock_hundredths();           // hundredths of a second since midnight
+int32_t clock_hundredths();  // hundredths of a second since midnight
 void clock_today(int& year, int& month, int& day);
 void clock_time_of_day(int& hour, int& minute, int& second, int& hundredths);
 // Tests: replaces clock_hundredths (and so clock_time_of_day); an empty function restores the clock.

@@ -130,8 +130,7 @@ bool write_png(const std::string& path, int w, int h, std::string* why, LinkPoli
     png_color palette[16];
     for (int c = 0; c < 16; ++c) {
         const uint32_t rgb = palette_rgb(c);
-        palette[c] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                      static_cast<png_byte>(rgb)};
+        palette[c] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
     }
     std::vector<png_bytep> rows(kHeight);
     for (int y = 0; y < kHeight; ++y) rows[y] = const_cast<png_bytep>(pixels() + y * kWidth);

@@ -59,7 +59,7 @@ bool ReplacementFile::open(const std::string& path, LinkPolicy links, bool keep_
     ownerRequired_ = keep_owner;
     if (path.empty()) return fail(SaveResult::Failed, "no file name");
     target_ = path;
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && links == LinkPolicy::Follow) {
         // The file the link leads to is replaced; the link stays.
         char* real = realpath(path.c_str(), nullptr);
@@ -73,7 +73,7 @@ bool ReplacementFile::open(const std::string& path, LinkPolicy links, bool keep_
     bool exists = stat(target_.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return fail(SaveResult::Failed, reason(errno));
     if (exists && !S_ISREG(st.st_mode)) return fail(SaveResult::NotRegular, held_by(st.st_mode));
-    struct stat own{};
+    struct stat own {};
     if (links == LinkPolicy::Replace && lstat(target_.c_str(), &own) == 0 && S_ISLNK(own.st_mode))
         exists = false;  // the new file takes the link's place with the mode of a new file
     if (exists) {
@@ -187,7 +187,7 @@ void report_failure(const std::string& message) {
 int64_t unix_time_now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 bool file_modified_unix(const std::string& path, int64_t& seconds) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) return false;
     seconds = static_cast<int64_t>(st.st_mtime);
     return true;

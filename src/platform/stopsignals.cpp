@@ -23,7 +23,7 @@ void on_stop_signal(int sig) { g_caught = sig; }
 StopSignalHold::StopSignalHold() {
     if (g_holds++ != 0) return;
     g_caught = 0;
-    struct sigaction hold{};
+    struct sigaction hold {};
     hold.sa_handler = on_stop_signal;
     hold.sa_flags = SA_RESTART;  // reads and writes under way go on
     sigemptyset(&hold.sa_mask);

@@ -20,9 +20,9 @@
 namespace platform {
 namespace {
 
-termios g_saved{};             // the terminal as we found it
-volatile sig_atomic_t g_raw = 0;   // raw mode is on
-volatile sig_atomic_t g_begun = 0; // terminal_begin ran on a terminal
+termios g_saved{};                  // the terminal as we found it
+volatile sig_atomic_t g_raw = 0;    // raw mode is on
+volatile sig_atomic_t g_begun = 0;  // terminal_begin ran on a terminal
 std::vector<uint8_t> g_pushback;
 bool g_eof = false;
 

@@ -103,16 +103,32 @@ void control_sequence(char final) {
     TextScreen& s = g_screen;
     const int visible_row = std::min(s.row, kTextRows - 1);
     switch (final) {
-        case 'H': case 'f':
+        case 'H':
+        case 'f':
             s.row = std::clamp(param(p, 0, 1), 1, kTextRows + 1) - 1;
             s.column = std::clamp(param(p, 1, 1), 1, kTextColumns) - 1;
             s.pending_wrap = false;
             break;
-        case 'A': s.row = std::max(visible_row - std::max(param(p, 0, 1), 1), 0); s.pending_wrap = false; break;
-        case 'B': s.row = std::min(visible_row + std::max(param(p, 0, 1), 1), kTextRows - 1); s.pending_wrap = false; break;
-        case 'C': s.column = std::min(s.column + std::max(param(p, 0, 1), 1), kTextColumns - 1); s.pending_wrap = false; break;
-        case 'D': s.column = std::max(s.column - std::max(param(p, 0, 1), 1), 0); s.pending_wrap = false; break;
-        case 'G': s.column = std::clamp(param(p, 0, 1), 1, kTextColumns) - 1; s.pending_wrap = false; break;
+        case 'A':
+            s.row = std::max(visible_row - std::max(param(p, 0, 1), 1), 0);
+            s.pending_wrap = false;
+            break;
+        case 'B':
+            s.row = std::min(visible_row + std::max(param(p, 0, 1), 1), kTextRows - 1);
+            s.pending_wrap = false;
+            break;
+        case 'C':
+            s.column = std::min(s.column + std::max(param(p, 0, 1), 1), kTextColumns - 1);
+            s.pending_wrap = false;
+            break;
+        case 'D':
+            s.column = std::max(s.column - std::max(param(p, 0, 1), 1), 0);
+            s.pending_wrap = false;
+            break;
+        case 'G':
+            s.column = std::clamp(param(p, 0, 1), 1, kTextColumns) - 1;
+            s.pending_wrap = false;
+            break;
         case 'J': {
             const int mode = param(p, 0, 0);
             if (mode == 2 || mode == 3) {
@@ -135,8 +151,15 @@ void control_sequence(char final) {
             break;
         }
         case 'm': select_graphic_rendition(p); break;
-        case 's': g_saved_row = s.row; g_saved_column = s.column; break;
-        case 'u': s.row = g_saved_row; s.column = g_saved_column; s.pending_wrap = false; break;
+        case 's':
+            g_saved_row = s.row;
+            g_saved_column = s.column;
+            break;
+        case 'u':
+            s.row = g_saved_row;
+            s.column = g_saved_column;
+            s.pending_wrap = false;
+            break;
         default: break;  // other sequences change nothing on this screen
     }
 }
@@ -161,15 +184,23 @@ void feed_byte(uint8_t b) {
                 g_params += static_cast<char>(b);
             }
             return;
-        case Parse::Text:
-            break;
+        case Parse::Text: break;
     }
     TextScreen& s = g_screen;
     switch (b) {
         case kEsc: g_parse = Parse::Escape; break;
-        case '\r': s.column = 0; s.pending_wrap = false; break;
-        case '\n': s.column = 0; line_feed(); break;  // output translates a line feed to CR LF
-        case '\b': if (s.column > 0 && !s.pending_wrap) --s.column; s.pending_wrap = false; break;
+        case '\r':
+            s.column = 0;
+            s.pending_wrap = false;
+            break;
+        case '\n':
+            s.column = 0;
+            line_feed();
+            break;  // output translates a line feed to CR LF
+        case '\b':
+            if (s.column > 0 && !s.pending_wrap) --s.column;
+            s.pending_wrap = false;
+            break;
         case '\t': s.column = std::min((s.column / 8 + 1) * 8, kTextColumns - 1); break;
         default:
             if (b >= 32 && b != 127) put(b);  // other control characters show nothing
@@ -207,14 +238,15 @@ std::string text_repaint(const TextScreen& screen) {
     int fg = -1, bg = -1;
     for (int r = 0; r < kTextRows; ++r) {
         out += "\x1b[" + std::to_string(r + 1) + ";1H";
-        int last = kTextColumns;  // a row's trailing cells are written too: they carry a colour
+        int last = kTextColumns;                          // a row's trailing cells are written too: they carry a colour
         if (r == kTextRows - 1) last = kTextColumns - 1;  // the very last cell would scroll some terminals
         for (int c = 0; c < last; ++c) {
             const TextCell& cell = screen.cells[r][c];
             if (cell.foreground != fg || cell.background != bg) {
                 fg = cell.foreground;
                 bg = cell.background;
-                out += std::string("\x1b[0;") + (fg & 8 ? "1;" : "") + "3" + kPcToAnsi[fg & 7] + ";4" + kPcToAnsi[bg & 7] + "m";
+                out += std::string("\x1b[0;") + (fg & 8 ? "1;" : "") + "3" + kPcToAnsi[fg & 7] + ";4" +
+                       kPcToAnsi[bg & 7] + "m";
             }
             out += static_cast<char>(cell.code);
         }

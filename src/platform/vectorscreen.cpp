@@ -228,9 +228,7 @@ void vector_render_shapes(cairo_t* cr, int w, int h, int y0, int y1, std::size_t
         if (sh.kind != Kind::ClipOn && sh.kind != Kind::ClipOff && (sh.bottom < first_row || sh.top > last_row))
             continue;
         switch (sh.kind) {
-            case Kind::ClipOn:
-                clip(sh);
-                break;
+            case Kind::ClipOn: clip(sh); break;
             case Kind::ClipOff:
                 flush();
                 if (clipped) cairo_restore(cr);

@@ -35,8 +35,8 @@ SDL_Texture* g_texture = nullptr;
 SDL_Texture* g_map_texture = nullptr;  // the map at the window's pixels
 int g_map_w = 0, g_map_h = 0;
 bool g_dirty = true;
-bool g_hold = false;  // hold_presentation
-bool g_full = false;  // toggle_full_screen
+bool g_hold = false;    // hold_presentation
+bool g_full = false;    // toggle_full_screen
 SDL_Rect g_windowed{};  // the window's place and size before full screen
 bool g_text_dirty = true;
 bool g_text_mode = true;
@@ -68,7 +68,7 @@ struct RawKey {
     unsigned long pressed = 0, released = 0;  // server times of the last press that began a hold, and release
 };
 RawKey g_raw[256];
-bool g_raw_times = false;    // the raw events are seen (X11)
+bool g_raw_times = false;      // the raw events are seen (X11)
 bool g_raw_new_press = false;  // the last raw press is a key of its own
 
 void raw_key_event(const SDL_SysWMmsg& msg) {
@@ -109,7 +109,7 @@ bool video_available() {
         // Only a real display server will do (not SDL's offscreen fallback); X11 first, which
         // Wayland desktops also offer. An SDL_VIDEODRIVER set by the user still takes precedence.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr && *x11 != '\0' ? "x11" : "wayland");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal's handlers stay in charge
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");    // the terminal's handlers stay in charge
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
         // Nothing is torn down at exit: the X server drops the window with the connection, while
         // destroying it in exit handlers can race SDL's own last requests to it (a BadWindow
@@ -124,13 +124,21 @@ bool video_available() {
 int key_code(SDL_Keycode sym, uint16_t mod) {
     const bool numlock = (mod & KMOD_NUM) != 0;
     switch (sym) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
         case SDLK_ESCAPE: return 27;
         case SDLK_BACKSPACE: return 8;
         case SDLK_TAB: return 9;
-        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
-        case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
-            return 1059 + static_cast<int>(sym - SDLK_F1);
+        case SDLK_F1:
+        case SDLK_F2:
+        case SDLK_F3:
+        case SDLK_F4:
+        case SDLK_F5:
+        case SDLK_F6:
+        case SDLK_F7:
+        case SDLK_F8:
+        case SDLK_F9:
+        case SDLK_F10: return 1059 + static_cast<int>(sym - SDLK_F1);
         case SDLK_F11: return 1133;
         case SDLK_F12: return 1134;
         case SDLK_HOME: return 1071;
@@ -197,7 +205,8 @@ void mouse_event(const SDL_Event& e) {
             return;
         }
         if (column < 0 || row < 0 || column >= kWidth || row >= kHeight) return;
-        if (e.button.button == SDL_BUTTON_LEFT) push_mouse(e.button.clicks >= 2 ? kMouseDouble : kMouseLeft, column, row);
+        if (e.button.button == SDL_BUTTON_LEFT)
+            push_mouse(e.button.clicks >= 2 ? kMouseDouble : kMouseLeft, column, row);
         else if (e.button.button == SDL_BUTTON_RIGHT) push_mouse(kMouseRight, column, row);
         return;
     }
@@ -242,18 +251,14 @@ void handle(const SDL_Event& e) {
         case SDL_KEYUP:
             if (e.key.keysym.scancode == g_held_scancode) g_held_code = -1;
             break;
-        case SDL_TEXTINPUT:
-            text_input(e.text.text);
-            break;
+        case SDL_TEXTINPUT: text_input(e.text.text); break;
         case SDL_SYSWMEVENT:
             if (e.syswm.msg) raw_key_event(*e.syswm.msg);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL:
-            mouse_event(e);
-            break;
+        case SDL_MOUSEWHEEL: mouse_event(e); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
@@ -270,20 +275,16 @@ void handle(const SDL_Event& e) {
                         std::exit(exit_status());
                     }
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    g_held_code = -1;
-                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: g_held_code = -1; break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     g_dirty = true;
                     g_text_dirty = true;
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -462,16 +463,16 @@ void window_open() {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         scale = std::clamp(std::min(usable.w / kWidth, usable.h / kHeight), 1, 2);
     }
-    g_window = SDL_CreateWindow(g_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+    g_window = SDL_CreateWindow(g_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                                kHeight * scale, SDL_WINDOW_RESIZABLE);
     if (g_window) {
         g_renderer = SDL_CreateRenderer(g_window, -1, 0);
         if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (g_renderer) {
         SDL_RenderSetLogicalSize(g_renderer, kWidth, kHeight);
-        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth,
+                                      kHeight);
     }
     if (!g_texture) {
         std::fprintf(stderr, "vespra: no window (%s); drawing continues without one\n", SDL_GetError());

@@ -256,8 +256,8 @@ void resonance_rates(const DeepSetup& d, double& xndt, double& xldot, double& xn
     const double x2omi = xomi + xomi;
     const double x2li = xli + xli;
     // The ten terms' angles, their coefficients, and the factor of each in the second derivative.
-    const double angle[10] = {x2omi + xli - g22, xli - g22,         xomi + xli - g32,  -xomi + xli - g32,
-                              x2omi + x2li - g44, x2li - g44,       xomi + xli - g52,  -xomi + xli - g52,
+    const double angle[10] = {x2omi + xli - g22,  xli - g22,         xomi + xli - g32, -xomi + xli - g32,
+                              x2omi + x2li - g44, x2li - g44,        xomi + xli - g52, -xomi + xli - g52,
                               xomi + x2li - g54,  -xomi + x2li - g54};
     const double coef[10] = {d.d2201, d.d2211, d.d3210, d.d3222, d.d4410, d.d4422, d.d5220, d.d5232, d.d5421, d.d5433};
     constexpr double factor[10] = {1, 1, 1, 1, 2, 2, 1, 1, 2, 2};

@@ -13,7 +13,7 @@ struct ElementAge {
     double EpochJD = 0.0;  // Julian date (UT) of the set's epoch
     double Days = 0.0;     // instant - epoch, days (negative before the epoch)
     bool Decaying = false;
-    bool Stale = false;    // |Days| beyond the limit for the set
+    bool Stale = false;  // |Days| beyond the limit for the set
 };
 
 // Julian date of an epoch given as a four-digit year and a day of the year (1.0 = 0 h on 1 January).

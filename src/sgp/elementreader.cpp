@@ -40,9 +40,7 @@ private:
 
 std::string at_line(int n) { return "line " + std::to_string(n); }
 
-std::string without_trailing_blanks(std::string_view s) {
-    return std::string(trim_right(s));
-}
+std::string without_trailing_blanks(std::string_view s) { return std::string(trim_right(s)); }
 
 std::string without_leading_blanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

@@ -15,11 +15,11 @@ enum class ElementFormat { ThreeLine, OmmCsv, OmmXml, OmmJson };
 
 // One element set of a file.
 struct ElementEntry {
-    std::string Name;       // object name as written, at most 50 characters
-    std::string Catalogue;  // catalogue number as shown (catalogue_text of Fields.Norad)
-    ElementFields Fields;   // as written: degrees, revolutions per day, two-digit year
-    std::string Where;      // "line 12" (3-line, CSV) or "object 3" (XML, JSON), for messages
-    std::string Error;      // why the set cannot be used, naming the field; empty when it can be
+    std::string Name;                   // object name as written, at most 50 characters
+    std::string Catalogue;              // catalogue number as shown (catalogue_text of Fields.Norad)
+    ElementFields Fields;               // as written: degrees, revolutions per day, two-digit year
+    std::string Where;                  // "line 12" (3-line, CSV) or "object 3" (XML, JSON), for messages
+    std::string Error;                  // why the set cannot be used, naming the field; empty when it can be
     std::vector<std::string> Warnings;  // problems of a usable set, each naming the line or field
 };
 
@@ -69,5 +69,4 @@ private:
 //   Error: unreadable eccentricity in line 10 of FILE (set "NAME") - set skipped.
 //   Warning: wrong checksum in line 7 of FILE (set "NAME" 25544) - set used.
 std::string element_error_text(const ElementEntry& entry, const std::string& fileName);
-std::string element_warning_text(const ElementEntry& entry, const std::string& warning,
-                                 const std::string& fileName);
+std::string element_warning_text(const ElementEntry& entry, const std::string& warning, const std::string& fileName);

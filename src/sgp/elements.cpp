@@ -107,16 +107,19 @@ struct LineField {
     int first, last, implied;
 };
 constexpr LineField kLine1[] = {
-    {"epoch year", 19, 20, -1},       {"epoch day", 21, 32, 0},
+    {"epoch year", 19, 20, -1},
+    {"epoch day", 21, 32, 0},
     {"first derivative of mean motion", 34, 43, 0},
-    {"second derivative of mean motion", 45, 50, 5}, {"exponent of the second derivative", 51, 52, -1},
-    {"BSTAR", 54, 59, 5},             {"exponent of BSTAR", 60, 61, -1},
+    {"second derivative of mean motion", 45, 50, 5},
+    {"exponent of the second derivative", 51, 52, -1},
+    {"BSTAR", 54, 59, 5},
+    {"exponent of BSTAR", 60, 61, -1},
     {"ephemeris type", 63, 63, -1},
 };
 constexpr LineField kLine2[] = {
-    {"inclination", 9, 16, 0},        {"right ascension of the node", 18, 25, 0},
-    {"eccentricity", 27, 33, 7},      {"argument of perigee", 35, 42, 0},
-    {"mean anomaly", 44, 51, 0},      {"mean motion", 53, 63, 0},
+    {"inclination", 9, 16, 0},   {"right ascension of the node", 18, 25, 0},
+    {"eccentricity", 27, 33, 7}, {"argument of perigee", 35, 42, 0},
+    {"mean anomaly", 44, 51, 0}, {"mean motion", 53, 63, 0},
 };
 
 // Reads the fields of a line into values (in table order); gives the first field that does not read,

@@ -18,13 +18,13 @@ struct ElementFields {
     double NDDot6 = 0.0;
     double BStar = 0.0;
     int16_t EphemType = 0;
-    int32_t NoradLine1 = 0;  // catalogue number of line 1 (columns 3-7)
-    int32_t Norad = 0;       // catalogue number of line 2, the one the set is known by
+    int32_t NoradLine1 = 0;         // catalogue number of line 1 (columns 3-7)
+    int32_t Norad = 0;              // catalogue number of line 2, the one the set is known by
     double Incl = 0.0, Node = 0.0;  // degrees
     double Ecc = 0.0;
     double ArgPerigee = 0.0, MeanAnomaly = 0.0;  // degrees
     double MeanMotion = 0.0;                     // revolutions per day
-    std::array<double, 10> Coef{};  // [1..9]: mantissa x 10^(-digit) of the coefficient line
+    std::array<double, 10> Coef{};               // [1..9]: mantissa x 10^(-digit) of the coefficient line
 };
 
 // One element set in internal units (radians, radians per minute and its powers), as ELEMSTORE keeps it.

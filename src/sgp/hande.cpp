@@ -108,8 +108,8 @@ void PSUHAN(SatModel& m) {
     const double edw = -(e10 + k3) * (s - e0sq * th2 * rs) * cw - (e28 + e30) * e0 * std::sin(2.0 * w0) +
                        (e18 * th2 - 6.25 * e10) * e0sq * s * cw +
                        35.0 / 192.0 * k5 * e0sq * s * (1.0 - 5.0 * th2 - 16.0 * tt) * std::cos(3.0 * w0);
-    const double dl = -(0.5 * k3 * (3.0 + 5.0 * th) / onepth + (5.5 + th / onepth) * e10 + e18 * th * (1.0 - th)) *
-                      e0 * s * cw;
+    const double dl = -(0.5 * k3 * (3.0 + 5.0 * th) / onepth + (5.5 + th / onepth) * e10 + e18 * th * (1.0 - th)) * e0 *
+                      s * cw;
 
     const double x = (e0 + de) * cw - edw * sw;
     const double y = (e0 + de) * sw + edw * cw;
@@ -168,8 +168,7 @@ bool init_hande(SatModel& m) {
     k.lw2 = e2 + 35.0 * k3 * e0 * k.s * k.th2 * sx - e1;
     k.ln1 = 5.0 * k4 * e0sq * k.th * k.s2 * (7.0 * j42 + 3.0) - e0sq * k.th * c;
     k.ln2 = -k3 * e0 * k.s * (15.0 * k.th + 4.0 / std::max(1.0 + k.th, 1.5e-12)) * sx - e2;
-    k.lm1 = c * k.b0 * k.s2 +
-            k4 * e0sq * k.s2 * (63.5 * k.s2 - 75.0 - (158.84375 * k.s2 - 138.0) * e0sq) / k.b0;
+    k.lm1 = c * k.b0 * k.s2 + k4 * e0sq * k.s2 * (63.5 * k.s2 - 75.0 - (158.84375 * k.s2 - 138.0) * e0sq) / k.b0;
     const double es2 = e0sq * k.s2;
     k.lm2 = 1.6875 * k4 * es2 * es2 / k.b0;
     k.lm3 = e1 - k3 * e0 * (4.0 * k.b0 + 1.0 / (1.0 + k.b0)) * k.s;

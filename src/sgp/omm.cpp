@@ -54,8 +54,8 @@ bool digits(std::string_view s, std::size_t& i, std::size_t n, int& value) {
 
 bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-const char* const kRequired[] = {"EPOCH",        "MEAN_MOTION", "ECCENTRICITY",   "INCLINATION",
-                                 "RA_OF_ASC_NODE", "ARG_OF_PERICENTER", "MEAN_ANOMALY", "NORAD_CAT_ID",
+const char* const kRequired[] = {"EPOCH",           "MEAN_MOTION",       "ECCENTRICITY", "INCLINATION",
+                                 "RA_OF_ASC_NODE",  "ARG_OF_PERICENTER", "MEAN_ANOMALY", "NORAD_CAT_ID",
                                  "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT"};
 
 }  // namespace

@@ -39,8 +39,8 @@ struct OmmFinder : pugi::xml_tree_walker {
 
 bool read_omm_xml(std::string_view content, std::vector<ElementEntry>& sets, std::string& error) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size(), pugi::parse_default,
+                                                          pugi::encoding_auto);
     if (!parsed) {
         error = std::string("XML not well formed (") + parsed.description() + " at byte " +
                 std::to_string(parsed.offset) + ")";

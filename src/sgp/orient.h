@@ -144,8 +144,8 @@ inline bool solve_kepler(double u, double axn, double ayn, double tol, double& x
 // Position r_k U and velocity rdot U + rfdot V from the osculating radius and the sines and cosines of
 // the argument of latitude, the node and the inclination; stored in st (earth radii, earth radii per
 // minute).
-inline void orient_and_store(SatStateRec& st, double rk, double sinuk, double cosuk, double sinnok, double cosnok, double sinik,
-                             double cosik, double rdot, double rfdot) {
+inline void orient_and_store(SatStateRec& st, double rk, double sinuk, double cosuk, double sinnok, double cosnok,
+                             double sinik, double cosik, double rdot, double rfdot) {
     const double xmx = -sinnok * cosik;
     const double xmy = cosnok * cosik;
     const double ux = xmx * sinuk + cosnok * cosuk;
@@ -163,7 +163,8 @@ inline void orient_and_store(SatStateRec& st, double rk, double sinuk, double co
 }
 
 // The same from the angles themselves (radians).
-inline void orient_and_store(SatStateRec& st, double rk, double uk, double nodek, double ik, double rdot, double rfdot) {
+inline void orient_and_store(SatStateRec& st, double rk, double uk, double nodek, double ik, double rdot,
+                             double rfdot) {
     double sinuk, cosuk, sinnok, cosnok, sinik, cosik;
     fast_sincos(uk, sinuk, cosuk);
     fast_sincos(nodek, sinnok, cosnok);

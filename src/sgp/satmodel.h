@@ -48,11 +48,11 @@ struct DeepSetup {
     double dedt = 0, didt = 0, dmdt = 0, dnodt = 0, domdt = 0;
     // Resonance: 0 none, 1 one-day (geosynchronous), 2 half-day (Molniya-type, e >= 0.5).
     int irez = 0;
-    double gsto = 0;  // Greenwich sidereal angle at the epoch, radians
+    double gsto = 0;                        // Greenwich sidereal angle at the epoch, radians
     double n0 = 0, argp0 = 0, argpdot = 0;  // un-Kozai'd mean motion, perigee and its secular rate
-    double del1 = 0, del2 = 0, del3 = 0;     // one-day resonance coefficients
+    double del1 = 0, del2 = 0, del3 = 0;    // one-day resonance coefficients
     double d2201 = 0, d2211 = 0, d3210 = 0, d3222 = 0, d4410 = 0, d4422 = 0, d5220 = 0, d5232 = 0;
-    double d5421 = 0, d5433 = 0;             // half-day resonance coefficients
+    double d5421 = 0, d5433 = 0;  // half-day resonance coefficients
     double xfact = 0, xlamo = 0;
     // Integrator: resonant mean longitude and mean motion at atime minutes from the epoch, and, when
     // rates_valid, their rates there (dn/dt, dlambda/dt, d2n/dt2), which stay the same until it steps.
@@ -81,9 +81,9 @@ struct HandeSetup {
 }  // namespace sgp_detail
 
 struct SatModel {
-    MeanElemsRec Elems;    // mean elements (HANDE's PSUHAN converts them in place to its theory's)
-    SatStateRec State;     // epoch, period and heights, and the output of the last propagation
-    HandeCoefRec Hande;    // HANDE's coefficients (coefficient line or PSUHAN)
+    MeanElemsRec Elems;          // mean elements (HANDE's PSUHAN converts them in place to its theory's)
+    SatStateRec State;           // epoch, period and heights, and the output of the last propagation
+    HandeCoefRec Hande;          // HANDE's coefficients (coefficient line or PSUHAN)
     double PerigeeRadius = 0.0;  // a(1 - e), km, from the elements as loaded
     double MaxRate = 0.0;        // bound on the satellite's angular rate seen from the site, radians per second
     bool DeepSpace = false;      // SGP4 takes its deep-space branch for the set (period of 225 min or more)

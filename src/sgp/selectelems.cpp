@@ -50,7 +50,7 @@ void select_set(SatModel& m, const ElementSet& set) {
     m.State.PerigeeHeight = m.PerigeeRadius - radius;
     m.State.ApogeeHeight = m.PerigeeRadius * (1.0 + e) / (1.0 - e) - radius;
     m.MaxRate = ANGLECONST.TwoPi *
-                       (std::cos(set.Incl) * 1.1605762838473523e-05 + ((1.0 + e) / (1.0 - e)) / (m.State.Period * 60.0));
+                (std::cos(set.Incl) * 1.1605762838473523e-05 + ((1.0 + e) / (1.0 - e)) / (m.State.Period * 60.0));
 }
 
 namespace {
@@ -61,11 +61,16 @@ struct SlotField {
     double ElementSet::*set;
 };
 constexpr SlotField kSlotFields[] = {
-    {&ElemStoreRec::EpochYear, &ElementSet::EpochYear},   {&ElemStoreRec::EpochDay, &ElementSet::EpochDay},
-    {&ElemStoreRec::Incl, &ElementSet::Incl},             {&ElemStoreRec::Node, &ElementSet::Node},
-    {&ElemStoreRec::Ecc, &ElementSet::Ecc},               {&ElemStoreRec::ArgPerigee, &ElementSet::ArgPerigee},
-    {&ElemStoreRec::MeanAnomaly, &ElementSet::MeanAnomaly}, {&ElemStoreRec::MeanMotion, &ElementSet::MeanMotion},
-    {&ElemStoreRec::NDot2, &ElementSet::NDot2},           {&ElemStoreRec::NDDot6, &ElementSet::NDDot6},
+    {&ElemStoreRec::EpochYear, &ElementSet::EpochYear},
+    {&ElemStoreRec::EpochDay, &ElementSet::EpochDay},
+    {&ElemStoreRec::Incl, &ElementSet::Incl},
+    {&ElemStoreRec::Node, &ElementSet::Node},
+    {&ElemStoreRec::Ecc, &ElementSet::Ecc},
+    {&ElemStoreRec::ArgPerigee, &ElementSet::ArgPerigee},
+    {&ElemStoreRec::MeanAnomaly, &ElementSet::MeanAnomaly},
+    {&ElemStoreRec::MeanMotion, &ElementSet::MeanMotion},
+    {&ElemStoreRec::NDot2, &ElementSet::NDot2},
+    {&ElemStoreRec::NDDot6, &ElementSet::NDDot6},
     {&ElemStoreRec::BStar, &ElementSet::BStar},
 };
 

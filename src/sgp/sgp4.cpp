@@ -177,7 +177,8 @@ struct Orbit {
     const double ayn = e * o.ang.sinomg + aynl;
     const double xll = temp * inc.xlcof * axn;
     const double elsq = axn * axn + ayn * ayn;
-    if (!(elsq < 1.0)) return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
+    if (!(elsq < 1.0))
+        return prop_error::Eccentricity;  // a length of exactly 1 would leave no semi-latus rectum either
 
     // Computed here, before Kepler's equation, so that they wait on nothing later.
     const double betal = std::sqrt(1.0 - elsq);
@@ -266,7 +267,8 @@ int16_t propagate_deep(SatModel& m, double t) {
         const double x = nm * k.inv_n0dp - 1.0;
         if (std::fabs(x) < 1e-3) {
             // (1 + x)^(-2/3) to x^5; the first term left out is below 4e-19.
-            am *= 1.0 + x * (-2.0 / 3.0 + x * (5.0 / 9.0 + x * (-40.0 / 81.0 + x * (110.0 / 243.0 + x * (-308.0 / 729.0)))));
+            am *= 1.0 +
+                  x * (-2.0 / 3.0 + x * (5.0 / 9.0 + x * (-40.0 / 81.0 + x * (110.0 / 243.0 + x * (-308.0 / 729.0)))));
         } else {
             am = std::pow(EARTHCONST.XKE / nm, SGP4CONST.TOTHRD);
         }

@@ -75,12 +75,12 @@ HWY_INLINE void vadd_angle(D d, V& s, V& c, V dlt, M& bad) {
         const V d2 = dlt * dlt;
         const V one = hn::Set(d, 1.0);
         sd = dlt * hn::NegMulAdd(d2 * hn::Set(d, 1.0 / 6.0),
-                                 hn::NegMulAdd(d2 * hn::Set(d, 1.0 / 20.0), hn::NegMulAdd(d2, hn::Set(d, 1.0 / 42.0), one),
-                                               one),
+                                 hn::NegMulAdd(d2 * hn::Set(d, 1.0 / 20.0),
+                                               hn::NegMulAdd(d2, hn::Set(d, 1.0 / 42.0), one), one),
                                  one);
-        cd = hn::NegMulAdd(d2 * hn::Set(d, 0.5),
-                           hn::NegMulAdd(d2 * hn::Set(d, 1.0 / 12.0), hn::NegMulAdd(d2, hn::Set(d, 1.0 / 30.0), one), one),
-                           one);
+        cd = hn::NegMulAdd(
+            d2 * hn::Set(d, 0.5),
+            hn::NegMulAdd(d2 * hn::Set(d, 1.0 / 12.0), hn::NegMulAdd(d2, hn::Set(d, 1.0 / 30.0), one), one), one);
     } else {
         vsincos(d, dlt, sd, cd, bad);
     }
@@ -193,8 +193,8 @@ HWY_INLINE void kepler_lanes(D d, const LongPeriodLanes& l, V& sinepw, V& cosepw
 
 // The short-period periodics and the orientation: the six state components from the solved Kepler
 // equation (sine and cosine of E + omega).
-HWY_INLINE void short_period_lanes(D d, const Params& p, const SecularLanes& s, const LongPeriodLanes& l,
-                                   V sinepw, V cosepw, V (&st)[6], M& bad) {
+HWY_INLINE void short_period_lanes(D d, const Params& p, const SecularLanes& s, const LongPeriodLanes& l, V sinepw,
+                                   V cosepw, V (&st)[6], M& bad) {
     auto S = [&](double x) { return hn::Set(d, x); };
     const sgp_detail::InclinationTerms& inc = p.k->inc;
     const V a = s.a, axn = l.axn, ayn = l.ayn, elsq = l.elsq;
@@ -224,7 +224,8 @@ HWY_INLINE void short_period_lanes(D d, const Params& p, const SecularLanes& s, 
     const V temp2 = temp1 * temp;
 
     // Short-period periodics.
-    const V rk = hn::MulAdd(S(0.5) * temp1 * S(inc.x1mth2), cos2u, r * (S(1.0) - S(1.5) * temp2 * betal * S(inc.x3thm1)));
+    const V rk = hn::MulAdd(S(0.5) * temp1 * S(inc.x1mth2), cos2u,
+                            r * (S(1.0) - S(1.5) * temp2 * betal * S(inc.x3thm1)));
     const V duk = S(-0.25) * temp2 * S(inc.x7thm1) * sin2u;
     const V xnodek = hn::MulAdd(S(1.5) * temp2 * S(inc.cosi), sin2u, s.xnode);
     const V dik = S(1.5) * temp2 * S(inc.cosi * inc.sini) * cos2u;

@@ -60,24 +60,47 @@ char FINDCROSSCODE(int32_t ix, int32_t iy) {
 
 void CROSSDECODE(std::string_view codes, const double c[4]) {
     std::string key;
-    if (codes.size() >= 4)
-        key = {codes[0], codes[3]};
-    else
-        key = std::string(codes.substr(0, std::min<std::size_t>(2, codes.size())));
+    if (codes.size() >= 4) key = {codes[0], codes[3]};
+    else key = std::string(codes.substr(0, std::min<std::size_t>(2, codes.size())));
     const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3];
     double lo = c1, hi = c3;
-    if (key == "TL") { lo = c1; hi = std::max({c2, c3, c4}); }
-    else if (key == "LB") { lo = c2; hi = std::max({c3, c4, c1}); }
-    else if (key == "RT") { lo = c3; hi = std::max({c4, c1, c2}); }
-    else if (key == "BR") { lo = c4; hi = std::max({c1, c2, c3}); }
-    else if (key == "LT") { lo = std::min({c2, c3, c4}); hi = c1; }
-    else if (key == "BL") { lo = std::min({c3, c4, c1}); hi = c2; }
-    else if (key == "TR") { lo = std::min({c4, c1, c2}); hi = c3; }
-    else if (key == "RB") { lo = std::min({c1, c2, c3}); hi = c4; }
-    else if (key == "TB") { lo = std::min(c1, c2); hi = std::max(c3, c4); }
-    else if (key == "LR") { lo = std::min(c2, c4); hi = std::max(c1, c3); }
-    else if (key == "BT") { lo = std::min(c3, c4); hi = std::max(c1, c2); }
-    else if (key == "RL") { lo = std::min(c1, c3); hi = std::max(c2, c4); }
+    if (key == "TL") {
+        lo = c1;
+        hi = std::max({c2, c3, c4});
+    } else if (key == "LB") {
+        lo = c2;
+        hi = std::max({c3, c4, c1});
+    } else if (key == "RT") {
+        lo = c3;
+        hi = std::max({c4, c1, c2});
+    } else if (key == "BR") {
+        lo = c4;
+        hi = std::max({c1, c2, c3});
+    } else if (key == "LT") {
+        lo = std::min({c2, c3, c4});
+        hi = c1;
+    } else if (key == "BL") {
+        lo = std::min({c3, c4, c1});
+        hi = c2;
+    } else if (key == "TR") {
+        lo = std::min({c4, c1, c2});
+        hi = c3;
+    } else if (key == "RB") {
+        lo = std::min({c1, c2, c3});
+        hi = c4;
+    } else if (key == "TB") {
+        lo = std::min(c1, c2);
+        hi = std::max(c3, c4);
+    } else if (key == "LR") {
+        lo = std::min(c2, c4);
+        hi = std::max(c1, c3);
+    } else if (key == "BT") {
+        lo = std::min(c3, c4);
+        hi = std::max(c1, c2);
+    } else if (key == "RL") {
+        lo = std::min(c1, c3);
+        hi = std::max(c2, c4);
+    }
     SKYRANGE.RAMin = lo;
     SKYRANGE.RAMax = hi;
 }

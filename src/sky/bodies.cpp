@@ -152,7 +152,8 @@ void draw_planets() {
         // On the screen a planet is at least the disc of a star of its magnitude.
         float starDisc = 0.0f;
         int16_t starColour = 0;
-        const bool disc = !MAPFLAGS.TrueSize && star_symbol(static_cast<float>(g_bodies.Mag[k]), scale, starDisc, starColour);
+        const bool disc = !MAPFLAGS.TrueSize &&
+                          star_symbol(static_cast<float>(g_bodies.Mag[k]), scale, starDisc, starColour);
         const double screenR = -std::min(-0.001 * R, disc ? static_cast<double>(starDisc) : 0.0);
         pen_circle(ix, iy, {R, screenR}, Fill::ScreenSolid);
         pen_move_to(ix - 10, iy + R + 80);
@@ -222,8 +223,8 @@ void OVAL(double az, double el, float r, float& flat) {
     pen_polygon(kPoints, &POINTBUF.PtX[kFirst], &POINTBUF.PtY[kFirst]);
 }
 
-void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd,
-         int16_t& dm, float& ds, int16_t& zm, float& zs) {
+void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd, int16_t& dm,
+         float& ds, int16_t& zm, float& zs) {
     // The rounding offsets are added before the whole hours and degrees are taken, so that a value just
     // under a whole hour or degree rounds up to it instead of showing 60 minutes.
     double h = ra + 0.000001388889;
@@ -254,8 +255,7 @@ std::string body_list_line(int16_t slot, double ra, double dec, float size) {
     const std::string degree = ANSICODES.Degree.str();
     return std::string(15, ' ') + std::string(PLANETTAB.Name[slot].view()) + " " + format_i(rh, 2) + "h " +
            format_i(rm, 2) + "m " + format_f(rs, 5, 2) + "s  " + sign + format_i(dd, 2) + degree + " " +
-           format_i(dm, 2) + "' " + format_f(ds, 4, 1) + "\"  " + format_i(zm, 2) + "'" + format_f(zs, 4, 1) +
-           "\"";
+           format_i(dm, 2) + "' " + format_f(ds, 4, 1) + "\"  " + format_i(zm, 2) + "'" + format_f(zs, 4, 1) + "\"";
 }
 
 void draw_bodies(bool listOnly) {

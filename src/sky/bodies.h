@@ -34,8 +34,8 @@ void OVAL(double az, double el, float r, float& flat);
 
 // Splits a right ascension (hours), a declination and an apparent radius (degrees) for the listing:
 // rh h rm m rs s (seconds to 0.01), sign dd deg dm ' ds " (to 0.1), and the diameter zm ' zs ".
-void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd,
-         int16_t& dm, float& ds, int16_t& zm, float& zs);
+void DMS(double ra, double dec, float size, int16_t& rh, int16_t& rm, float& rs, char& sign, int16_t& dd, int16_t& dm,
+         float& ds, int16_t& zm, float& zs);
 
 // The listing line of one body (without the control character).
 std::string body_list_line(int16_t slot, double ra, double dec, float size);

@@ -79,8 +79,8 @@ void INDEXSTAR() {
     const std::string& path = file.path;
     if (!file.found()) {
         write_con(std::string(" ") + std::string(10, ' ') + ANSICODES.Yellow.str() + "Star datafile \"" +
-                 SETTINGS.StarFile.str() + "\" not found" + platform::tried_suffix(file, SETTINGS.StarFile.str()) +
-                 "." + ANSICODES.Green.str());
+                  SETTINGS.StarFile.str() + "\" not found" + platform::tried_suffix(file, SETTINGS.StarFile.str()) +
+                  "." + ANSICODES.Green.str());
         DELAY(1.0f);
         return;
     }

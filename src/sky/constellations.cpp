@@ -53,7 +53,8 @@ void ask_name(const std::string& name, double ra, double dec, double jd0) {
     q.mag = 20.0;  // after every star and deep-sky object
     q.objX = XCRT(ix);
     q.objY = YCRT(iy);
-    q.screen.push_back({colour::LightGrey, 0.1063f, static_cast<float>(q.objX - 0.0532f * w), static_cast<float>(q.objY - 0.05), text});
+    q.screen.push_back({colour::LightGrey, 0.1063f, static_cast<float>(q.objX - 0.0532f * w),
+                        static_cast<float>(q.objY - 0.05), text});
     if (plot_file_open()) {
         PlotLabel l = label_here(text, LabelRole::Name);
         l.x = ix;

@@ -156,8 +156,7 @@ void PGRID(double drah, double ddec) {
 void AGRID(double daz, double del) {
     AltAzBoxRec& box = ALTAZBOX;
     if (del > 0) {
-        box.ElevMax = box.ElevMax < 0 ? std::trunc(box.ElevMax / del) * del
-                                      : (std::trunc(box.ElevMax / del) + 1) * del;
+        box.ElevMax = box.ElevMax < 0 ? std::trunc(box.ElevMax / del) * del : (std::trunc(box.ElevMax / del) + 1) * del;
     }
     box.ElevMax = std::min(90.0, box.ElevMax);
     box.ElevMin = std::max(-90.0, box.ElevMin);

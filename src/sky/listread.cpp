@@ -143,7 +143,7 @@ bool open_sky_text(std::string_view name, std::ifstream& in, double& jd0) {
 }
 
 bool read_object_record(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,
-                      double& mag) {
+                        double& mag) {
     ListValue v[5];
     int count = 0;
     // UTF-8 names become PC characters; a line of PC bytes is taken as it is.

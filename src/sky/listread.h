@@ -25,4 +25,4 @@ bool open_sky_text(std::string_view name, std::ifstream& in, double& jd0);
 // (hours), declination (degrees), magnitude. False when the record does not read as these five values
 // (missing or malformed numbers, an unterminated text); the outputs are then unspecified.
 bool read_object_record(std::string_view line, std::string& id, std::string& name, double& ra, double& dec,
-                      double& mag);
+                        double& mag);

@@ -33,8 +33,8 @@ void moon_sunward(double& cosi, double& px, double& py, double& pz) {
 
 // The terminator is the half ellipse u = -sqrt(1 - s^2) cos i across the Sun direction; the arc closes
 // the outline round the far side, 20 plot units outside the limb so the fill covers the limb's edge.
-void moon_phase_outline(double cosi, double theta, int32_t cx, int32_t cy, int32_t discR, float flat,
-                      int32_t yLim, int32_t xs[73], int32_t ys[73]) {
+void moon_phase_outline(double cosi, double theta, int32_t cx, int32_t cy, int32_t discR, float flat, int32_t yLim,
+                        int32_t xs[73], int32_t ys[73]) {
     const double ct = std::cos(theta), st = std::sin(theta);
     int n = 0;
     for (int k = 0; k <= 36; ++k, ++n) {
@@ -63,28 +63,25 @@ void MOONPHASE(float flat, bool drawLine) {
     b.PtLat[3] = dec * ANGLECONST.RadToDeg;
     int32_t yLim = 10000;
     switch (MAPATTRIB.Projection) {
-    case ProjectionKind::Rectangular:
-        RTRANSFORM(3, 1);
-        break;
-    case ProjectionKind::Polar:
-        PTRANSFORM(3, 1);
-        break;
-    case ProjectionKind::Stereographic: {
-        double az, el;
-        GETALTAZ(b.PtLon[3], b.PtLat[3], SITETIME.LST, az, el);
-        b.PtLon[3] = az;
-        if (LANDOPTS.Occult) {
-            b.PtLat[3] = HORIZON.HorizonElev;
+        case ProjectionKind::Rectangular: RTRANSFORM(3, 1); break;
+        case ProjectionKind::Polar: PTRANSFORM(3, 1); break;
+        case ProjectionKind::Stereographic: {
+            double az, el;
+            GETALTAZ(b.PtLon[3], b.PtLat[3], SITETIME.LST, az, el);
+            b.PtLon[3] = az;
+            if (LANDOPTS.Occult) {
+                b.PtLat[3] = HORIZON.HorizonElev;
+                ATRANSFORM(3, 1);
+                yLim = b.PtY[3];
+            }
+            b.PtLat[3] = APPARENT_ELEV(el);
             ATRANSFORM(3, 1);
-            yLim = b.PtY[3];
+            break;
         }
-        b.PtLat[3] = APPARENT_ELEV(el);
-        ATRANSFORM(3, 1);
-        break;
-    }
     }
     const int32_t cx = b.PtX[2], cy = b.PtY[2];
-    const double theta = (b.PtX[3] == cx && b.PtY[3] == cy) ? 0.0 : std::atan2(double(b.PtY[3] - cy), double(b.PtX[3] - cx));
+    const double theta = (b.PtX[3] == cx && b.PtY[3] == cy) ? 0.0
+                                                            : std::atan2(double(b.PtY[3] - cy), double(b.PtX[3] - cx));
 
     int32_t xs[73], ys[73];
     moon_phase_outline(cosi, theta, cx, cy, SUNMOONDISC.DiscR[2], flat, yLim, xs, ys);

@@ -13,8 +13,8 @@ void moon_sunward(double& cosi, double& px, double& py, double& pz);
 // from the Sun. In: cosi, the cosine of the phase angle (1 at full Moon); theta, the direction of the
 // Sun on the plot (radians, from +x towards +y); the disc centre cx, cy and radius discR (plot units);
 // flat, the vertical flattening of the disc; yLim, the largest plot y allowed.
-void moon_phase_outline(double cosi, double theta, int32_t cx, int32_t cy, int32_t discR, float flat,
-                      int32_t yLim, int32_t xs[73], int32_t ys[73]);
+void moon_phase_outline(double cosi, double theta, int32_t cx, int32_t cy, int32_t discR, float flat, int32_t yLim,
+                        int32_t xs[73], int32_t ys[73]);
 
 // Draws the Moon's dark part from SUNMOONXYZ, the Moon's plot position in slot 2 of POINTBUF and
 // its disc radius in SUNMOONDISC: fills it on the screen and, when drawLine is true, draws the

@@ -15,4 +15,3 @@ void project_points(int16_t first, int16_t n);
 bool place_object(double ra, double dec, double jd0);
 // The same into point k, on the frame or off it; false only below the horizon as above.
 bool project_object(double ra, double dec, double jd0, int16_t k);
-

@@ -111,8 +111,8 @@ inline HorizonRec HORIZON;
 
 // The Sun of the latest SOLAR call.
 struct SunPosRec {
-    double SunLong = 0.0;     // geometric ecliptic longitude, degrees, not reduced to 0..360
-    double SunDist = 1.0;     // astronomical units
+    double SunLong = 0.0;  // geometric ecliptic longitude, degrees, not reduced to 0..360
+    double SunDist = 1.0;  // astronomical units
     double SinSunLong = 0.0;
     double CosSunLong = 1.0;
 };

@@ -22,8 +22,8 @@ inline constexpr EpochsRec EPOCHS{};
 
 // Size of the Earth and of the astronomical unit.
 struct EarthScaleRec {
-    double EarthRadius = 6378.135;     // km
-    double EarthRadius2 = 40680606.08; // km squared
-    double AUinRadii = 23454.79095;    // Earth radii in one astronomical unit
+    double EarthRadius = 6378.135;      // km
+    double EarthRadius2 = 40680606.08;  // km squared
+    double AUinRadii = 23454.79095;     // Earth radii in one astronomical unit
 };
 inline constexpr EarthScaleRec EARTHSCALE{};

@@ -46,9 +46,18 @@ struct FixedText {
     FixedText(const char* s) { assign(s); }
     FixedText(const std::string& s) { assign(s); }
 
-    FixedText& operator=(std::string_view s) { assign(s); return *this; }
-    FixedText& operator=(const char* s) { assign(s); return *this; }
-    FixedText& operator=(const std::string& s) { assign(s); return *this; }
+    FixedText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    FixedText& operator=(const char* s) {
+        assign(s);
+        return *this;
+    }
+    FixedText& operator=(const std::string& s) {
+        assign(s);
+        return *this;
+    }
 
     void assign(std::string_view s) { fixedtext::assign(c.data(), N, s); }
 
@@ -70,7 +79,9 @@ struct FixedText {
         return a.trimmed() == b.substr(0, n);
     }
     template <std::size_t M>
-    friend bool operator==(const FixedText& a, const FixedText<M>& b) { return a.trimmed() == b.trimmed(); }
+    friend bool operator==(const FixedText& a, const FixedText<M>& b) {
+        return a.trimmed() == b.trimmed();
+    }
 };
 
 // A FixedText of any length seen through one type, for tables of fields of several lengths.

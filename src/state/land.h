@@ -12,16 +12,16 @@ struct LandWorkRec {
     FixedText<70> Remaining;  // file names not yet taken
     FixedText<70> FileName;   // the current file
     bool LastFile = false;
-    bool Binary = false;      // kind of the current file
-    int16_t Code = 0;         // curve code of a binary file
-    int16_t N = 0;            // points in the batch, 1..300
+    bool Binary = false;                     // kind of the current file
+    int16_t Code = 0;                        // curve code of a binary file
+    int16_t N = 0;                           // points in the batch, 1..300
     double SiteX = 0, SiteY = 0, SiteZ = 0;  // the site, Earth radii, Earth-fixed
-    double Theta = 0;         // Greenwich sidereal angle, radians
+    double Theta = 0;                        // Greenwich sidereal angle, radians
     double Lat = 0, Lon = 0, Height = 0;     // current point: degrees, degrees east, km
     double Azim = 0, Elev = 0;               // current point as seen from the site, degrees
-    bool NewCurve = false;    // a point read from the file waits to start the next curve
+    bool NewCurve = false;                   // a point read from the file waits to start the next curve
     bool BufferFull = false;
-    bool Hidden[301] = {};    // batch point k lies beyond the curve of the Earth, below the horizon
+    bool Hidden[301] = {};  // batch point k lies beyond the curve of the Earth, below the horizon
 };
 // Read by its writers only.
 namespace records {

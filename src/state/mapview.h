@@ -40,10 +40,10 @@ struct ViewScaleRec {
 
 // The part of the equatorial sphere that the map can show.
 struct SkyRangeRec {
-    double RAMin = 0.0, RAMax = 24.0;   // hours, 0 <= . < 24
-    double DecMin = -90.0, DecMax = 90.0;  // degrees, widened for precession
+    double RAMin = 0.0, RAMax = 24.0;              // hours, 0 <= . < 24
+    double DecMin = -90.0, DecMax = 90.0;          // degrees, widened for precession
     double GridDecMin = -90.0, GridDecMax = 90.0;  // degrees, before widening
-    bool RAWraps = false;  // interval is RAMin..24h and 0h..RAMax
+    bool RAWraps = false;                          // interval is RAMin..24h and 0h..RAMax
 };
 // Read by its writers only.
 #define SKYRANGE VSP_WRITTEN_BY(records::map_view.SkyRange, "driver sky")
@@ -66,9 +66,9 @@ struct DecArcRec {
 
 // Hemisphere of a Polar map and the grid end point of the last clipped line.
 struct PolarSideRec {
-    int16_t Sign = 1;       // +1 northern side (Dec >= 0), -1 otherwise
-    int32_t ExtremeY = 0;   // written by PTRANSFORM
-    int32_t ExitX = 0;      // written by DRAWSEGMENTS after every line
+    int16_t Sign = 1;      // +1 northern side (Dec >= 0), -1 otherwise
+    int32_t ExtremeY = 0;  // written by PTRANSFORM
+    int32_t ExitX = 0;     // written by DRAWSEGMENTS after every line
     int32_t ExitY = 0;
 };
 // Read by menu.

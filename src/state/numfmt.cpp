@@ -64,9 +64,7 @@ std::string format_sf(double value, int w, int d) {
     return pad_left(drop_optional_zero(s, w), w);
 }
 
-std::string format_si(long long value, int w) {
-    return pad_left((value < 0 ? "" : "+") + std::to_string(value), w);
-}
+std::string format_si(long long value, int w) { return pad_left((value < 0 ? "" : "+") + std::to_string(value), w); }
 
 std::string TIMEMSG(int16_t hours, int16_t minutes, int16_t seconds) {
     std::string t = format_i(hours, 3) + ":" + format_z(minutes, 2) + ":" + format_z(seconds, 2);

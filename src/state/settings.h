@@ -34,17 +34,17 @@ struct SettingsRec {
     FixedText<40> EphemFile = "TLE212.TXT";   // two-line element file
     FixedText<40> CityFile = "SITELIST.CTY";  // site list
     FixedText<40> SiteName;                   // observer's site
-    double Long = 0.0;    // east longitude, degrees
-    double Lat = 100.0;   // geodetic latitude, degrees; the default is out of range on purpose
-    float Alt = 0.0f;     // height above sea level, metres
-    double Zone = 0.0;    // time zone, hours east of Greenwich, in quarter hours from -12 to +14; for a
-                          // named zone its offset at the map instant (astro/timezone.h)
-    FixedText<40> ZoneName;  // a zone of the system's database ("America/Denver"); blank: Zone is fixed
+    double Long = 0.0;                        // east longitude, degrees
+    double Lat = 100.0;                       // geodetic latitude, degrees; the default is out of range on purpose
+    float Alt = 0.0f;                         // height above sea level, metres
+    double Zone = 0.0;                 // time zone, hours east of Greenwich, in quarter hours from -12 to +14; for a
+                                       // named zone its offset at the map instant (astro/timezone.h)
+    FixedText<40> ZoneName;            // a zone of the system's database ("America/Denver"); blank: Zone is fixed
     FixedText<10> CatEpoch = "J2000";  // catalogue epoch as shown
     double CatJD = 2451545.0;          // catalogue epoch, Julian date
     PlotModeKind PlotMode = PlotModeKind::StarMap;
-    bool LocalStart = true;            // the map date and time are zone time
-    bool LocalTag = true;              // track time tags are zone time
+    bool LocalStart = true;  // the map date and time are zone time
+    bool LocalTag = true;    // track time tags are zone time
 };
 // Read by update, sky, tracks, driver.
 namespace records {
@@ -72,9 +72,9 @@ struct MapFlagsRec {
     bool LabelStars = false;
     bool LabelPlanet = false;
     bool TrueSize = false;
-    bool Declutter = true;  // labels placed clear of each other and of brighter marks
-    bool HDMS = true;      // angles as degrees, minutes and seconds
-    bool DeepSky = true;   // draw deep-sky objects
+    bool Declutter = true;        // labels placed clear of each other and of brighter marks
+    bool HDMS = true;             // angles as degrees, minutes and seconds
+    bool DeepSky = true;          // draw deep-sky objects
     bool Constellations = false;  // constellation lines and names
 };
 // Read by graphics, sky.
@@ -89,12 +89,12 @@ enum class ProjectionKind : int16_t { Rectangular, Stereographic, Polar };
 // are the configuration's defaults (config/configkeys.cpp).
 struct MapAttribRec {
     ProjectionKind Projection = ProjectionKind::Stereographic;
-    double RA = 5.5;        // hours, centre of Rectangular and Polar maps
-    double Dec = 0.0;       // degrees
-    double DelRA = 10.0;    // degrees, right-ascension grid spacing; 0 = none
-    double DelDec = 10.0;   // degrees, declination grid spacing; 0 = none
-    double RFOV = 4.4;      // hours, width of a Rectangular map
-    double PFOV = 60.0;     // degrees, vertical field of a Polar map
+    double RA = 5.5;       // hours, centre of Rectangular and Polar maps
+    double Dec = 0.0;      // degrees
+    double DelRA = 10.0;   // degrees, right-ascension grid spacing; 0 = none
+    double DelDec = 10.0;  // degrees, declination grid spacing; 0 = none
+    double RFOV = 4.4;     // hours, width of a Rectangular map
+    double PFOV = 60.0;    // degrees, vertical field of a Polar map
     FixedText<10> EpochName;
     double EpochJD = 2451545.0;
     FixedText<10> EquinoxName;
@@ -146,9 +146,9 @@ inline DeltaTRec DELTAT;
 
 // Land contours on horizon maps.
 struct LandOptsRec {
-    bool DrawLand = false;     // draw land contours on horizon maps
-    bool Occult = true;        // hide what lies below the horizon
-    FixedText<70> LandFiles;   // contour file names separated by commas
+    bool DrawLand = false;    // draw land contours on horizon maps
+    bool Occult = true;       // hide what lies below the horizon
+    FixedText<70> LandFiles;  // contour file names separated by commas
 };
 // Read by sky, tracks, land, driver.
 namespace records {
@@ -172,9 +172,9 @@ struct TimeHMS {
 struct TrackTimeRec {
     DateMDY MapDate;
     TimeHMS MapTime;
-    int16_t TrackRes = 10;  // seconds between track points, positive
-    int16_t TagRes = 30;    // seconds between time tags, 0 = automatic
-    int16_t TickRes = 10;   // seconds between tick marks, 0 = none
+    int16_t TrackRes = 10;        // seconds between track points, positive
+    int16_t TagRes = 30;          // seconds between time tags, 0 = automatic
+    int16_t TickRes = 10;         // seconds between tick marks, 0 = none
     FixedText<5> Model = "SGP4";  // "SGP", "SGP4" or "HANDE"
 };
 // Read by astro, sgp, tracks.
@@ -201,20 +201,20 @@ inline ClockDefaultRec CLOCKDEFAULT;
 // accepts; an inactive constraint accepts both. PMOnly and AMOnly restrict the site constraint to zone
 // times 12:00-24:00 or 0:00-12:00.
 struct LightingRec {
-    bool SunCode = false;        // the Sun-on-satellite constraint applies
+    bool SunCode = false;  // the Sun-on-satellite constraint applies
     bool SunlitOK = true;
     bool UmbraOK = true;
-    bool SunAtSite = false;      // the Sun-at-site constraint applies
+    bool SunAtSite = false;  // the Sun-at-site constraint applies
     bool DayOK = true;
     bool NightOK = true;
-    bool MoonCode = false;       // the Moon-on-satellite constraint applies
+    bool MoonCode = false;  // the Moon-on-satellite constraint applies
     bool MoonlitOK = true;
     bool MoonEclipsedOK = true;
     bool PMOnly = false;
     bool AMOnly = false;
-    bool Visible = false;        // the visible preset set the switches (key Visible)
-    float Twilight = -6.0f;      // Sun altitude below which the preset counts the site dark, degrees
-    double DarkSunAlt = -0.25;   // Sun altitude below which the site is dark: Twilight under the preset
+    bool Visible = false;       // the visible preset set the switches (key Visible)
+    float Twilight = -6.0f;     // Sun altitude below which the preset counts the site dark, degrees
+    double DarkSunAlt = -0.25;  // Sun altitude below which the site is dark: Twilight under the preset
 };
 // Read by tracks.
 namespace records {
@@ -244,11 +244,11 @@ inline SatTimesRec SATTIMES;
 
 // Settings of this run that no file holds.
 struct SearchRunRec {
-    int16_t ThreadsOption = 0;  // --threads N of the command line, over Threads; 0 = not given
+    int16_t ThreadsOption = 0;           // --threads N of the command line, over Threads; 0 = not given
     std::vector<std::string> SetFilter;  // --sat: sets whose name holds one (any case) or whose number
                                          // is one; empty: every set
-    bool Batch = false;  // a run without menus (--passes): nothing waits for a key
-    std::string ReportPath;  // the report file of this run, over Report= (empty: Report=)
+    bool Batch = false;                  // a run without menus (--passes): nothing waits for a key
+    std::string ReportPath;              // the report file of this run, over Report= (empty: Report=)
 };
 // Read by tracks, config.
 namespace records {
@@ -260,9 +260,9 @@ inline SearchRunRec SEARCHRUN;
 // filled disc; -0.008 and above: a single pixel). Whoever changes MinMag or MaxMag recomputes MidMag
 // and MagRange.
 struct StarStyleRec {
-    int16_t StarColour[17] = {colour::White, colour::White, colour::White, colour::White, colour::White,
-                              colour::White, colour::White, colour::White, colour::White, colour::White,
-                              colour::White, colour::White, colour::White, colour::White, colour::White,
+    int16_t StarColour[17] = {colour::White,     colour::White,   colour::White, colour::White, colour::White,
+                              colour::White,     colour::White,   colour::White, colour::White, colour::White,
+                              colour::White,     colour::White,   colour::White, colour::White, colour::White,
                               colour::LightGrey, colour::DarkGrey};
     float StarSize[17] = {-0.110f, -0.104f, -0.098f, -0.090f, -0.082f, -0.075f, -0.069f, -0.063f, -0.056f,
                           -0.048f, -0.038f, -0.029f, -0.021f, -0.013f, -0.008f, -0.008f, -0.008f};
@@ -279,10 +279,10 @@ inline StarStyleRec STARSTYLE;
 
 // Star-name and deep-sky overlay settings (configuration keywords of the same names).
 struct LabelOptsRec {
-    bool Greek = true;       // label stars with their Greek letter instead of their name
-    float LabelMag = 4.0f;   // only stars this bright or brighter are labelled
-    bool NGC = true;         // label deep-sky objects with their catalogue number instead of their name
-    float DeepMag = 10.0f;   // only deep-sky objects this bright or brighter are drawn
+    bool Greek = true;      // label stars with their Greek letter instead of their name
+    float LabelMag = 4.0f;  // only stars this bright or brighter are labelled
+    bool NGC = true;        // label deep-sky objects with their catalogue number instead of their name
+    float DeepMag = 10.0f;  // only deep-sky objects this bright or brighter are drawn
 };
 // Read by sky.
 namespace records {
@@ -356,16 +356,16 @@ constexpr bool has_elements(SlotStatus s) { return s == SlotStatus::Loaded || s 
 struct SatListRec {
     std::array<FixedText<50>, 11> SatName;  // name line of the loaded set, or the name (fragment) to search for
     std::array<SlotStatus, 11> SatStatus{};
-    int16_t Autopoint = 0;                  // slot the map is pointed at automatically, 0 = none
+    int16_t Autopoint = 0;  // slot the map is pointed at automatically, 0 = none
     // Catalogue number as the element file writes it, blank if not known: five columns right-aligned up
     // to 99999 ("  123"), Alpha-5 up to 339999 ("A0001"), up to nine digits beyond (OMM only).
     std::array<FixedText<9>, 11> NORAD;
-    float MaxAlt = 5000.0f;                 // km, largest perigee height searched by the all-satellite search
-    float MaxRange = 10000.0f;              // km, largest range of a visible point in the all-satellite mode
-    bool AllSats = false;                   // draw every pass of the element file instead of the slots
-    FixedText<30> Report = "VSP48.REP";     // pass report file
-    FixedText<40> MagFile;                  // standard magnitudes for the CSV and calendar reports, blank: none
-    bool ReportBySatellite = false;         // ReportOrder=Satellite: the text report by set, not by rise time
+    float MaxAlt = 5000.0f;              // km, largest perigee height searched by the all-satellite search
+    float MaxRange = 10000.0f;           // km, largest range of a visible point in the all-satellite mode
+    bool AllSats = false;                // draw every pass of the element file instead of the slots
+    FixedText<30> Report = "VSP48.REP";  // pass report file
+    FixedText<40> MagFile;               // standard magnitudes for the CSV and calendar reports, blank: none
+    bool ReportBySatellite = false;      // ReportOrder=Satellite: the text report by set, not by rise time
 
     // The catalogue number of slot k as the report, the labels and the messages show it: at least five
     // characters (blank ones while it is not known), longer for numbers beyond 339999.

@@ -11,17 +11,17 @@
 // The ten loaded element sets (index 1..10), in internal units: radians, radians per minute (and its
 // powers), eccentricity and BSTAR as read.
 struct ElemStoreRec {
-    std::array<double, 11> EpochYear{};    // 1900 + two-digit year
-    std::array<double, 11> EpochDay{};     // day of year with fraction, 1.0 = 0 h on 1 January
+    std::array<double, 11> EpochYear{};  // 1900 + two-digit year
+    std::array<double, 11> EpochDay{};   // day of year with fraction, 1.0 = 0 h on 1 January
     std::array<double, 11> Incl{};
     std::array<double, 11> Node{};
     std::array<double, 11> Ecc{};
     std::array<double, 11> ArgPerigee{};
     std::array<double, 11> MeanAnomaly{};
-    std::array<double, 11> MeanMotion{};   // radians per minute
-    std::array<double, 11> NDot2{};        // radians per minute squared
-    std::array<double, 11> NDDot6{};       // radians per minute cubed
-    std::array<double, 11> BStar{};        // per earth radius
+    std::array<double, 11> MeanMotion{};                 // radians per minute
+    std::array<double, 11> NDot2{};                      // radians per minute squared
+    std::array<double, 11> NDDot6{};                     // radians per minute cubed
+    std::array<double, 11> BStar{};                      // per earth radius
     std::array<std::array<double, 10>, 11> HandeCoef{};  // [slot][1..9], coefficient line of type-3 sets
     std::array<int16_t, 11> EphemType{};
 };
@@ -34,7 +34,7 @@ inline ElemStoreRec ELEMSTORE;
 // Mean elements of a satellite and the secular rates shared by the models (units as ELEMSTORE). Each
 // satellite holds its own (SatModel in sgp/satmodel.h).
 struct MeanElemsRec {
-    double SemiMajorAxis = 0.0;   // earth radii (SGP)
+    double SemiMajorAxis = 0.0;  // earth radii (SGP)
     double Ecc = 0.0;
     double Incl = 0.0;
     double Node = 0.0;
@@ -45,7 +45,7 @@ struct MeanElemsRec {
     double NDDot6 = 0.0;
     double NDot2 = 0.0;
     double MeanMotion = 0.0;
-    double NodeRate = 0.0;        // radians per minute (SGP, HANDE)
+    double NodeRate = 0.0;  // radians per minute (SGP, HANDE)
     double BStar = 0.0;
     double Unused = 0.0;
 };
@@ -55,9 +55,9 @@ struct MeanElemsRec {
 struct SatStateRec {
     int16_t EpochYear = 0;
     double EpochDay = 0.0;
-    double Period = 0.0;         // minutes
-    double ApogeeHeight = 0.0;   // km above the equatorial radius
-    double PerigeeHeight = 0.0;  // km
+    double Period = 0.0;                        // minutes
+    double ApogeeHeight = 0.0;                  // km above the equatorial radius
+    double PerigeeHeight = 0.0;                 // km
     double X = 0.0, Y = 0.0, Z = 0.0;           // earth radii
     double XDot = 0.0, YDot = 0.0, ZDot = 0.0;  // earth radii per minute
 };

@@ -26,11 +26,11 @@ inline StarIndexRec STARINDEX;
 // Colours, one-letter symbols and names of the bodies by POINTBUF slot: 1 Sun, 2 Moon, 3..10 Mercury,
 // Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto; index 0 is unused.
 struct PlanetTabRec {
-    int16_t Colour[11] = {colour::Black,        colour::Yellow, colour::White, colour::Brown,
-                          colour::LightCyan,    colour::LightRed, colour::LightMagenta, colour::Yellow,
-                          colour::Green,        colour::Blue,   colour::Magenta};
+    int16_t Colour[11] = {colour::Black,     colour::Yellow,   colour::White,        colour::Brown,
+                          colour::LightCyan, colour::LightRed, colour::LightMagenta, colour::Yellow,
+                          colour::Green,     colour::Blue,     colour::Magenta};
     FixedText<1> Symbol[11] = {"", "", "", "m", "V", "M", "J", "S", "U", "N", "P"};
-    FixedText<7> Name[11] = {"", "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus",
-                             "Neptune", "Pluto"};
+    FixedText<7> Name[11] = {"",        "Sun",    "Moon",   "Mercury", "Venus", "Mars",
+                             "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
 };
 inline const PlanetTabRec PLANETTAB{};

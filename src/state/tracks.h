@@ -51,10 +51,10 @@ inline WindowIndexRec WINDOWINDEX;
 
 // What the last all-satellite search found, for the answer on the screen and the command line's status.
 struct AllSatResultRec {
-    int Passes = 0;          // passes written
-    int SetsWithPasses = 0;  // sets with at least one pass
-    int SetsSearched = 0;    // sets the filters let through
-    bool ReportOk = false;   // the report was written whole
+    int Passes = 0;                     // passes written
+    int SetsWithPasses = 0;             // sets with at least one pass
+    int SetsSearched = 0;               // sets the filters let through
+    bool ReportOk = false;              // the report was written whole
     std::vector<std::string> Unusable;  // each set or file that could not be used, with its reason
 };
 // Read by menu, driver.

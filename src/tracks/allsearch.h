@@ -28,14 +28,14 @@ struct SearchPlan {
 // One element set of the file and what its search found.
 struct SetJob {
     const ElementEntry* Entry = nullptr;  // the set as read, with its error or warnings
-    std::string Unusable;   // why the search cannot use a set that reads ("mean motion zero"), else empty
+    std::string Unusable;                 // why the search cannot use a set that reads ("mean motion zero"), else empty
     ElementSet Set;
-    SatModel Model;         // the set loaded (and, after the search, as it left it)
+    SatModel Model;  // the set loaded (and, after the search, as it left it)
     std::vector<PassRecord> Passes;
-    std::string Records;    // the passes' report records, one after the other
+    std::string Records;                   // the passes' report records, one after the other
     std::vector<std::size_t> RecordSizes;  // bytes of each
-    int16_t Error = 0;      // propagator error code that ended the set's search, 0 = none
-    bool Searched = false;  // the filters let it through
+    int16_t Error = 0;                     // propagator error code that ended the set's search, 0 = none
+    bool Searched = false;                 // the filters let it through
 };
 
 // Why the search cannot use a set that reads, in the words of the element reader's messages; empty
@@ -52,8 +52,7 @@ void search_set(SetJob& job, const SearchPlan& plan, const PassReport* formatter
 // bounded however long the file.
 class SearchPool {
 public:
-    SearchPool(const std::vector<ElementEntry>& sets, const SearchPlan& plan, const PassReport* formatter,
-               int threads);
+    SearchPool(const std::vector<ElementEntry>& sets, const SearchPlan& plan, const PassReport* formatter, int threads);
     ~SearchPool() { stop(); }
     SearchPool(const SearchPool&) = delete;
     SearchPool& operator=(const SearchPool&) = delete;

@@ -152,8 +152,7 @@ bool PassConsumer::take(SetJob& job) {
     messages(job);
     if (job.Searched) {
         ++searchedSets_;
-        if (element_age(element_epoch_jd(job.Set.EpochYear, job.Set.EpochDay), job.Entry->Fields.NDot2, startJD_)
-                .Stale)
+        if (element_age(element_epoch_jd(job.Set.EpochYear, job.Set.EpochDay), job.Entry->Fields.NDot2, startJD_).Stale)
             ++staleSets_;
     }
     records(job);

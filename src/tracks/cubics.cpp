@@ -1,7 +1,7 @@
 #include "tracks/cubics.h"
 
-void IRREGCUBE(double t0, double t1, double t2, double t3, double y0, double y1, double y2, double y3,
-               double& A, double& B, double& C, double& D) {
+void IRREGCUBE(double t0, double t1, double t2, double t3, double y0, double y1, double y2, double y3, double& A,
+               double& B, double& C, double& D) {
     const double s1 = (y0 - y1) / (t0 - t1);
     const double s2 = (y0 - y2) / (t0 - t2);
     const double s3 = (y0 - y3) / (t0 - t3);

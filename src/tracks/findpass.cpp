@@ -31,7 +31,7 @@ public:
     void new_day(int16_t year, int16_t month, int16_t day) override {
         if (slot_ > 0)
             write_con(kIndent + ANSICODES.Cyan.str() + format_i(month, 2) + "/" + format_i(day, 2) + "/" +
-                     format_i(year, 4));
+                      format_i(year, 4));
     }
 
     PassAnswer offer(const PassRecord& pass) override {
@@ -39,8 +39,8 @@ public:
         const LocalStamp& t = pass.PeakLocal;
         // The question shows the date FINDDATE gives for the culmination's instant.
         write_con(kIndent + ANSICODES.Green.str() + format_i(nint(pass.Peak.El), 2) + degree() + " pass found on " +
-                 format_i(askMonth(pass), 2) + "-" + format_i(askDay(pass), 2) + "-" + format_i(askYear(pass), 4) +
-                 " at " + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) + " - Accept ([Y]/N)? ");
+                  format_i(askMonth(pass), 2) + "-" + format_i(askDay(pass), 2) + "-" + format_i(askYear(pass), 4) +
+                  " at " + TIMEMSG(t.Hours, t.Minutes, t.Seconds).substr(0, 8) + " - Accept ([Y]/N)? ");
         // While a script runs the pass is accepted without a question.
         if (!KEYSCRIPT.ScriptLeft.blank() || yes_no(true)) return PassAnswer::Accept;
         CLEAREOP(24);
@@ -77,7 +77,7 @@ void FINDPASS(int16_t slot, bool& found, bool& abort, PassRecord* record) {
         startJD = T.SatJD[slot] != 0.0 ? T.SatJD[slot] : SITETIME.JD;
         endJD = startJD + T.SearchDur;
         write_con(kIndent + ANSICODES.Green.str() + "Searching for next pass of satellite #" + format_i(slot, 2) +
-                 ". Hit <ESC> to abort.");
+                  ". Hit <ESC> to abort.");
         write_con("");
     }
     // The Moon constraint needs the Sun too: a Moon in the Earth's umbra lights nothing.
@@ -99,7 +99,7 @@ void FINDPASS(int16_t slot, bool& found, bool& abort, PassRecord* record) {
         case PassOutcome::Ended:
             if (slot == 0) return;
             write_con(kIndent + ANSICODES.Green.str() +
-                     (found ? "No further passes found." : "No acceptable passes found during search interval."));
+                      (found ? "No further passes found." : "No acceptable passes found during search interval."));
             DELAY(1.5f);
             return;
         case PassOutcome::Found: break;

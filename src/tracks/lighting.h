@@ -26,10 +26,10 @@ inline bool half_day_ok(const LightingRec& L, int32_t clockSec) {
 
 // What lights the satellite and the site at one instant.
 struct LightFacts {
-    bool sunlit = true;     // the satellite in sunlight
-    bool moonlit = true;    // the satellite in moonlight (read only with the Moon constraint on)
-    bool dark = true;       // the site dark (site_dark)
-    int32_t clockSec = 0;   // seconds into the clock's day
+    bool sunlit = true;    // the satellite in sunlight
+    bool moonlit = true;   // the satellite in moonlight (read only with the Moon constraint on)
+    bool dark = true;      // the site dark (site_dark)
+    int32_t clockSec = 0;  // seconds into the clock's day
 };
 
 // Every constraint at once.

@@ -17,9 +17,7 @@ namespace {
 // The sets (model, number and name) already warned about in this run.
 std::set<std::string> g_warned;
 
-std::string trimmed(std::string_view s) {
-    return std::string(trim_blanks(s));
-}
+std::string trimmed(std::string_view s) { return std::string(trim_blanks(s)); }
 
 }  // namespace
 

@@ -25,11 +25,11 @@ struct PassRecord {
     std::string Name;   // name line of the set, trailing blanks dropped
     PassPoint Rise, Peak, End;
     LocalStamp RiseLocal, PeakLocal, EndLocal;
-    double ZoneHours = 0.0;        // site zone, hours east of Greenwich
-    double ClockHours = 0.0;       // offset of the clock of the LocalStamps from UT, hours: the zone when
-                                   // the map's clock is zone time (LocalStart), else 0
-    double EpochJD = 0.0;          // epoch of the element set, Julian date (UT)
-    double PeakRangeKm = 0.0;      // observer-satellite range at the peak
-    double PeakPhaseDeg = 0.0;     // Sun-satellite-observer angle at the peak, degrees
-    bool Decaying = false;         // n-dot/2 above 1e-4 rev/day^2
+    double ZoneHours = 0.0;     // site zone, hours east of Greenwich
+    double ClockHours = 0.0;    // offset of the clock of the LocalStamps from UT, hours: the zone when
+                                // the map's clock is zone time (LocalStart), else 0
+    double EpochJD = 0.0;       // epoch of the element set, Julian date (UT)
+    double PeakRangeKm = 0.0;   // observer-satellite range at the peak
+    double PeakPhaseDeg = 0.0;  // Sun-satellite-observer angle at the peak, degrees
+    bool Decaying = false;      // n-dot/2 above 1e-4 rev/day^2
 };

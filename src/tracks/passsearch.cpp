@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kSecond = 1.1574074074074073e-05;  // days
-constexpr double kLongPassDays = 20.0 / 1440.0;      // passes this long are checked for a second maximum
+constexpr double kLongPassDays = 20.0 / 1440.0;     // passes this long are checked for a second maximum
 
 double acos_clamped(double x) { return std::acos(std::clamp(x, -1.0, 1.0)); }
 
@@ -111,8 +111,8 @@ constexpr double kHermiteToleranceKm = 0.010;
 // interpolation drift by metres, whatever the orbit's curvature.
 constexpr double kMaxHermiteSpan = 60.0;
 constexpr double kEarthTurnRadPerSec = 7.2921159e-5;
-constexpr double kPlaneMargin = 0.005;  // radians
-constexpr double kGm = 398600.8;  // km^3/s^2
+constexpr double kPlaneMargin = 0.005;              // radians
+constexpr double kGm = 398600.8;                    // km^3/s^2
 constexpr double kGmEarthRadiiMin = 0.00553043822;  // Earth radii^3/min^2
 constexpr std::size_t kMaxKnots = 8;
 constexpr double kTaken = -1e300;  // the instant of a state propagated ahead once a sample took it
@@ -143,8 +143,7 @@ void reset_pass_search_totals() {
     g_ahead = 0;
 }
 
-PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky)
-    : sat_(sat), site_(site), sky_(sky) {}
+PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky) : sat_(sat), site_(site), sky_(sky) {}
 
 double PassSearch::jd_at(double clock_sec) const {
     const double day = std::floor(clock_sec / 86400.0);
@@ -188,8 +187,9 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
     s.clock_sec = clock_sec;
     s.jd = jd_at(clock_sec);
     s.lst = lst_at(clock_sec, s.jd);
-    const auto after = std::lower_bound(knots_.begin(), knots_.end(), clock_sec,
-                                        [](const Knot& k, double t) { return k.clock_sec < t; });
+    const auto after = std::lower_bound(knots_.begin(), knots_.end(), clock_sec, [](const Knot& k, double t) {
+        return k.clock_sec < t;
+    });
     if (after != knots_.end() && after->clock_sec == clock_sec) {
         s.sat = after->state;
         s.exact = true;
@@ -276,9 +276,7 @@ void PassSearch::look(Sample& s) const {
     if (site_.AllSats) s.margin = std::min(s.margin, (site_.RangeLimit - s.range) / site_.RangeLimit);
 }
 
-double PassSearch::azimuth(const Sample& s) const {
-    return std::atan2(s.east, s.north) * ANGLECONST.RadToDeg + 180.0;
-}
+double PassSearch::azimuth(const Sample& s) const { return std::atan2(s.east, s.north) * ANGLECONST.RadToDeg + 180.0; }
 
 double PassSearch::elevation(const Sample& s) const {
     return std::asin(std::clamp(s.sin_el, -1.0, 1.0)) * ANGLECONST.RadToDeg;
@@ -441,7 +439,8 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
         const int32_t z = clock_second(t);
         // A step that left the time of day or the site's darkness allowed is first taken back to the
         // last second allowed, so that a satellite already up there is not skipped.
-        const int64_t prev = have_prev_sample_ ? static_cast<int64_t>(prev_sample_.clock_sec) : std::numeric_limits<int64_t>::max();
+        const int64_t prev = have_prev_sample_ ? static_cast<int64_t>(prev_sample_.clock_sec)
+                                               : std::numeric_limits<int64_t>::max();
         bool skipped = true;
         if (L.PMOnly && z < 43200) {
             if (t - z > prev) t -= z, skipped = false;
@@ -715,8 +714,8 @@ int32_t PassSearch::lights_step(int64_t clock_sec) {
     if (L.SunAtSite) {
         const auto t = static_cast<double>(clock_sec);
         const double jd = jd_at(t);
-        const double a = std::abs(std::asin(sun_altitude(jd, lst_at(t, jd))) * ANGLECONST.RadToDeg -
-                                  site_.Lighting.DarkSunAlt);
+        const double a = std::abs(
+            std::asin(sun_altitude(jd, lst_at(t, jd))) * ANGLECONST.RadToDeg - site_.Lighting.DarkSunAlt);
         step = std::min(step, std::max<int32_t>(10, static_cast<int32_t>(a * 239)));
     }
     const int32_t z = clock_second(clock_sec);
@@ -846,8 +845,7 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
             if (!rising) break;
         }
         best = rate_root(lo, hi);
-    }
-    else if (ra <= 0 && rb >= 0) best = a.sin_el >= b.sin_el ? a : b;  // lowest inside: the higher end
+    } else if (ra <= 0 && rb >= 0) best = a.sin_el >= b.sin_el ? a : b;  // lowest inside: the higher end
     else if (ra > 0) best = b;
     if (jd_at(static_cast<double>(last)) - jd_at(static_cast<double>(first)) >= kLongPassDays)
         best = higher_peak(best, first, last);
@@ -866,7 +864,11 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
     int16_t y = year0_, m = month0_, d = day0_of_month_;
     for (int64_t k = 0; k < day; ++k) step_date(y, m, d, 1);
     for (int64_t k = 0; k > day; --k) step_date(y, m, d, -1);
-    pass_.RiseLocal = {y, m, d, static_cast<int16_t>(sec / 3600), static_cast<int16_t>(sec % 3600 / 60),
+    pass_.RiseLocal = {y,
+                       m,
+                       d,
+                       static_cast<int16_t>(sec / 3600),
+                       static_cast<int16_t>(sec % 3600 / 60),
                        static_cast<int16_t>(sec % 60)};
     pass_.End = point(end);
     pass_.EndLocal = local_stamp(end.jd, site_.ZoneDeg);
@@ -935,8 +937,10 @@ void PassSearch::prepare() {
     epoch_jd_ = JULIAN(sat_.State.EpochYear, 1, 0) + sat_.State.EpochDay;
     const double apogee = sat_.State.ApogeeHeight + R, perigee = sat_.State.PerigeeHeight + R;
     // Deep-space positions are not smooth enough to interpolate (their lunar-solar terms jump).
-    hermite_span_ = period_min_ >= 225 ? 0 : hermite_span_seconds(rp, apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0,
-                                         kHermiteToleranceKm);
+    hermite_span_ = period_min_ >= 225
+                        ? 0
+                        : hermite_span_seconds(rp, apogee + perigee > 0 ? (apogee - perigee) / (apogee + perigee) : 0,
+                                               kHermiteToleranceKm);
     light_step_ = std::clamp(period_min_ * 60.0 / 90.0, 60.0, 300.0);
     // The earth-central angle at which the satellite at its apogee is seen at MinElev (or the horizon),
     // and the fastest the site can move across the orbit's plane.

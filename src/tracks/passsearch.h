@@ -15,19 +15,19 @@
 // What a search reads of the site and the settings, taken once before it (or before a whole
 // all-satellite search) from the shared records, with the site's sines and cosines worked out.
 struct PassSite {
-    double GeocLat = 0.0;              // degrees
+    double GeocLat = 0.0;  // degrees
     double SinGeoc = 0.0, CosGeoc = 1.0;
-    double SinLat = 0.0, CosLat = 1.0;  // of the latitude the horizon is reckoned from (SITELAT)
-    double SiteLong = 0.0;             // degrees, east positive
-    double SiteRadius = 1.0;           // Earth radii
+    double SinLat = 0.0, CosLat = 1.0;                 // of the latitude the horizon is reckoned from (SITELAT)
+    double SiteLong = 0.0;                             // degrees, east positive
+    double SiteRadius = 1.0;                           // Earth radii
     double EarthRadius = EarthScaleRec{}.EarthRadius;  // km
-    double Zone = 0.0;                 // hours east of Greenwich
-    double ZoneDeg = 0.0;              // offset of the search's clock from UT, degrees (zs)
-    int32_t ZoneSec = 0;               // seconds to add to the clock for zone time (zsec)
-    bool NamedZone = false;            // the zone follows summer time: each pass is stamped at its instant
-    double MinElev = 10.0;             // degrees
-    double MinElevTerm = 0.0;          // km
-    double RangeLimit = 1e9;           // Earth radii, when AllSats
+    double Zone = 0.0;                                 // hours east of Greenwich
+    double ZoneDeg = 0.0;                              // offset of the search's clock from UT, degrees (zs)
+    int32_t ZoneSec = 0;                               // seconds to add to the clock for zone time (zsec)
+    bool NamedZone = false;    // the zone follows summer time: each pass is stamped at its instant
+    double MinElev = 10.0;     // degrees
+    double MinElevTerm = 0.0;  // km
+    double RangeLimit = 1e9;   // Earth radii, when AllSats
     bool AllSats = false;
     LightingRec Lighting;
 };
@@ -93,7 +93,7 @@ private:
         double margin = 0;             // >= 0: above MinElev (and inside the range limit)
         double east = 0, north = 0;    // horizontal components of the line of sight, for the azimuth
         double sin_lst = 0, cos_lst = 1;
-        bool exact = false;            // the satellite's position came from the propagator
+        bool exact = false;  // the satellite's position came from the propagator
         bool visible() const { return margin >= 0; }
     };
     // The lighting and time-of-day tests, each true where it lets a pass through.
@@ -152,18 +152,18 @@ private:
 
     // The satellite and the interval.
     double period_min_ = 0, epoch_jd_ = 0;
-    int64_t start_sec_ = 0, end_sec_ = 0;       // the interval on the search's clock
-    int32_t back_step_cap_ = 0;                 // longest step back to a rise, a third of the period (s)
+    int64_t start_sec_ = 0, end_sec_ = 0;  // the interval on the search's clock
+    int32_t back_step_cap_ = 0;            // longest step back to a rise, a third of the period (s)
     double perigee_sq_sum_ = 0, perigee_sq_diff_ = 0, law_of_cosines_k_ = 0;  // rp^2 + R^2, rp^2 - R^2, 1/(2 R rp)
-    double min_elev_lambda_ = 0;                // earth-central angle at which the perigee is seen at MinElev
-    double max_rate_ = 0;                       // bound on the angular rate seen from the site, rad/s
+    double min_elev_lambda_ = 0;  // earth-central angle at which the perigee is seen at MinElev
+    double max_rate_ = 0;         // bound on the angular rate seen from the site, rad/s
     double sin_min_elev_ = 0, cos_min_elev_ = 1, sin_dark_ = 0;
-    double hermite_span_ = 0;                   // seconds
-    double light_step_ = 60;                    // seconds between tests of the satellite's lighting
-    double apogee_lambda_ = 0;                  // earth-central angle at which the apogee is seen at MinElev
-    double plane_limit_ = 0;                    // sine of that angle and a margin: plane_wait's band
-    double plane_rate_ = 0;                     // fastest the site crosses the orbit's plane, rad/s (0: not used)
-    double orbit_rate_ = 0;                     // fastest the satellite moves round its orbit, rad/s
+    double hermite_span_ = 0;   // seconds
+    double light_step_ = 60;    // seconds between tests of the satellite's lighting
+    double apogee_lambda_ = 0;  // earth-central angle at which the apogee is seen at MinElev
+    double plane_limit_ = 0;    // sine of that angle and a margin: plane_wait's band
+    double plane_rate_ = 0;     // fastest the site crosses the orbit's plane, rad/s (0: not used)
+    double orbit_rate_ = 0;     // fastest the satellite moves round its orbit, rad/s
 
     // The clock: its first midnight (Julian date of the local date at the start) and that date.
     double day0_ = 0, lst0_ = 0;  // and the sidereal time there, degrees
@@ -178,7 +178,7 @@ private:
     int64_t site_failed_at_ = -1;            // the last instant the scan skipped for the site, or -1
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
-    std::vector<Knot> knots_;  // propagated states near the current instant, by time
+    std::vector<Knot> knots_;           // propagated states near the current instant, by time
     // The last samples asked for without exact, each with the knots' generation it was worked out in
     // (a new knot may change an interpolation).
     struct Recent {

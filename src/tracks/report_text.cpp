@@ -29,8 +29,8 @@ struct LineBuffer {
         char digits[24];
         int k = 0;
         const bool negative = v < 0;
-        unsigned long long u =
-            negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v)
+                                        : static_cast<unsigned long long>(v);
         do {
             digits[k++] = static_cast<char>('0' + u % 10);
             u /= 10;
@@ -93,8 +93,7 @@ std::string pass_line(const PassRecord& pass, std::string_view degree) {
 
 class TextReport final : public PassReport {
 public:
-    explicit TextReport(CheckedFile file)
-        : PassReport(std::move(file)), degree_(pc_to_utf8(ANSICODES.Degree.view())) {}
+    explicit TextReport(CheckedFile file) : PassReport(std::move(file)), degree_(pc_to_utf8(ANSICODES.Degree.view())) {}
 
     // The file is UTF-8: the line is ASCII but for its degree signs and the set's name after it.
     std::string format(const PassRecord& pass) const override {
@@ -108,8 +107,8 @@ public:
 
 private:
     std::string header() const override {
-        std::string head =
-            std::string(12, ' ') + "Start of Track     Peak of Track" + std::string(7, ' ') + "End of Track\n";
+        std::string head = std::string(12, ' ') + "Start of Track     Peak of Track" + std::string(7, ' ') +
+                           "End of Track\n";
         head += "  Date  ";
         for (int k = 0; k < 3; ++k) head += "   Time   Azim Elev";
         head += "  NORAD Name\n";
@@ -125,6 +124,4 @@ private:
 
 std::string text_pass_line(const PassRecord& pass) { return pass_line(pass, ANSICODES.Degree.view()); }
 
-std::unique_ptr<PassReport> make_text_report(CheckedFile file) {
-    return std::make_unique<TextReport>(std::move(file));
-}
+std::unique_ptr<PassReport> make_text_report(CheckedFile file) { return std::make_unique<TextReport>(std::move(file)); }

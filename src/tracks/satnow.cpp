@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr double kDotPage = 0.05;     // screen dot radius, page units
-constexpr int32_t kDotPlot = 35;      // plot-file dot radius, plot units
-constexpr float kNamePage = 0.11f;    // screen name height, page units
-constexpr int32_t kNameGap = 70;      // plot units from the dot to the name
+constexpr double kDotPage = 0.05;   // screen dot radius, page units
+constexpr int32_t kDotPlot = 35;    // plot-file dot radius, plot units
+constexpr float kNamePage = 0.11f;  // screen name height, page units
+constexpr int32_t kNameGap = 70;    // plot units from the dot to the name
 
 // Light red in sunlight, light blue in the Earth's shadow, as the track itself.
 int16_t dot_colour(int16_t light) { return light == 2 ? colour::LightRed : colour::LightBlue; }
@@ -90,7 +90,8 @@ void sat_now(int16_t slot) {
     q.objX = x;
     q.objY = y;
     q.objR = kDotPage;
-    q.screen.push_back({colour, kNamePage, static_cast<float>(x + 1.5 * kDotPage), static_cast<float>(y - 0.4 * kNamePage), name});
+    q.screen.push_back(
+        {colour, kNamePage, static_cast<float>(x + 1.5 * kDotPage), static_cast<float>(y - 0.4 * kNamePage), name});
     if (plot_file_open()) {
         MOVEPEN(p.ix - kNameGap, p.iy + kNameGap / 2);
         q.plot = true;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct SatNowPlace {
-    bool inWindow = false;  // the instant lies within the slot's track window
-    bool visible = false;   // shown: on a horizon map above the horizon (when occultation is on)
+    bool inWindow = false;        // the instant lies within the slot's track window
+    bool visible = false;         // shown: on a horizon map above the horizon (when occultation is on)
     double lon = 0.0, lat = 0.0;  // as track_place gives them
     double range = 0.0;           // Earth radii
     int32_t ix = 0, iy = 0;       // plot units

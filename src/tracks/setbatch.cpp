@@ -100,8 +100,8 @@ SetBatch read_set_batch(const std::string& path, int threads) {
     SetBatch batch;
     const std::string content = file_content(path, batch.Opened);
     if (!batch.Opened) return batch;
-    const std::size_t wanted =
-        std::clamp<std::size_t>(content.size() / kMinPiece, 1, static_cast<std::size_t>(std::max(threads, 1)));
+    const std::size_t wanted = std::clamp<std::size_t>(content.size() / kMinPiece, 1,
+                                                       static_cast<std::size_t>(std::max(threads, 1)));
     if (wanted == 1 || detect_element_format(content) != ElementFormat::ThreeLine) {
         ElementDocument doc = read_element_text(content);
         batch.Sets = std::move(doc.Sets);

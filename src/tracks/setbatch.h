@@ -7,7 +7,7 @@
 #include "sgp/elementreader.h"
 
 struct SetBatch {
-    bool Opened = false;            // false: the file could not be read
+    bool Opened = false;             // false: the file could not be read
     std::vector<ElementEntry> Sets;  // in file order, as ElementReader gives them
     std::string Error;               // the document's own fault (ElementReader::error)
 };

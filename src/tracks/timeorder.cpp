@@ -11,11 +11,8 @@ constexpr std::size_t kHead = sizeof(double) + sizeof(uint32_t);
 }  // namespace
 
 TimeOrder::TimeOrder(double startJD, double hours, std::size_t held_bytes)
-    : startJD_(startJD),
-      daysPerGroup_(std::max(hours, 1.0 / 60.0) / 24.0 / static_cast<double>(kGroups)),
-      heldLimit_(held_bytes),
-      groups_(kGroups),
-      chunks_(kGroups) {}
+    : startJD_(startJD), daysPerGroup_(std::max(hours, 1.0 / 60.0) / 24.0 / static_cast<double>(kGroups)),
+      heldLimit_(held_bytes), groups_(kGroups), chunks_(kGroups) {}
 
 void TimeOrder::add(double riseJD, std::string_view record) {
     // The group is monotonic in the rise time, so ordering each group by rise time orders them all.

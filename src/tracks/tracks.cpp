@@ -362,10 +362,8 @@ void show_progress(int16_t slot, long done, double P) {
     if (p == g.lastProgress) return;
     g.lastProgress = p;
     SCREENCOLOR(colour::LightGreen);
-    if (slot < 0)
-        OUTPUT1(0, 0, "Rocket propagation completed: " + format_i(p, 3) + "%");
-    else
-        OUTPUT1(0, 0, "Satellite #" + format_i(slot, 2) + " propagation completed: " + format_i(p, 3) + "%");
+    if (slot < 0) OUTPUT1(0, 0, "Rocket propagation completed: " + format_i(p, 3) + "%");
+    else OUTPUT1(0, 0, "Satellite #" + format_i(slot, 2) + " propagation completed: " + format_i(p, 3) + "%");
 }
 
 // The duration of a track, hours: the stored one, from 0 to 999 hours. A longer one is clipped to
@@ -379,7 +377,8 @@ double track_hours(double hours, bool& clipped) {
 // The line that tells that a track was clipped, on the title's row once the track is drawn.
 void clipped_message(int16_t slot) {
     SCREENCOLOR(14);
-    OUTPUT1(1, 0, "Satellite #" + format_i(slot, 2) + ": duration longer than 999 hours; the track ended at 999 hours.");
+    OUTPUT1(1, 0,
+            "Satellite #" + format_i(slot, 2) + ": duration longer than 999 hours; the track ended at 999 hours.");
 }
 
 void title_line(int16_t slot) {
@@ -391,8 +390,8 @@ void title_line(int16_t slot) {
         line = "  " + name + "  Period: " + format_f(s.Period, 6, 2) + " min  " + format_f(s.PerigeeHeight, 5, 1) +
                " km x " + format_f(s.ApogeeHeight, 5, 1) + " km";
     else
-        line = name + "  Period: " + format_f(s.Period, 8, 2) + " min " + format_f(s.PerigeeHeight, 7, 1) +
-               " km x " + format_f(s.ApogeeHeight, 7, 1) + " km";
+        line = name + "  Period: " + format_f(s.Period, 8, 2) + " min " + format_f(s.PerigeeHeight, 7, 1) + " km x " +
+               format_f(s.ApogeeHeight, 7, 1) + " km";
     line.resize(trim_right(line).size());
     SCREENCOLOR(colour::LightCyan);
     OUTPUT1(1, 0, line);

@@ -9,10 +9,10 @@
 #include "sgp/elementreader.h"
 
 struct SourceSet {
-    ElementEntry Entry;   // as the element reader gives it (Error empty)
+    ElementEntry Entry;    // as the element reader gives it (Error empty)
     double EpochJD = 0.0;  // Julian date (UT) of the epoch
-    std::string Lines;    // 3-line text: the name line, line 1, line 2 (and the coefficient line), each
-                          // ending in "\n"; empty for a set read from OMM
+    std::string Lines;     // 3-line text: the name line, line 1, line 2 (and the coefficient line), each
+                           // ending in "\n"; empty for a set read from OMM
 };
 
 struct ElementBody {

@@ -56,9 +56,9 @@ std::string csv_text(const std::vector<SourceSet>& sets) {
         const ElementFields& f = s.Entry.Fields;
         out += csv_field(trim_right(s.Entry.Name)) + "," + std::to_string(f.Norad) + "," +
                omm_epoch(epoch_year(f.Year), f.EpochDay) + "," + number(f.MeanMotion) + "," + number(f.Ecc) + "," +
-               number(f.Incl) + "," + number(f.Node) + "," + number(f.ArgPerigee) + "," + number(f.MeanAnomaly) +
-               "," + std::to_string(f.EphemType) + "," + number(f.BStar) + "," + number(f.NDot2) + "," +
-               number(f.NDDot6) + "\n";
+               number(f.Incl) + "," + number(f.Node) + "," + number(f.ArgPerigee) + "," + number(f.MeanAnomaly) + "," +
+               std::to_string(f.EphemType) + "," + number(f.BStar) + "," + number(f.NDot2) + "," + number(f.NDDot6) +
+               "\n";
     }
     return out;
 }
@@ -92,9 +92,11 @@ std::string check_written(std::string_view content, const std::vector<SourceSet>
     for (std::size_t k = 0; k < sets.size(); ++k) {
         const ElementFields& a = sets[k].Entry.Fields;
         const ElementFields& b = back[k].Entry.Fields;
-        const std::string which = "set " + std::to_string(k + 1) + " (" + std::string(trim_blanks(sets[k].Entry.Catalogue)) + ")";
+        const std::string which = "set " + std::to_string(k + 1) + " (" +
+                                  std::string(trim_blanks(sets[k].Entry.Catalogue)) + ")";
         if (a.Norad != b.Norad) return which + " reads back with another catalogue number";
-        if (std::fabs(sets[k].EpochJD - back[k].EpochJD) > 1e-3 / 86400.0) return which + " reads back with another epoch";
+        if (std::fabs(sets[k].EpochJD - back[k].EpochJD) > 1e-3 / 86400.0)
+            return which + " reads back with another epoch";
         if (a.MeanMotion != b.MeanMotion || a.Ecc != b.Ecc || a.Incl != b.Incl || a.Node != b.Node ||
             a.ArgPerigee != b.ArgPerigee || a.MeanAnomaly != b.MeanAnomaly || a.BStar != b.BStar ||
             a.NDot2 != b.NDot2 || a.NDDot6 != b.NDDot6 || a.EphemType != b.EphemType)

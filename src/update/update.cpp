@@ -109,7 +109,8 @@ UpdateSettings update_settings() {
     s.ConnectSeconds = UPDATE.UpdateConnect;
     s.TotalSeconds = UPDATE.UpdateTimeout;
     const double bytes = UPDATE.UpdateMaxMB * 1048576.0;
-    s.MaxBytes = bytes >= 1.0 && bytes < 1e15 ? static_cast<std::size_t>(bytes) : (bytes < 1.0 ? 1 : std::size_t{1} << 50);
+    s.MaxBytes = bytes >= 1.0 && bytes < 1e15 ? static_cast<std::size_t>(bytes)
+                                              : (bytes < 1.0 ? 1 : std::size_t{1} << 50);
     return s;
 }
 
@@ -183,9 +184,7 @@ SourceResult fetch_source(const UpdateSettings& s, int k, const SourceValidators
     }
     const platform::HttpResponse resp = platform::http_get(req);
     switch (resp.Outcome) {
-        case platform::HttpOutcome::Cancelled:
-            cancelled = true;
-            break;
+        case platform::HttpOutcome::Cancelled: cancelled = true; break;
         case platform::HttpOutcome::NotModified:
             if (!req.IfNoneMatch.empty() || !req.IfModifiedSince.empty()) {
                 r.kind = SourceResult::Kind::Current;
@@ -276,7 +275,8 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
     } else {
         for (int k = 0; k < n; ++k)
             if (results[k].kind == SourceResult::Kind::Failed)
-                report.Lines.push_back("Update failed: " + shown(s.Urls[k]) + " " + results[k].reason + " - " + suffix + ".");
+                report.Lines.push_back(
+                    "Update failed: " + shown(s.Urls[k]) + " " + results[k].reason + " - " + suffix + ".");
     }
     if (!writeFailure.empty()) {
         report.Lines.push_back("Update failed: " + writeFailure + " - " + kept + ".");
@@ -285,13 +285,14 @@ UpdateReport update_elements(const UpdateSettings& s, const ProgressFunction& pr
 
     const int read = fresh + report.SourcesCurrent;
     report.ExitStatus = read == 0 ? 2 : report.SourcesFailed > 0 ? 1 : 0;
-    const std::string current = std::to_string(report.SourcesCurrent) + " of " + std::to_string(n) + " source" +
-                                (n == 1 ? "" : "s") + " current" +
-                                (report.SourcesFailed > 0 ? ", " + std::to_string(report.SourcesFailed) + " failed" : "");
+    const std::string current =
+        std::to_string(report.SourcesCurrent) + " of " + std::to_string(n) + " source" + (n == 1 ? "" : "s") +
+        " current" + (report.SourcesFailed > 0 ? ", " + std::to_string(report.SourcesFailed) + " failed" : "");
     if (report.Changed) {
         report.SetsWritten = static_cast<int>(merge.sets().size());
-        report.Lines.push_back("Update: " + std::to_string(report.SetsWritten) + (report.SetsWritten == 1 ? " set" : " sets") +
-                               " written, " + current + " - " + s.ElementFile + ".");
+        report.Lines.push_back(
+            "Update: " + std::to_string(report.SetsWritten) + (report.SetsWritten == 1 ? " set" : " sets") +
+            " written, " + current + " - " + s.ElementFile + ".");
     } else if (read > 0) {
         report.Lines.push_back("Update: no change (" + current + ") - " + kept + ".");
     }
@@ -315,7 +316,6 @@ bool update_due(const UpdateSettings& s, double maxAgeDays) {
     if (read_update_state(state_file_name(s.ElementFile), state) && state.FileHash == content_hash(content) &&
         state.Checked > 0)
         since = state.Checked;
-    else if (!platform::file_modified_unix(s.ElementFile, since))
-        return true;
+    else if (!platform::file_modified_unix(s.ElementFile, since)) return true;
     return static_cast<double>(platform::unix_time_now() - since) > maxAgeDays * 86400.0;
 }

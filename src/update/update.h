@@ -14,9 +14,9 @@ struct UpdateSettings {
     std::string ElementFile;        // the file the sets are merged into (EphemFile)
     std::string CaFile;             // CA bundle, empty: the system's store
     double ConnectSeconds = 20.0;
-    double TotalSeconds = 300.0;    // per source
+    double TotalSeconds = 300.0;                   // per source
     std::size_t MaxBytes = std::size_t{64} << 20;  // per response
-    std::string Problem;            // a configuration that must not be updated, why; empty: none
+    std::string Problem;                           // a configuration that must not be updated, why; empty: none
 };
 
 // The settings of the configuration (UPDATE and SETTINGS.EphemFile). In rocket mode EphemFile names the
@@ -28,12 +28,12 @@ UpdateSettings update_settings();
 std::string url_problem(std::string_view url);
 
 struct UpdateReport {
-    int ExitStatus = 2;        // 0 every source read, 1 some failed (the others merged), 2 none read or
-                               // bad configuration (or the new file could not be written)
-    bool Changed = false;      // the element file was replaced
+    int ExitStatus = 2;    // 0 every source read, 1 some failed (the others merged), 2 none read or
+                           // bad configuration (or the new file could not be written)
+    bool Changed = false;  // the element file was replaced
     bool Cancelled = false;
     int SetsWritten = 0;
-    int SourcesCurrent = 0;    // unchanged since the last update (a conditional request)
+    int SourcesCurrent = 0;  // unchanged since the last update (a conditional request)
     int SourcesFailed = 0;
     std::vector<std::string> Lines;  // one line per failed source, then the summary
 };

@@ -15,8 +15,8 @@ struct SourceValidators {
 };
 
 struct UpdateState {
-    uint64_t FileHash = 0;     // hash of the element file as the update left it
-    int64_t Checked = 0;       // seconds since 1970 when every source was last read, 0: never
+    uint64_t FileHash = 0;                  // hash of the element file as the update left it
+    int64_t Checked = 0;                    // seconds since 1970 when every source was last read, 0: never
     std::vector<SourceValidators> Sources;  // in the order of the configuration's sources
 };
 

@@ -8,7 +8,10 @@
 // distance and the elongation. Our phase geometry must give back the heliocentric distance, and our
 // magnitude agree within 0.3.
 TEST(PlanetMag, AgreesWithPyEphem) {
-    const struct { int code; double mag, r, delta, sun, elong; } cases[] = {
+    const struct {
+        int code;
+        double mag, r, delta, sun, elong;
+    } cases[] = {
         {2, -4.05, 0.72579, 0.93192, 0.98520, 44.381},   {4, -0.61, 1.58648, 0.76841, 0.98520, 129.151},
         {5, -2.65, 5.07445, 4.08942, 0.98520, 178.800},  {7, 5.62, 19.55751, 18.63424, 0.98520, 159.054},
         {8, 7.87, 29.89490, 29.67864, 0.98520, 101.753}, {1, -0.58, 0.46475, 1.42165, 0.99220, 8.572},

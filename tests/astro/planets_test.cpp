@@ -36,10 +36,10 @@ SaturnFactor factor_named(const std::string& func, const std::string& arg) {
     std::string name = func == "sin" ? "SIN_" : "COS_";
     for (char ch : arg) name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     static const char* const names[SATURN_FACTORS] = {
-        "ONE",      "SIN_V",     "COS_V",     "SIN_2V",    "COS_2V",    "SIN_W",     "COS_W",    "SIN_ZETA",
-        "COS_ZETA", "SIN_2ZETA", "COS_2ZETA", "SIN_3ZETA", "COS_3ZETA", "SIN_4ZETA", "COS_4ZETA", "SIN_5ZETA",
-        "COS_5ZETA", "SIN_2PSI", "COS_2PSI",  "SIN_3PSI",  "COS_3PSI",  "SIN_Q",     "COS_Q",    "SIN_2Q",
-        "COS_2Q",   "SIN_3Q",    "COS_3Q",    "SIN_4Q",    "COS_4Q"};
+        "ONE",       "SIN_V",     "COS_V",     "SIN_2V",    "COS_2V",    "SIN_W",     "COS_W",     "SIN_ZETA",
+        "COS_ZETA",  "SIN_2ZETA", "COS_2ZETA", "SIN_3ZETA", "COS_3ZETA", "SIN_4ZETA", "COS_4ZETA", "SIN_5ZETA",
+        "COS_5ZETA", "SIN_2PSI",  "COS_2PSI",  "SIN_3PSI",  "COS_3PSI",  "SIN_Q",     "COS_Q",     "SIN_2Q",
+        "COS_2Q",    "SIN_3Q",    "COS_3Q",    "SIN_4Q",    "COS_4Q"};
     for (int k = 0; k < SATURN_FACTORS; ++k)
         if (name == names[k]) return static_cast<SaturnFactor>(k);
     ADD_FAILURE() << "no factor " << name;
@@ -68,8 +68,10 @@ TEST(PlanetTables, SaturnSumsHoldEveryPublishedTerm) {
         std::size_t count;
         std::size_t seen = 0;
     };
-    Sum sums[] = {{"A", SATURN_A, std::size(SATURN_A)}, {"B", SATURN_B, std::size(SATURN_B)},
-                  {"C", SATURN_C, std::size(SATURN_C)}, {"D", SATURN_D, std::size(SATURN_D)},
+    Sum sums[] = {{"A", SATURN_A, std::size(SATURN_A)},
+                  {"B", SATURN_B, std::size(SATURN_B)},
+                  {"C", SATURN_C, std::size(SATURN_C)},
+                  {"D", SATURN_D, std::size(SATURN_D)},
                   {"LAT", SATURN_LAT, std::size(SATURN_LAT)}};
     for (const auto& row : data_rows("fixtures/saturn_1979.txt")) {
         ASSERT_TRUE(row.size() == 6 || row.size() == 9) << row[0];
@@ -152,14 +154,14 @@ TEST(FindPlanet, AgreesWithModernEphemerisWithinTheAccuracyOfTheTheory) {
         double dist;   // relative
     };
     Tolerance tol[10] = {};
-    tol[1] = {0.005, 3e-4};   // Mercury
-    tol[2] = {0.005, 3e-4};   // Venus
-    tol[4] = {0.015, 3e-4};   // Mars
-    tol[5] = {0.015, 2e-4};   // Jupiter
-    tol[6] = {0.04, 4e-4};    // Saturn
-    tol[7] = {0.015, 2e-4};   // Uranus
-    tol[8] = {0.012, 2e-4};   // Neptune
-    tol[9] = {0.002, 3e-5};   // Pluto, whose series is far more accurate
+    tol[1] = {0.005, 3e-4};  // Mercury
+    tol[2] = {0.005, 3e-4};  // Venus
+    tol[4] = {0.015, 3e-4};  // Mars
+    tol[5] = {0.015, 2e-4};  // Jupiter
+    tol[6] = {0.04, 4e-4};   // Saturn
+    tol[7] = {0.015, 2e-4};  // Uranus
+    tol[8] = {0.012, 2e-4};  // Neptune
+    tol[9] = {0.002, 3e-5};  // Pluto, whose series is far more accurate
 
     const std::vector<EphemRow> rows = readEphemFixture();
     ASSERT_EQ(rows.size(), 96u) << "fixtures/planets_ephem.csv";

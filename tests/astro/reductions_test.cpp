@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kArcsec = M_PI / 180.0 / 3600.0;
 
-struct Vec { double x, y, z; };
+struct Vec {
+    double x, y, z;
+};
 Vec unit(double ra, double dec) { return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)}; }
 double angle(Vec a, Vec b) {
     const double cx = a.y * b.z - a.z * b.y, cy = a.z * b.x - a.x * b.z, cz = a.x * b.y - a.y * b.x;
@@ -109,8 +111,7 @@ TEST(Nutation, NutateMatchesTheRotation) {
     for (const auto& p : places) {
         double ra = p[0], dec = p[1];
         NUTATE(ra, dec);
-        const Vec want = rot1(rot3(rot1(unit(p[0], p[1]), eps), -NUTANGLES.DeltaPsi),
-                              -eps - NUTANGLES.DeltaEps);
+        const Vec want = rot1(rot3(rot1(unit(p[0], p[1]), eps), -NUTANGLES.DeltaPsi), -eps - NUTANGLES.DeltaEps);
         EXPECT_LT(angle(unit(ra, dec), want), 0.001 * kArcsec) << p[0];
     }
     NUTANGLES = NutAnglesRec{};
@@ -165,12 +166,14 @@ TEST(Topocentric, ShiftsToTheSite) {
     EXPECT_NEAR(x, 0.0, 1e-12);
     EXPECT_NEAR(y, 60.0, 1e-12);
     EXPECT_NEAR(z, 0.0, 1e-12);
-    struct Case { double x, y, z, lat, st, rho, ra, dec, r; };
+    struct Case {
+        double x, y, z, lat, st, rho, ra, dec, r;
+    };
     const Case cases[] = {
-        {0, 60, 0, 0, 90, 1, M_PI / 2, 0, 59},                       // overhead
+        {0, 60, 0, 0, 90, 1, M_PI / 2, 0, 59},  // overhead
         {0, 0, 60, 0, 0, 1, M_PI, std::asin(60 / std::sqrt(3601.0)), std::sqrt(3601.0)},
         {60, 0, 0, 0, 90, 1, 2 * M_PI - std::atan2(1, 60), 0, std::sqrt(3601.0)},
-        {-10, 0, 0, 0, 0, 0, M_PI, 0, 10},                           // from the centre
+        {-10, 0, 0, 0, 0, 0, M_PI, 0, 10},  // from the centre
     };
     for (const Case& c : cases) {
         double ra, dec, r;
@@ -214,9 +217,11 @@ TEST(AltAz, PoleMeridianAndInverse) {
 
 TEST(ApparentElev, TablesAndBranches) {
     HORIZON.HorizonElev = 0.0;
-    struct Case { double e, apparent; };
+    struct Case {
+        double e, apparent;
+    };
     const Case cases[] = {
-        {-2.0, -1.4358}, {-1.0, -0.4358}, {0.0, 0.47402}, {0.25, 0.691935}, {10.0, 10.08697},
+        {-2.0, -1.4358},   {-1.0, -0.4358},  {0.0, 0.47402},   {0.25, 0.691935}, {10.0, 10.08697},
         {10.5, 10.583165}, {30.0, 30.02742}, {45.0, 45.01581}, {90.0, 90.0},
     };
     for (const Case& c : cases) EXPECT_NEAR(APPARENT_ELEV(c.e), c.apparent, 2e-6) << c.e;
@@ -235,7 +240,9 @@ TEST(ApparentElev, TablesAndBranches) {
 // P[i] + f (P[i+1] - P[i]) + dip, each operation rounded as its operands' precision says (values from
 // a step-by-step float32 emulation). Rounding e or the dip to single first is off by up to 1e-7.
 TEST(ApparentElev, RoundsAsTheMixedPrecisionFormula) {
-    struct Case { double e, dip, apparent; };
+    struct Case {
+        double e, dip, apparent;
+    };
     const Case cases[] = {
         {10.3, 0.0, 10.384686999907718},
         {9.3, -1.015, 9.384572854451836},
@@ -250,9 +257,11 @@ TEST(ApparentElev, RoundsAsTheMixedPrecisionFormula) {
 }
 
 TEST(AngularSep, Separations) {
-    struct Case { double ra1, dec1, ra2, dec2, sep; };
+    struct Case {
+        double ra1, dec1, ra2, dec2, sep;
+    };
     const Case cases[] = {
-        {5.5, 20.0, 5.5, 20.0, 0.0}, {0.0, 0.0, 6.0, 0.0, 90.0}, {0.0, 90.0, 17.0, 0.0, 90.0},
+        {5.5, 20.0, 5.5, 20.0, 0.0},       {0.0, 0.0, 6.0, 0.0, 90.0},      {0.0, 90.0, 17.0, 0.0, 90.0},
         {23.0, 10.0, 1.0, 10.0, 29.53378}, {12.0, -45.0, 0.0, 45.0, 180.0},
     };
     for (const Case& c : cases) EXPECT_NEAR(ANGULARSEP(c.ra1, c.dec1, c.ra2, c.dec2), c.sep, 2e-4);

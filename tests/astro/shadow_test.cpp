@@ -16,10 +16,13 @@ constexpr double kSun = 23455.0;  // the Sun's distance, Earth radii
 // the equator, so the wider allowance (0.2 degree) and the 15 km limit apply: the penumbra spans y
 // from about 0.9935 to 1.0037.
 TEST(Eclipse, UmbraPenumbraAndLight) {
-    struct Case { double y; int16_t state; };
+    struct Case {
+        double y;
+        int16_t state;
+    };
     const Case cases[] = {
-        {0.0, 0}, {0.5, 0}, {0.9925, 0}, {0.9945, 1}, {1.0, 1}, {1.0030, 1}, {1.0045, 2}, {1.2, 2},
-        {-0.5, 0}, {-1.0, 1}, {-1.2, 2},
+        {0.0, 0},    {0.5, 0}, {0.9925, 0}, {0.9945, 1}, {1.0, 1},  {1.0030, 1},
+        {1.0045, 2}, {1.2, 2}, {-0.5, 0},   {-1.0, 1},   {-1.2, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(ECLIPSE(kSun, 0, 0, -1.1, c.y, 0, 1), c.state) << c.y;
     // Nearer to the source than the Earth's centre is: lit, even inside the Earth's disc.
@@ -33,7 +36,10 @@ TEST(Eclipse, UmbraPenumbraAndLight) {
 // out to y of about 1.012 to 1.022; any code other than 1 takes the Moon's radius, and the Sun's
 // radius at that distance would leave the satellite in penumbra throughout.
 TEST(Eclipse, Moonlight) {
-    struct Case { double y; int16_t state; };
+    struct Case {
+        double y;
+        int16_t state;
+    };
     const Case cases[] = {{1.005, 0}, {1.011, 0}, {1.0125, 1}, {1.017, 1}, {1.021, 1}, {1.0225, 2}, {1.03, 2}};
     for (const Case& c : cases) {
         EXPECT_EQ(ECLIPSE(60.0, 0, 0, -1.1, c.y, 0, 0), c.state) << c.y;
@@ -49,7 +55,10 @@ TEST(Eclipse, AllowanceDependsOnTheSideOfTheEquator) {
     const double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
     const double lat = std::atan(1.006739662) * 180.0 / M_PI;  // geodetic latitude of P
     const double p = FINDRHO(lat) + 0.005;
-    struct Case { double pz, wx, wy, wz; int16_t state; };
+    struct Case {
+        double pz, wx, wy, wz;
+        int16_t state;
+    };
     const Case cases[] = {
         {1, 0, 1, 0, 1},   // P north, source north (A_z > 0)
         {-1, 0, 1, 0, 1},  // P south, source south
@@ -65,13 +74,15 @@ TEST(Eclipse, AllowanceDependsOnTheSideOfTheEquator) {
 }
 
 TEST(SolarAlt, ElevationFromTheSite) {
-    struct Case { double x, y, z, lat, st, elev, tol; };
+    struct Case {
+        double x, y, z, lat, st, elev, tol;
+    };
     const Case cases[] = {
-        {kSun, 0, 0, 0, 0, 90.0, 1e-9},          // overhead at the equator
-        {0, kSun, 0, 0, 0, 0.0, 0.003},          // on the horizon, less the parallax
-        {0, 0, 1e7, 40, 123, 40.0, 1e-4},        // the pole stands at the latitude
-        {-kSun, 0, 0, 0, 0, -90.0, 1e-9},        // underfoot
-        {0, 2.0, 0, 0, 90, 90.0, 1e-9},          // a satellite overhead
+        {kSun, 0, 0, 0, 0, 90.0, 1e-9},    // overhead at the equator
+        {0, kSun, 0, 0, 0, 0.0, 0.003},    // on the horizon, less the parallax
+        {0, 0, 1e7, 40, 123, 40.0, 1e-4},  // the pole stands at the latitude
+        {-kSun, 0, 0, 0, 0, -90.0, 1e-9},  // underfoot
+        {0, 2.0, 0, 0, 90, 90.0, 1e-9},    // a satellite overhead
     };
     for (const Case& c : cases) EXPECT_NEAR(SOLARALT(c.x, c.y, c.z, c.lat, c.st), c.elev, c.tol);
 }

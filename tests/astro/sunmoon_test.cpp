@@ -54,7 +54,9 @@ TEST(Kepler, SolvesTheEquation) {
 }
 
 TEST(Solar, WorkedDates) {
-    struct Case { double jdTT, lon, r; };
+    struct Case {
+        double jdTT, lon, r;
+    };
     const Case cases[] = {{2448908.5, 199.906, 0.99760}, {2451545.0, 280.377, 0.98332}};
     for (const Case& c : cases) {
         setDynamicalTime(c.jdTT);
@@ -141,8 +143,8 @@ TEST_F(CBodyTest, SunAndMoonAgreeWithModernEphemeris) {
         ++rows;
     }
     EXPECT_EQ(rows, 40);
-    std::printf("largest error: Sun %.4f deg, %.6f AU; Moon %.4f deg, %.4f Earth radii\n", worst[0],
-                worstDist[0], worst[1], worstDist[1]);
+    std::printf("largest error: Sun %.4f deg, %.6f AU; Moon %.4f deg, %.4f Earth radii\n", worst[0], worstDist[0],
+                worst[1], worstDist[1]);
     EXPECT_LT(worst[0], 0.01);
     EXPECT_LT(worstDist[0], 0.00003);
     EXPECT_LT(worst[1], 0.03);
@@ -158,7 +160,8 @@ TEST_F(CBodyTest, RadiiAndTheStoredVectors) {
     CBODY(-1, ra, dec, radius, dist);
     EXPECT_NEAR(radius * dist, 0.26656, 0.00001);
     const SunMoonXYZRec& v = SUNMOONXYZ;
-    EXPECT_NEAR(std::sqrt(v.SunX * v.SunX + v.SunY * v.SunY + v.SunZ * v.SunZ) / EARTHSCALE.AUinRadii, SUNPOS.SunDist, 1e-12);
+    EXPECT_NEAR(std::sqrt(v.SunX * v.SunX + v.SunY * v.SunY + v.SunZ * v.SunZ) / EARTHSCALE.AUinRadii, SUNPOS.SunDist,
+                1e-12);
     EXPECT_NEAR(std::atan2(v.SunY, v.SunX) * 12.0 / M_PI + 24.0, ra, 0.001);  // parallax is tiny
     CBODY(0, ra, dec, radius, dist);
     EXPECT_NEAR(radius * dist * EARTHSCALE.AUinRadii / 60.0, 0.26021, 0.00001);

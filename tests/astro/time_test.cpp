@@ -33,14 +33,15 @@ int monthDays(int y, int m) {
 }  // namespace
 
 TEST(Julian, PrintedDates) {
-    struct Case { int16_t y, m, d; double jd; };
-    const Case cases[] = {
-        {2000, 1, 1, 2451544.5},  {1582, 10, 15, 2299160.5}, {1950, 1, 0, 2433281.5},
-        {1900, 3, 1, 2415079.5},  {1900, 2, 28, 2415078.5},  {1600, 2, 29, 2305506.5},
-        {2000, 3, 1, 2451604.5},  {2099, 12, 31, 2488068.5},
+    struct Case {
+        int16_t y, m, d;
+        double jd;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(JULIAN(c.y, c.m, c.d), c.jd) << c.y << "-" << c.m << "-" << c.d;
+    const Case cases[] = {
+        {2000, 1, 1, 2451544.5},  {1582, 10, 15, 2299160.5}, {1950, 1, 0, 2433281.5}, {1900, 3, 1, 2415079.5},
+        {1900, 2, 28, 2415078.5}, {1600, 2, 29, 2305506.5},  {2000, 3, 1, 2451604.5}, {2099, 12, 31, 2488068.5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JULIAN(c.y, c.m, c.d), c.jd) << c.y << "-" << c.m << "-" << c.d;
 }
 
 // Every date from 1 March 1500 to 28 February 2100 against an independent day count, and back
@@ -67,12 +68,16 @@ TEST(Julian, EveryDateAgreesAndRoundTrips) {
 
 TEST(FindDate, MidnightAndTheNudge) {
     // Every result carries the 0.1 s nudge (2.8e-5 hours).
-    struct Case { double jd; int16_t y, m, d; double hours, tol; };
+    struct Case {
+        double jd;
+        int16_t y, m, d;
+        double hours, tol;
+    };
     const Case cases[] = {
         {2451544.5, 2000, 1, 1, 0.0, 3e-5},
         {2451544.4999995, 2000, 1, 1, 0.000016, 1e-6},  // 0.04 s before midnight counts as the next day
         {2451544.49, 1999, 12, 31, 23.76, 3e-5},
-        {2487703.5, 2098, 12, 31, 0.0, 3e-5},           // the year estimate is one too high here
+        {2487703.5, 2098, 12, 31, 0.0, 3e-5},  // the year estimate is one too high here
         {2487703.5 + 0.999, 2098, 12, 31, 23.976, 3e-5},
         {2451604.25, 2000, 2, 29, 18.0, 3e-5},
     };
@@ -90,9 +95,11 @@ TEST(FindDate, MidnightAndTheNudge) {
 // A Julian date far outside the calendar (a configuration's EpochJD of -8.9e55 once overflowed the
 // year) is taken at the nearer end of the range FINDDATE serves, as is a NaN: the same date as there.
 TEST(FindDate, FarOffDatesAreTakenAtTheEndsOfTheRange) {
-    struct Case { double jd, same_as; };
-    const Case cases[] = {{-8.9e55, 0.0}, {-1.0, 0.0}, {std::nan(""), 0.0}, {1e300, 12678000.0},
-                          {12678000.5, 12678000.0}};
+    struct Case {
+        double jd, same_as;
+    };
+    const Case cases[] =
+        {{-8.9e55, 0.0}, {-1.0, 0.0}, {std::nan(""), 0.0}, {1e300, 12678000.0}, {12678000.5, 12678000.0}};
     for (const Case& c : cases) {
         int16_t y, m, d, ey, em, ed;
         double h, eh;
@@ -107,9 +114,11 @@ TEST(FindDate, FarOffDatesAreTakenAtTheEndsOfTheRange) {
 }
 
 TEST(DatePM1, StepsAcrossMonthAndYearEnds) {
-    struct Case { int16_t y, m, d, step, y1, m1, d1; };
+    struct Case {
+        int16_t y, m, d, step, y1, m1, d1;
+    };
     const Case cases[] = {
-        {2000, 3, 1, -1, 2000, 2, 29}, {1900, 3, 1, -1, 1900, 2, 28}, {1999, 12, 31, 1, 2000, 1, 1},
+        {2000, 3, 1, -1, 2000, 2, 29},  {1900, 3, 1, -1, 1900, 2, 28}, {1999, 12, 31, 1, 2000, 1, 1},
         {2000, 1, 1, -1, 1999, 12, 31}, {2000, 2, 28, 1, 2000, 2, 29}, {2001, 2, 28, 1, 2001, 3, 1},
         {2000, 4, 30, 1, 2000, 5, 1},   {2000, 5, 1, -1, 2000, 4, 30}, {2000, 6, 15, 1, 2000, 6, 16},
     };
@@ -132,11 +141,16 @@ TEST(DatePM1, StepsAcrossMonthAndYearEnds) {
 }
 
 TEST(GetDeltaT, TableParabolaAndJoins) {
-    struct Case { int16_t year; double jd; float seconds; float tol; };
+    struct Case {
+        int16_t year;
+        double jd;
+        float seconds;
+        float tol;
+    };
     const Case cases[] = {
-        {1991, JULIAN(1991, 7, 2) + 0.5, 57.65f, 0.01f},   // half way to the 1992 entry
-        {2000, 2451545.0, 67.58f, 0.01f},                  // parabola, 32.5 * 1.9^2 - 49.7449
-        {1872, JULIAN(1872, 1, 1), -1.02f, 1e-5f},         // table rows at 1 January
+        {1991, JULIAN(1991, 7, 2) + 0.5, 57.65f, 0.01f},  // half way to the 1992 entry
+        {2000, 2451545.0, 67.58f, 0.01f},                 // parabola, 32.5 * 1.9^2 - 49.7449
+        {1872, JULIAN(1872, 1, 1), -1.02f, 1e-5f},        // table rows at 1 January
         {1950, JULIAN(1950, 1, 1), 29.15f, 1e-5f},
         {1620, JULIAN(1620, 1, 1), 124.0f, 1e-4f},
         {1619, JULIAN(1620, 1, 1) - 0.01, 124.0f, 0.05f},  // parabola + 6.6767 meets the table
@@ -207,7 +221,10 @@ TEST_F(SetInstant, ZoneTimeMovesIntoTheNextUTDay) {
 TEST_F(SetInstant, EpochAndEquinoxChoices) {
     MAPATTRIB.EpochJD = 2433282.423459;
     MAPATTRIB.EquinoxJD = 2469807.5;
-    struct Case { bool pm, epOfDate, prec, eqOfDate; double pmEpoch, equinox; };
+    struct Case {
+        bool pm, epOfDate, prec, eqOfDate;
+        double pmEpoch, equinox;
+    };
     const double jd = 2451545.0, cat = 2451545.0 - 3652.5;
     const Case cases[] = {
         {true, true, true, true, jd, jd},

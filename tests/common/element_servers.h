@@ -53,9 +53,11 @@ public:
         int out[2];
         if (pipe(out) != 0) return;
         const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        const std::vector<std::string> args = {python, VESPRA_SOURCE_DIR "/tests/update/serve.py", "--dir",
-                                               d + "/files", "--log", d + "/requests.log", "--cert",
-                                               d + "/server.pem", "--key", d + "/server.key"};
+        const std::vector<std::string> args = {python,   VESPRA_SOURCE_DIR "/tests/update/serve.py",
+                                               "--dir",  d + "/files",
+                                               "--log",  d + "/requests.log",
+                                               "--cert", d + "/server.pem",
+                                               "--key",  d + "/server.key"};
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], 1);

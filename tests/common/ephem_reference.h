@@ -8,13 +8,11 @@
 
 namespace vsptest {
 
-inline std::string ephem_reference_path() {
-    return std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv";
-}
+inline std::string ephem_reference_path() { return std::string(VESPRA_SOURCE_DIR) + "/bench/data/ephem_reference.csv"; }
 
 struct EphemRow {
-    double jdUT, deltaT;  // UT Julian date, delta T in seconds
-    int code;             // CBODY's body code
+    double jdUT, deltaT;   // UT Julian date, delta T in seconds
+    int code;              // CBODY's body code
     double ra, dec, dist;  // degrees, degrees, AU
 };
 

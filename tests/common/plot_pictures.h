@@ -62,7 +62,9 @@ inline Picture turned(const Picture& p) {
 }
 
 // The frame: the outermost rows and columns that are lit along most of the picture's widest line.
-struct Box { int left, top, right, bottom; };
+struct Box {
+    int left, top, right, bottom;
+};
 inline Box find_frame(const Picture& p) {
     std::vector<int> rows(p.h), cols(p.w);
     for (int y = 0; y < p.h; ++y)
@@ -87,10 +89,10 @@ inline double matched(const Picture& a, const Box& fa, const Picture& b, const B
         for (int x = fa.left + m; x <= fa.right - m; ++x) {
             if (!a.at(x, y)) continue;
             ++lit;
-            const int bx = fb.left + static_cast<int>(std::lround((x - fa.left) * double(fb.right - fb.left) /
-                                                                  (fa.right - fa.left)));
-            const int by = fb.top + static_cast<int>(std::lround((y - fa.top) * double(fb.bottom - fb.top) /
-                                                                 (fa.bottom - fa.top)));
+            const int bx = fb.left + static_cast<int>(std::lround(
+                                         (x - fa.left) * double(fb.right - fb.left) / (fa.right - fa.left)));
+            const int by = fb.top + static_cast<int>(
+                                        std::lround((y - fa.top) * double(fb.bottom - fb.top) / (fa.bottom - fa.top)));
             bool found = false;
             for (int dy = -r; dy <= r && !found; ++dy)
                 for (int dx = -r; dx <= r && !found; ++dx) found = b.at(bx + dx, by + dy);

@@ -73,9 +73,7 @@ public:
     }
 
     // Writes the bytes as typed keys, all at once.
-    void type(const std::string& bytes) {
-        [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
-    }
+    void type(const std::string& bytes) { [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size()); }
 
     // Waits for the program to end; its exit status, or -1 when it had to be killed.
     int finish(int timeout_ms = 10000) {

@@ -51,8 +51,8 @@ public:
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                   "-br", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-br",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -145,8 +145,9 @@ inline bool read_xwd(const std::filesystem::path& path, Screenshot& shot) {
 // The 640 x 480 picture the window shows in text mode, drawn here cell by cell from the font and the
 // standard PC colours: the text screen in the middle, black above and below, no cursor.
 inline std::vector<uint32_t> text_picture(const platform::TextScreen& screen) {
-    static constexpr uint32_t kPc[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                         0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    static constexpr uint32_t kPc[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                         0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     std::vector<uint32_t> out(static_cast<size_t>(platform::kWidth) * platform::kHeight, 0);
     for (int r = 0; r < platform::kTextRows; ++r)
         for (int c = 0; c < platform::kTextColumns; ++c) {
@@ -184,7 +185,8 @@ inline auto cursor_pixels(const platform::TextScreen& screen) {
     return [row = screen.row, column = screen.column, visible = screen.cursor_visible()](int c, int r) {
         const int cell_row = r - platform::kTextTop;
         return visible && c / platform::kCellWidth == column && cell_row >= 0 &&
-               cell_row / platform::kCellHeight == row && (cell_row % platform::kCellHeight == 13 || cell_row % platform::kCellHeight == 14);
+               cell_row / platform::kCellHeight == row &&
+               (cell_row % platform::kCellHeight == 13 || cell_row % platform::kCellHeight == 14);
     };
 }
 

@@ -34,8 +34,7 @@ TEST(Examples, ReadCleanlyFromTheSourceTree) {
         if (SETTINGS.PlotMode == PlotModeKind::Satellites) {
             EXPECT_TRUE(std::filesystem::exists(SETTINGS.EphemFile.str())) << name;
         }
-        EXPECT_TRUE(std::filesystem::exists(SETTINGS.CityFile.str()) || SETTINGS.CityFile == "SITELIST.CTY")
-            << name;
+        EXPECT_TRUE(std::filesystem::exists(SETTINGS.CityFile.str()) || SETTINGS.CityFile == "SITELIST.CTY") << name;
     }
     EXPECT_GE(seen, 4);
     std::filesystem::current_path(back);

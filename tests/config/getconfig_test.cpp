@@ -262,9 +262,8 @@ TEST(GetConfig, CatalogueNumbers) {
         const char* value;
         const char* stored;  // nullptr: refused
     } cases[] = {
-        {"123", "  123"},    {"25544", "25544"},  {" 00005", "    5"}, {"A0001", "A0001"},
-        {"z9999", "Z9999"},  {"800123", "800123"}, {"I0001", nullptr}, {"A01", nullptr},
-        {"-5", nullptr},     {"abc", nullptr},
+        {"123", "  123"},     {"25544", "25544"}, {" 00005", "    5"}, {"A0001", "A0001"}, {"z9999", "Z9999"},
+        {"800123", "800123"}, {"I0001", nullptr}, {"A01", nullptr},    {"-5", nullptr},    {"abc", nullptr},
     };
     for (const auto& c : cases) {
         SATLIST.NORAD[2] = "";
@@ -280,18 +279,18 @@ TEST(GetConfig, CatalogueNumbers) {
 }
 
 TEST(GetConfig, IndexedKeysAndTheirBounds) {
-    Outcome r = read_config((kSite +
-                         "SatDur(3)=90\n"
-                         "NORAD(2)=123\n"
-                         "SatName(10)=ISS (ZARYA)\n"
-                         "SatName(1)=HST\n"
-                         "SatJD(0)=2450000.5\n"
-                         "SatDur( 0)=   30.00000\n"
-                         "SatJD(11)=0\n"
-                         "SatName(11)=x\n"
-                         "SatDur(-1)=5\n"
-                         "NORAD(x)=5\n")
-                            .c_str());
+    Outcome r = read_config(
+        (kSite + "SatDur(3)=90\n"
+                 "NORAD(2)=123\n"
+                 "SatName(10)=ISS (ZARYA)\n"
+                 "SatName(1)=HST\n"
+                 "SatJD(0)=2450000.5\n"
+                 "SatDur( 0)=   30.00000\n"
+                 "SatJD(11)=0\n"
+                 "SatName(11)=x\n"
+                 "SatDur(-1)=5\n"
+                 "NORAD(x)=5\n")
+            .c_str());
     EXPECT_DOUBLE_EQ(SATTIMES.SatDur[3], 1.5);
     EXPECT_EQ(SATLIST.NORAD[2].trimmed(), "  123");
     EXPECT_EQ(SATLIST.SatName[10], "ISS (ZARYA)");
@@ -377,8 +376,10 @@ TEST(GetConfig, OutOfRangeViewSettingsAreReplaced) {
         {"Elev=100", [] { return ALTAZVIEW.Elev == 90.0; }},
         {"Elev=-100", [] { return ALTAZVIEW.Elev == -90.0; }},
         {"MinMag=7\nMaxMag=6",
-         [] { return STARSTYLE.MinMag == -1.0f && STARSTYLE.MaxMag == 6.0f && STARSTYLE.MagRange == 7.0f &&
-                     STARSTYLE.MidMag == 2.5f; }},
+         [] {
+             return STARSTYLE.MinMag == -1.0f && STARSTYLE.MaxMag == 6.0f && STARSTYLE.MagRange == 7.0f &&
+                    STARSTYLE.MidMag == 2.5f;
+         }},
         {"MinMag=0\nMaxMag=5", [] { return STARSTYLE.MagRange == 5.0f && STARSTYLE.MidMag == 2.5f; }},
         {"MinElev=30", [] { return std::fabs(SATTIMES.MinElevTerm - 6378.135 * 0.5) < 1e-9; }},
     };
@@ -414,8 +415,8 @@ TEST(GetConfig, LightingConstraintTable) {
         const LightingRec& g = LIGHTING;
         EXPECT_TRUE(g.SunCode == e.SunCode && g.SunlitOK == e.SunlitOK && g.UmbraOK == e.UmbraOK &&
                     g.SunAtSite == e.SunAtSite && g.DayOK == e.DayOK && g.NightOK == e.NightOK &&
-                    g.MoonCode == e.MoonCode && g.MoonlitOK == e.MoonlitOK &&
-                    g.MoonEclipsedOK == e.MoonEclipsedOK && g.PMOnly == e.PMOnly && g.AMOnly == e.AMOnly)
+                    g.MoonCode == e.MoonCode && g.MoonlitOK == e.MoonlitOK && g.MoonEclipsedOK == e.MoonEclipsedOK &&
+                    g.PMOnly == e.PMOnly && g.AMOnly == e.AMOnly)
             << c.line;
         EXPECT_TRUE(r.lines.empty()) << c.line << "\n" << joined(r);
     }
@@ -589,8 +590,8 @@ TEST(GetConfig, BadInputNeverStopsTheReader) {
 
 TEST(GetConfig, OnYesTrue) {
     const std::pair<const char*, bool> cases[] = {
-        {"ON", true}, {"YES", true}, {"TRUE", true}, {"NONE", true}, {"OFF", false},
-        {"NO", false}, {"0", false}, {"on", false}, {"", false},
+        {"ON", true},  {"YES", true}, {"TRUE", true}, {"NONE", true}, {"OFF", false},
+        {"NO", false}, {"0", false},  {"on", false},  {"", false},
     };
     for (auto [text, expected] : cases) EXPECT_EQ(ONYESTRUE(text), expected) << text;
 }

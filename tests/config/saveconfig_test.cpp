@@ -149,8 +149,8 @@ void expect_same(const Snapshot& a, const Snapshot& b, int round) {
                 a.flags.DeepSky == b.flags.DeepSky);
     EXPECT_TRUE(a.land.Occult == b.land.Occult && a.land.DrawLand == b.land.DrawLand);
     EXPECT_EQ(a.allsats, b.allsats);
-    EXPECT_TRUE(a.red.ProperMotion == b.red.ProperMotion && a.red.Precess == b.red.Precess &&
-                a.red.Nut == b.red.Nut && a.red.EqOfDate == b.red.EqOfDate && a.red.EpOfDate == b.red.EpOfDate);
+    EXPECT_TRUE(a.red.ProperMotion == b.red.ProperMotion && a.red.Precess == b.red.Precess && a.red.Nut == b.red.Nut &&
+                a.red.EqOfDate == b.red.EqOfDate && a.red.EpOfDate == b.red.EpOfDate);
     EXPECT_EQ(a.hpgl, b.hpgl);
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ(a.names[k], b.names[k]) << k;
@@ -188,7 +188,7 @@ void randomise(std::mt19937& g) {
     LANDOPTS.LandFiles = random_text(g, 70);
     SATLIST.Report = random_text(g, 30);
     SATLIST.MagFile = random_text(g, 40);  // blank now and then: then no line at all
-    SATLIST.ReportBySatellite = flag();  // the default (by time) writes no line
+    SATLIST.ReportBySatellite = flag();    // the default (by time) writes no line
     MAPATTRIB.MapTitle = random_text(g, 70);
     SETTINGS.CatJD = real(2400000, 2500000);
     SETTINGS.Lat = real(-90, 90);
@@ -303,26 +303,45 @@ TEST(SaveConfig, WritesTheDocumentedLines) {
     ASSERT_TRUE(SAVECONFIG());
     auto lines = file_lines("lines.cfg");
     auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
-    for (const char* l : {"MapDate=12/25/ 1995", "MapTime= 9: 5: 0", "SatDur( 0)=   30.00000", "Alt=        186.",
-                          "Lat= 40.000000", "Long=-105.250000", "Zone= -8", "SunAtSite=Off", "SunCode=On",
-                          "SatJD( 0)=2450000.250000", "SatName( 3)=HST", "NORAD( 3)=20580", "NORAD( 4)=A0001",
-                          "NORAD( 6)=  123",
-                          "SatJD( 3)=2450001.500000", "SatDur( 3)=   90.00000", "Model=SGP4 ", "PlotMode=Star",
-                          "Projection=Stereographic", "TrackType=Equatorial", "MinElev=-10.00", "DeepMag=100.00",
-                          "LocalStart=On", "Nut=Off"})
+    for (const char* l :
+         {"MapDate=12/25/ 1995",
+          "MapTime= 9: 5: 0",
+          "SatDur( 0)=   30.00000",
+          "Alt=        186.",
+          "Lat= 40.000000",
+          "Long=-105.250000",
+          "Zone= -8",
+          "SunAtSite=Off",
+          "SunCode=On",
+          "SatJD( 0)=2450000.250000",
+          "SatName( 3)=HST",
+          "NORAD( 3)=20580",
+          "NORAD( 4)=A0001",
+          "NORAD( 6)=  123",
+          "SatJD( 3)=2450001.500000",
+          "SatDur( 3)=   90.00000",
+          "Model=SGP4 ",
+          "PlotMode=Star",
+          "Projection=Stereographic",
+          "TrackType=Equatorial",
+          "MinElev=-10.00",
+          "DeepMag=100.00",
+          "LocalStart=On",
+          "Nut=Off"})
         EXPECT_TRUE(has(l)) << l;
     EXPECT_FALSE(has("SatJD( 5)=2450002.500000"));
     // The order of the keys.
     std::string keys;
     for (const auto& l : lines) keys += l.substr(0, l.find('=')) + " ";
-    EXPECT_EQ(keys,
-              "Script StarFile CatEpoch EphemFile CityFile SiteName HPGLFile LandFiles Report MapTitle CatJD Lat "
-              "Long Alt Zone DelRA DelDec MinMag MaxMag MinIdx MaxIdx MapDate MapTime TrackRes TickRes TagRes RA "
-              "Dec Azim Elev RFOV PFOV SFOV EpochJD EquinoxJD MaxAlt MaxRange SearchDur MinElev LabelMag DeepMag "
-              "PlotMode Model Projection SunAtSite TrackType SunCode LocalStart LocalTag LabelStar LabelPlanet "
-              "Occult AllSats DrawLand ProperMotion Precess Nut NGC HPGL TrueSize Declutter HDMS DeepSky EqOfDate EpOfDate "
-              "Greek SatJD( 0) SatDur( 0) SatName( 3) NORAD( 3) SatJD( 3) SatDur( 3) SatName( 4) NORAD( 4) SatJD( 4) "
-              "SatDur( 4) SatName( 6) NORAD( 6) SatJD( 6) SatDur( 6) SatJD(11) SatDur(11) ");
+    EXPECT_EQ(
+        keys,
+        "Script StarFile CatEpoch EphemFile CityFile SiteName HPGLFile LandFiles Report MapTitle CatJD Lat "
+        "Long Alt Zone DelRA DelDec MinMag MaxMag MinIdx MaxIdx MapDate MapTime TrackRes TickRes TagRes RA "
+        "Dec Azim Elev RFOV PFOV SFOV EpochJD EquinoxJD MaxAlt MaxRange SearchDur MinElev LabelMag DeepMag "
+        "PlotMode Model Projection SunAtSite TrackType SunCode LocalStart LocalTag LabelStar LabelPlanet "
+        "Occult AllSats DrawLand ProperMotion Precess Nut NGC HPGL TrueSize Declutter HDMS DeepSky EqOfDate EpOfDate "
+        "Greek SatJD( 0) SatDur( 0) SatName( 3) NORAD( 3) SatJD( 3) SatDur( 3) SatName( 4) NORAD( 4) SatJD( 4) "
+        "SatDur( 4) SatName( 6) NORAD( 6) SatJD( 6) SatDur( 6) SatJD(11) SatDur(11) ");
 
     // Read back: the wide values and the site constraint.
     read_config(file_text("lines.cfg").c_str(), "lines.cfg");
@@ -420,7 +439,7 @@ struct Node {
 };
 
 Node node_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     lstat(path.c_str(), &st);
     Node n{st.st_rdev, st.st_mode, {}};
     if (S_ISREG(st.st_mode)) n.text = file_text(path);
@@ -482,13 +501,13 @@ TEST(SaveConfig, KeepsLinkModeAndOwner) {
     fs::create_symlink("owned/site.cfg", "owned.cfg");
     chmod("owned/site.cfg", 0640);
     const bool chowned = chown("owned/site.cfg", 4321, 8765) == 0;
-    struct stat before{};
+    struct stat before {};
     stat("owned/site.cfg", &before);
 
     SETTINGS.CfgFile = "owned.cfg";
     ASSERT_TRUE(SAVECONFIG());
     EXPECT_TRUE(fs::is_symlink("owned.cfg"));
-    struct stat after{};
+    struct stat after {};
     stat("owned/site.cfg", &after);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_EQ(after.st_uid, before.st_uid);
@@ -501,12 +520,20 @@ TEST(SaveConfig, KeepsLinkModeAndOwner) {
 // as UTF-8; a file of PC bytes (written before UTF-8) still reads the same.
 TEST(SaveConfig, TextIsUtf8InTheFile) {
     const std::string site = "Lat=47.37\nLong=8.54\n";
-    for (const char* name : {"SiteName=Z\xC3\xBCrich, Stra\xC3\x9F" "e\n", "SiteName=Z\x81rich, Stra\xE1" "e\n"}) {
+    for (const char* name : {"SiteName=Z\xC3\xBCrich, Stra\xC3\x9F"
+                             "e\n",
+                             "SiteName=Z\x81rich, Stra\xE1"
+                             "e\n"}) {
         read_config((site + name).c_str());
-        EXPECT_EQ(SETTINGS.SiteName, "Z\x81rich, Stra\xE1" "e") << name;
+        EXPECT_EQ(SETTINGS.SiteName, "Z\x81rich, Stra\xE1"
+                                     "e")
+            << name;
         SETTINGS.CfgFile = "utf8.cfg";
         ASSERT_TRUE(SAVECONFIG());
-        EXPECT_NE(file_text("utf8.cfg").find("\nSiteName=Z\xC3\xBCrich, Stra\xC3\x9F" "e\n"), std::string::npos);
+        EXPECT_NE(file_text("utf8.cfg")
+                      .find("\nSiteName=Z\xC3\xBCrich, Stra\xC3\x9F"
+                            "e\n"),
+                  std::string::npos);
     }
     // A character the PC set lacks reads as "?".
     read_config((site + "SiteName=\xE2\x82\xACuro\n").c_str());

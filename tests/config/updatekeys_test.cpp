@@ -29,7 +29,9 @@ TEST(UpdateKeys, SourcesAndLimitsReadSaveAndReadBack) {
     longUrl += "1&FORMAT=csv";
     ASSERT_GT(longUrl.size(), 200u);
     const std::string text = "Lat=40\nLong=-105\nElementURL(0)=https://elements.example.org/gp.php?GROUP=visual\n"
-                             "elementurl(9)=" + longUrl + "\nElementCA=/etc/vespra/ca.pem\nUpdateAge=2.5\n"
+                             "elementurl(9)=" +
+                             longUrl +
+                             "\nElementCA=/etc/vespra/ca.pem\nUpdateAge=2.5\n"
                              "UpdateTimeout=30\nUpdateConnect=5\nUpdateMaxMB=0.5\n";
     const Outcome run = read_config(text.c_str(), "update.cfg");
     EXPECT_FALSE(run.waited) << (run.lines.empty() ? "" : run.lines.front());

@@ -16,4 +16,3 @@ bool press_close_button(const std::string& window) {
     XCloseDisplay(display);
     return sent;
 }
-

@@ -60,7 +60,11 @@ TEST(CommandLineOptions, ParsedOrRejected) {
         {{"--png"}, CommandResult::Error, false, "", ""},
         {{"--png="}, CommandResult::Error, false, "", ""},
         {{"a.cfg", "b.cfg"}, CommandResult::Error, false, "", "a.cfg"},
-        {{"a-configuration-file-name-longer.cfg"}, CommandResult::Run, false, "", "a-configuration-file-name-longer.cfg"},
+        {{"a-configuration-file-name-longer.cfg"},
+         CommandResult::Run,
+         false,
+         "",
+         "a-configuration-file-name-longer.cfg"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"vespra"};
@@ -151,9 +155,20 @@ TEST(CommandLineOptions, PassesOptions) {
         const char* format;
     } cases[] = {
         {{"--passes"}, CommandResult::Run, {}, "", 0, false, ""},
-        {{"--passes", "--sat", "ISS", "--sat=25544", "--visible", "a.cfg"}, CommandResult::Run, {"ISS", "25544"}, "", 0,
-         true, ""},
-        {{"--passes", "--from", "now", "--days", "1.5", "--format=ics"}, CommandResult::Run, {}, "now", 1.5, false, "ics"},
+        {{"--passes", "--sat", "ISS", "--sat=25544", "--visible", "a.cfg"},
+         CommandResult::Run,
+         {"ISS", "25544"},
+         "",
+         0,
+         true,
+         ""},
+        {{"--passes", "--from", "now", "--days", "1.5", "--format=ics"},
+         CommandResult::Run,
+         {},
+         "now",
+         1.5,
+         false,
+         "ics"},
         {{"--days=3", "--passes", "--from=2018-01-21"}, CommandResult::Run, {}, "2018-01-21", 3, false, ""},
         {{"--passes", "--sat"}, CommandResult::Error, {}, "", 0, false, ""},
         {{"--passes", "--sat", " "}, CommandResult::Error, {}, "", 0, false, ""},
@@ -218,7 +233,8 @@ TEST(CommandLineOptions, FromInstant) {
 TEST(AfterMap, KeysThatStartRecentring) {
     for (int key = 1071; key <= 1081; ++key) EXPECT_TRUE(recenter_key(static_cast<int16_t>(key))) << key;
     for (int key : {43, 45}) EXPECT_TRUE(recenter_key(static_cast<int16_t>(key))) << key;
-    for (int key : {13, 27, 32, 44, 1059, 1068, 1070, 1082, 1083}) EXPECT_FALSE(recenter_key(static_cast<int16_t>(key))) << key;
+    for (int key : {13, 27, 32, 44, 1059, 1068, 1070, 1082, 1083})
+        EXPECT_FALSE(recenter_key(static_cast<int16_t>(key))) << key;
 }
 
 }  // namespace

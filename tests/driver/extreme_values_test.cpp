@@ -55,8 +55,7 @@ std::vector<KeyValues> numeric_keys() {
         const std::string name = row.name;
         if (std::holds_alternative<double*>(row.field) || std::holds_alternative<float*>(row.field) || name == "Zone")
             out.push_back({name, kReals});
-        else if (std::holds_alternative<int16_t*>(row.field))
-            out.push_back({name, kIntegers});
+        else if (std::holds_alternative<int16_t*>(row.field)) out.push_back({name, kIntegers});
     }
     out.push_back({"SatJD(1)", kReals});
     out.push_back({"SatDur(1)", kReals});

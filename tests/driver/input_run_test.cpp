@@ -149,8 +149,7 @@ TEST_F(TypedInput, LongConfigurationPath) {
     s.type("\x1b");
     ASSERT_TRUE(s.wait_for("Save current default parameters? [Yes] ")) << s.output();
     s.type("y");
-    ASSERT_TRUE(s.wait_for("Enter configuration filename [..." + path.substr(path.size() - 27) + "]: "))
-        << s.output();
+    ASSERT_TRUE(s.wait_for("Enter configuration filename [..." + path.substr(path.size() - 27) + "]: ")) << s.output();
     s.type("\r");
     ASSERT_TRUE(s.wait_for("Exit VESPRA? [No] ")) << s.output();
     s.type("y");

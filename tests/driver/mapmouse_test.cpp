@@ -21,7 +21,8 @@ bool horizon() { return MAPATTRIB.Projection == ProjectionKind::Stereographic; }
 Sky sky_under_pixel(int column, int row) {
     Sky s{};
     sky_under_point(plot_x(static_cast<int16_t>(column)), plot_y(static_cast<int16_t>(row)),
-             horizon() ? ALTAZVIEW.Azim : MAPATTRIB.RA, horizon() ? ALTAZVIEW.Elev : MAPATTRIB.Dec, s.lon, s.lat);
+                    horizon() ? ALTAZVIEW.Azim : MAPATTRIB.RA, horizon() ? ALTAZVIEW.Elev : MAPATTRIB.Dec, s.lon,
+                    s.lat);
     return s;
 }
 

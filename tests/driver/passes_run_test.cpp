@@ -83,8 +83,8 @@ protected:
 // The visible ISS passes of three January days: sunlit, in the dark, listed on standard output as CSV
 // (Report='s extension) in rise order with Denver's winter offset, the count on standard error.
 TEST_F(PassesRun, VisiblePassesOnStandardOutput) {
-    const RunResult r = run(dir_, {"--passes", "--visible", "--sat", "ISS", "--from", "2018-01-21T00:00:00Z", "--days", "3",
-                             "site.cfg"});
+    const RunResult r = run(dir_, {"--passes", "--visible", "--sat", "ISS", "--from", "2018-01-21T00:00:00Z", "--days",
+                                   "3", "site.cfg"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -112,7 +112,7 @@ TEST_F(PassesRun, TwilightAltitudeOfThePreset) {
 // passes before it are on UTC-7, those after on UTC-6; the text format by option, the set by number.
 TEST_F(PassesRun, SummerTimeChangeInsideTheWindow) {
     RunResult r = run(dir_, {"--passes", "--sat", "25544", "--from", "2018-03-10T12:00:00Z", "--days", "2", "--format",
-                       "csv", "site.cfg"});
+                             "csv", "site.cfg"});
     ASSERT_EQ(r.status, 0) << r.err;
     int before = 0, after = 0;
     for (const std::string& l : lines_of(r.out)) {

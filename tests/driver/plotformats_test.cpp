@@ -33,13 +33,15 @@ fs::path scratch() {
 
 // Draws examples/NAME.cfg with its plot file renamed to DIR/ID.EXT, from the source tree (where the
 // example's data paths lead). Returns the plot file's path.
-std::string draw(const std::string& name, const std::string& id, const std::string& ext, const std::string& extra = "") {
+std::string draw(const std::string& name, const std::string& id, const std::string& ext,
+                 const std::string& extra = "") {
     const fs::path dir = scratch();
     const std::string plot = (dir / (id + "." + ext)).string();
     const std::string cfg = (dir / (id + ".cfg")).string();  // one name: the title line shows it
     std::istringstream in(file_text(std::string(VESPRA_SOURCE_DIR) + "/examples/" + name + ".cfg"));
     std::ofstream out(cfg);
-    for (std::string line; std::getline(in, line);) out << (line.rfind("HPGLFile=", 0) == 0 ? "HPGLFile=" + plot : line) << "\n";
+    for (std::string line; std::getline(in, line);)
+        out << (line.rfind("HPGLFile=", 0) == 0 ? "HPGLFile=" + plot : line) << "\n";
     out << extra;
     out.close();
     fs::remove(plot);
@@ -79,7 +81,8 @@ struct HpglLabel {
 
 // The labels of the HP-GL file in order (the small "o" after a number being its degree sign).
 std::vector<HpglLabel> hpgl_labels(const std::string& file) {
-    static const std::regex token("PA(\\d+),(\\d+)|IW(\\d+),(\\d+),(\\d+),(\\d+)|IW|(CP-\\.2,\\.4;)?LB([^\\x03]*)\\x03");
+    static const std::regex token(
+        "PA(\\d+),(\\d+)|IW(\\d+),(\\d+),(\\d+),(\\d+)|IW|(CP-\\.2,\\.4;)?LB([^\\x03]*)\\x03");
     std::vector<HpglLabel> out;
     long x = 0, y = 0;
     bool window = false;
@@ -106,7 +109,8 @@ std::map<std::string, int> svg_labels(const std::string& file) {
     std::map<std::string, int> out;
     for (auto it = std::sregex_iterator(file.begin(), file.end(), text); it != std::sregex_iterator(); ++it) {
         std::string t = (*it)[1].str();
-        for (const auto& [entity, ch] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+        for (const auto& [entity, ch] :
+             {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
             t = std::regex_replace(t, std::regex(entity), ch);
         ++out[normal(t)];
     }
@@ -127,13 +131,15 @@ std::string missing_in_svg(const std::vector<HpglLabel>& want, std::map<std::str
 // label wholly outside the clipping window is left out of the PDF, so only those that show are wanted.
 std::string missing_in_pdf(const std::vector<HpglLabel>& want, const std::string& text) {
     std::string all;
-    for (char c : normal(text)) if (c != ' ' && c != '\n' && c != '\f') all += c;
+    for (char c : normal(text))
+        if (c != ' ' && c != '\n' && c != '\f') all += c;
     std::string out;
     std::size_t at = 0;
     for (const HpglLabel& w : want) {
         if (!w.shows) continue;
         std::string key;
-        for (char c : w.text) if (c != ' ') key += c;
+        for (char c : w.text)
+            if (c != ' ') key += c;
         const std::size_t p = all.find(key, at);
         if (p == std::string::npos) out += " '" + w.text + "'";
         else at = p + key.size();
@@ -157,7 +163,8 @@ const Example kExamples[] = {
 
 TEST(PlotFormats, ShippedMapsAsSvgAndPdfMatchTheirHpglPicture) {
     for (const Example& e : kExamples) {
-        const std::string plt = draw(e.name, e.id, "plt"), svg = draw(e.name, e.id, "svg"), pdf = draw(e.name, e.id, "pdf");
+        const std::string plt = draw(e.name, e.id, "plt"), svg = draw(e.name, e.id, "svg"),
+                          pdf = draw(e.name, e.id, "pdf");
         const std::string base = (scratch() / e.id).string(), log = base + ".log";
 
         ASSERT_TRUE(read_cleanly_by_hp2xx(plt, base + "-plt.pbm", log)) << e.name << "\n" << file_text(log);
@@ -170,7 +177,8 @@ TEST(PlotFormats, ShippedMapsAsSvgAndPdfMatchTheirHpglPicture) {
             const Picture p = read_pbm(pbm);
             ASSERT_GT(p.w, 400) << e.name << " " << format;
             const Box fp = find_frame(p);
-            EXPECT_NEAR(double(fp.right - fp.left) / (fp.bottom - fp.top), 9120.0 / 7125.0, 0.02) << e.name << " " << format;
+            EXPECT_NEAR(double(fp.right - fp.left) / (fp.bottom - fp.top), 9120.0 / 7125.0, 0.02)
+                << e.name << " " << format;
             const double in_hp = matched(p, fp, hp, fh, 2), from_hp = matched(hp, fh, p, fp, 2);
             EXPECT_GT(in_hp, 0.9) << e.name << " " << format;
             EXPECT_GT(from_hp, 0.9) << e.name << " " << format;
@@ -227,7 +235,8 @@ TEST(PlotFormats, SatellitePassesInColourOnA4) {
     ASSERT_EQ(run_program({"pdftoppm", "-r", "127", "-png", "-singlefile", pdf, ppng}), 0);
     for (const std::string& png : {spng, ppng + ".png"}) {
         const std::string box = png + ".box";
-        run_program({"sh", "-c", "convert '" + png + "' -negate -threshold 1% -format '%w %h %@' info: > '" + box + "'"});
+        run_program(
+            {"sh", "-c", "convert '" + png + "' -negate -threshold 1% -format '%w %h %@' info: > '" + box + "'"});
         int W = 0, H = 0, w = 0, h = 0, x = 0, y = 0;
         ASSERT_EQ(std::sscanf(file_text(box).c_str(), "%d %d %dx%d+%d+%d", &W, &H, &w, &h, &x, &y), 6) << png;
         EXPECT_NEAR(W, 1485, 2);

@@ -76,9 +76,8 @@ Outcome run(const fs::path& dir, const std::vector<std::string>& args, bool inpu
 
     std::size_t typed = 0;
     for (;;) {
-        const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::steady_clock::now() - start)
-                                                 .count());
+        const int elapsed = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
         while (typed < typing.size() && elapsed >= typing[typed].after_ms) {
             [[maybe_unused]] ssize_t n = write(master, typing[typed].bytes.data(), typing[typed].bytes.size());
             ++typed;
@@ -158,8 +157,8 @@ TEST_F(ProgramRun, EndsAtEndOfInput) {
         fs::remove_all(dir / "png");
         write_config("run.cfg", script);
         Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, false);
-        ASSERT_TRUE(o.ended) << "script \"" << script << "\": still running after " << o.seconds
-                             << " s; output:\n" << o.output;
+        ASSERT_TRUE(o.ended) << "script \"" << script << "\": still running after " << o.seconds << " s; output:\n"
+                             << o.output;
         ASSERT_TRUE(WIFEXITED(o.status)) << script;
         EXPECT_EQ(WEXITSTATUS(o.status), 0) << script;
         EXPECT_LT(o.seconds, 20.0) << script;
@@ -223,8 +222,8 @@ TEST_F(ProgramRun, PlotFileFollowsTheDrawingSequence) {
     std::ifstream in(dir / "map.plt", std::ios::binary);
     const std::string plot((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(plot.empty()) << o.output;
-    const char* order[] = {"PT 1.0;", "SP2;PA0450,0200PD", "PT 0.3;", "SP1;", "PD",
-                           "IW0450,0200,9570,7325", "SI0.1,.16;", "CI"};
+    const char* order[] = {"PT 1.0;", "SP2;PA0450,0200PD",     "PT 0.3;",    "SP1;",
+                           "PD",      "IW0450,0200,9570,7325", "SI0.1,.16;", "CI"};
     std::size_t at = 0;
     for (const char* mark : order) {
         const std::size_t next = plot.find(mark, at);
@@ -297,7 +296,8 @@ TEST_F(ProgramRun, TheSavedMapKeepsNoProgressMessage) {
 // run stops when the script has ended, with status 1.
 TEST_F(ProgramRun, ScriptedRunWithAnErrorEndsWithStatusOne) {
     write_config("run.cfg", "F10");
-    std::ofstream(dir / "run.cfg", std::ios::app) << "PlotMode=Satellite\nEphemFile=NO_SUCH_SETS.TXT\nSatName( 1)=ISS\n";
+    std::ofstream(dir / "run.cfg", std::ios::app)
+        << "PlotMode=Satellite\nEphemFile=NO_SUCH_SETS.TXT\nSatName( 1)=ISS\n";
     const std::string message = "Error: Ephemeris file NO_SUCH_SETS.TXT not found.";
     const std::string held = "Error in the keystroke script: press a key";
 
@@ -345,7 +345,8 @@ TEST_F(ProgramRun, PngMapsAtTheirOwnSize) {
         std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
         ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
         std::set<uint32_t> colours;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert(uint32_t{rgb[i]} << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            colours.insert(uint32_t{rgb[i]} << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
         EXPECT_GT(colours.size(), 200u) << "no shades of anti-aliasing";
     }
 }
@@ -354,9 +355,9 @@ TEST_F(ProgramRun, PngMapsAtTheirOwnSize) {
 // centre without the menu. The next Return goes to the menu, which is then left.
 TEST_F(ProgramRun, RecentringDrawsTheMapAgain) {
     write_config("run.cfg", "F10");
-    Outcome o = run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, true,
-                    {{2000, "\x1b[C"}, {2500, "\x1b[C"}, {3000, "\r"}, {4000, "\r"}, {5000, "\x1b"},
-                     {6000, "n"}, {7000, "y"}});
+    Outcome o =
+        run(dir, {"--headless", "--png", (dir / "png").string(), "run.cfg"}, true,
+            {{2000, "\x1b[C"}, {2500, "\x1b[C"}, {3000, "\r"}, {4000, "\r"}, {5000, "\x1b"}, {6000, "n"}, {7000, "y"}});
     ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
     EXPECT_EQ(WEXITSTATUS(o.status), 0);
     const fs::path first = dir / "png" / "map-001.png", second = dir / "png" / "map-002.png";
@@ -407,8 +408,16 @@ TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     }
     const std::string f7 = "\x1b[18~", f9 = "\x1b[20~";
     Outcome o = run(dir, {"--headless", "--threads", "4", "esc.cfg"}, true,
-                    {{1500, f7}, {2500, f9}, {3500, f9}, {4500, "\x1b"}, {8000, "\r"}, {9000, "\r"},
-                     {10000, "\r"}, {11000, "\x1b"}, {12000, "n"}, {13000, "y"}});
+                    {{1500, f7},
+                     {2500, f9},
+                     {3500, f9},
+                     {4500, "\x1b"},
+                     {8000, "\r"},
+                     {9000, "\r"},
+                     {10000, "\r"},
+                     {11000, "\x1b"},
+                     {12000, "n"},
+                     {13000, "y"}});
     ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s; output:\n" << o.output;
     EXPECT_EQ(WEXITSTATUS(o.status), 0);
     expect_same_terminal(o.before, o.after);

@@ -208,9 +208,9 @@ TEST(MapInstant, TimeKeysMoveTheInstant) {
         MapAction action;
         double seconds;  // the map instant after the key, from jd
     } cases[] = {
-        {']', MapAction::Redraw, 60},     {'[', MapAction::Redraw, 0},      {'}', MapAction::Prompt, 0},
-        {']', MapAction::Redraw, 600},    {'{', MapAction::Prompt, 600},    {'{', MapAction::Prompt, 600},
-        {'{', MapAction::Prompt, 600},    {'{', MapAction::Prompt, 600},    {'[', MapAction::Redraw, 599},
+        {']', MapAction::Redraw, 60},  {'[', MapAction::Redraw, 0},   {'}', MapAction::Prompt, 0},
+        {']', MapAction::Redraw, 600}, {'{', MapAction::Prompt, 600}, {'{', MapAction::Prompt, 600},
+        {'{', MapAction::Prompt, 600}, {'{', MapAction::Prompt, 600}, {'[', MapAction::Redraw, 599},
         {'x', MapAction::Other, 599},
     };
     for (const Case& c : cases) {

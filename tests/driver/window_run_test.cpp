@@ -56,17 +56,21 @@ std::vector<uint32_t> with_message(std::vector<uint32_t> base, int16_t column, c
     GRAPHON();
     SCREENCOLOR(10);
     OUTPUT1(0, column, text);
-    for (int i = 0; i < platform::kWidth * platform::kCellHeight; ++i) base[i] = platform::palette_rgb(platform::pixels()[i]);
+    for (int i = 0; i < platform::kWidth * platform::kCellHeight; ++i)
+        base[i] = platform::palette_rgb(platform::pixels()[i]);
     return base;
 }
 
 // A map saved at whole multiple scale of the page with the message row of with_message, its pixels scaled up
 // as the window shows text cells.
-std::vector<uint32_t> scaled_with_message(std::vector<uint32_t> map, int scale, int16_t column, const std::string& text) {
-    const std::vector<uint32_t> row = with_message(std::vector<uint32_t>(platform::kWidth * platform::kHeight, 0), column, text);
+std::vector<uint32_t> scaled_with_message(std::vector<uint32_t> map, int scale, int16_t column,
+                                          const std::string& text) {
+    const std::vector<uint32_t> row = with_message(std::vector<uint32_t>(platform::kWidth * platform::kHeight, 0),
+                                                   column, text);
     const int w = platform::kWidth * scale;
     for (int y = 0; y < platform::kCellHeight * scale; ++y)
-        for (int x = 0; x < w; ++x) map[static_cast<size_t>(y) * w + x] = row[static_cast<size_t>(y / scale) * platform::kWidth + x / scale];
+        for (int x = 0; x < w; ++x)
+            map[static_cast<size_t>(y) * w + x] = row[static_cast<size_t>(y / scale) * platform::kWidth + x / scale];
     return map;
 }
 
@@ -448,8 +452,8 @@ TEST_F(WindowRun, KeysTypedWithNoGapAreAllKept) {
     run.keys({"Return"});
     int scale = 0;
     ASSERT_EQ(run.settle_text(scale), 0) << "the main menu";
-    vsptest::run_program({"xdotool", "key", "--delay", "0", "Return", "F3", "F2", "6", "colon", "3", "0", "Return",
-                          "Return", "F10"});
+    vsptest::run_program(
+        {"xdotool", "key", "--delay", "0", "Return", "F3", "F2", "6", "colon", "3", "0", "Return", "Return", "F10"});
     const fs::path png = dir / "png" / "map-001.png";
     ASSERT_TRUE(run.wait_for([&] { return fs::exists(png); })) << "no map: " << row_text(20);
     run.drain(300ms);
@@ -689,7 +693,8 @@ TEST_F(WindowRun, TheCloseButtonAsksTheExitQuestion) {
     EXPECT_TRUE(run.wait_row(19, "Save current default parameters? [Yes]")) << row_text(19);
     EXPECT_EQ(run.settle_text(scale), 0) << "the question is not on the text screen";
     run.keys({"n", "Return"});
-    EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)), 0)
+    EXPECT_EQ(run.settle_pixels(scaled_with_message(vsptest::read_png_rgb(dir / "png" / "map-001.png"), 2, 0, kPrompt)),
+              0)
         << "the map did not come back, at" << run.mismatches();
 
     // The answers only once the question shows: typed earlier, they would go to the map's prompt.

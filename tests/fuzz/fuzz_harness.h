@@ -75,7 +75,7 @@ inline void init() {
 inline void write_file(const char* name, const uint8_t* data, std::size_t size) {
     static std::string open_name;
     static int fd = -1;
-    struct stat st{};
+    struct stat st {};
     // A reader that replaced the file (a save renames a new one over it) leaves the old one unlinked.
     const bool kept = fd >= 0 && open_name == name && fstat(fd, &st) == 0 && st.st_nlink > 0;
     if (!kept) {

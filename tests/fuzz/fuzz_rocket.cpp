@@ -20,10 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_file("FUZZ.TRJ", data, size);
-    if (size % 2 == 0)
-        fuzz::map(ProjectionKind::Stereographic, 90.0, 30.0, 160.0);
-    else
-        fuzz::map(ProjectionKind::Rectangular, 12.0, 0.0, 24.0);
+    if (size % 2 == 0) fuzz::map(ProjectionKind::Stereographic, 90.0, 30.0, 160.0);
+    else fuzz::map(ProjectionKind::Rectangular, 12.0, 0.0, 24.0);
     bool abort = false;
     TRACKS(-1, abort);
     return 0;

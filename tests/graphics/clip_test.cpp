@@ -36,14 +36,16 @@ int row_of(int32_t iy) { return 479 - static_cast<int>(std::lround((7.9 - iy / 1
 
 TEST(Clipping, FindBorder) {
     PAGEFRAME = PageFrameRec{};
-    const struct { int32_t x1, y1, x2, y2, bx, by; } cases[] = {
-        {5000, 3000, 12000, 3000, 9570, 3000},   // horizontal, out past the larger ix
+    const struct {
+        int32_t x1, y1, x2, y2, bx, by;
+    } cases[] = {
+        {5000, 3000, 12000, 3000, 9570, 3000},  // horizontal, out past the larger ix
         {5000, 3000, -100, 3000, 450, 3000},
-        {5000, 3000, 5000, 8000, 5000, 7325},    // vertical
+        {5000, 3000, 5000, 8000, 5000, 7325},  // vertical
         {5000, 3000, 5000, 0, 5000, 200},
-        {5000, 3000, 10000, 8000, 9325, 7325},   // the bottom edge is nearer
-        {5000, 3000, 10000, 3500, 9570, 3457},   // the side is nearer
-        {1000, 1000, 0, 0, 450, 450},            // past the corner region: the side is met first
+        {5000, 3000, 10000, 8000, 9325, 7325},  // the bottom edge is nearer
+        {5000, 3000, 10000, 3500, 9570, 3457},  // the side is nearer
+        {1000, 1000, 0, 0, 450, 450},           // past the corner region: the side is met first
         {5010, 3762, 4000, -2000, 4386, 200},
         // Nearly level, out to a point far off the page: the bottom or top line lies billions of
         // units away, the side is met.
@@ -60,15 +62,17 @@ TEST(Clipping, FindBorder) {
 
 TEST(Clipping, Intersect) {
     PAGEFRAME = PageFrameRec{};
-    const struct { int32_t x1, y1, x2, y2; bool meets; } cases[] = {
-        {5000, -900, 5000, -100, true},    // vertical: only its ix counts
-        {100, 3000, 100, 4000, false},
-        {-900, 3000, -100, 3000, true},    // horizontal: only its iy counts
-        {100, 100, 300, 9000, false},      // both beyond the same side
-        {0, 0, 10000, 8000, true},         // across the whole frame
-        {0, 7000, 1000, 8000, false},      // past the corner
-        {9000, -500, 9900, 400, false},    // passes above the corner
-        {9000, -300, 9900, 600, true},     // cuts the corner
+    const struct {
+        int32_t x1, y1, x2, y2;
+        bool meets;
+    } cases[] = {
+        {5000, -900, 5000, -100, true},                                  // vertical: only its ix counts
+        {100, 3000, 100, 4000, false},  {-900, 3000, -100, 3000, true},  // horizontal: only its iy counts
+        {100, 100, 300, 9000, false},                                    // both beyond the same side
+        {0, 0, 10000, 8000, true},                                       // across the whole frame
+        {0, 7000, 1000, 8000, false},                                    // past the corner
+        {9000, -500, 9900, 400, false},                                  // passes above the corner
+        {9000, -300, 9900, 600, true},                                   // cuts the corner
     };
     for (const auto& c : cases) {
         set_points({{c.x1, c.y1}, {c.x2, c.y2}});
@@ -90,11 +94,18 @@ TEST(Clipping, DrawSegmentsPiecesAndExitPoint) {
     } cases[] = {
         {"wholly outside", {{100, 100}, {200, 100}, {300, 150}}, false, -1, -1, ""},
         {"passing through with both ends outside", {{100, 3000}, {12000, 3000}}, false, -1, -1, ""},
-        {"enters and leaves", {{100, 3000}, {5000, 3000}, {12000, 3000}}, true, 9570, 3000,
+        {"enters and leaves",
+         {{100, 3000}, {5000, 3000}, {12000, 3000}},
+         true,
+         9570,
+         3000,
          "PA0450,3000PDPA5000,3000PA9570,3000"},
-        {"starts inside and ends inside", {{5000, 3000}, {6000, 3100}}, true, 6000, 3100,
-         "PA5000,3000PDPA6000,3100"},
-        {"leaves and comes back", {{5000, 3000}, {12000, 3000}, {12000, 4000}, {5000, 4000}}, true, 5000, 4000,
+        {"starts inside and ends inside", {{5000, 3000}, {6000, 3100}}, true, 6000, 3100, "PA5000,3000PDPA6000,3100"},
+        {"leaves and comes back",
+         {{5000, 3000}, {12000, 3000}, {12000, 4000}, {5000, 4000}},
+         true,
+         5000,
+         4000,
          "PA5000,3000PDPA9570,3000PUPA9570,4000PDPA5000,4000"},
     };
     for (const auto& c : cases) {

@@ -41,9 +41,7 @@ struct Map {
     ~Map() { MAPFLAGS = MapFlagsRec{}; }
 };
 
-bool overlaps(const LabelBox& a, const LabelBox& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
+bool overlaps(const LabelBox& a, const LabelBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 }  // namespace
 
@@ -92,7 +90,11 @@ TEST(Declutter, CrowdedLabelsMoveOrAreDropped) {
 // A brighter star's disc and a body's disc block a label; a fainter star's disc does not. Bodies are
 // placed before stars whatever their brightness.
 TEST(Declutter, BrighterMarksAndBodiesComeFirst) {
-    const struct { double mag; bool body; bool design; } cases[] = {
+    const struct {
+        double mag;
+        bool body;
+        bool design;
+    } cases[] = {
         {0.5, false, false},  // a brighter star's disc under the design's place: the label moves
         {3.5, false, true},   // a fainter star's disc: the label stays
         {5.0, true, false},   // a body's disc, faint or not: the label moves
@@ -116,6 +118,8 @@ TEST(Declutter, BrighterMarksAndBodiesComeFirst) {
     // Jupiter (body, brightest) at its design place, then Mars (body) moved off it, then Sirius (star)
     // moved off both.
     EXPECT_NEAR(label_boxes()[0].screen.x0, 5.1 - 0.15, 1e-6);
-    EXPECT_GT(std::abs(label_boxes()[1].screen.x0 - (5.2 - 0.15)) + std::abs(label_boxes()[1].screen.y1 - label_boxes()[0].screen.y1), 0.01);
+    EXPECT_GT(std::abs(label_boxes()[1].screen.x0 - (5.2 - 0.15)) +
+                  std::abs(label_boxes()[1].screen.y1 - label_boxes()[0].screen.y1),
+              0.01);
     EXPECT_EQ(overlapping_pairs(label_boxes()), 0);
 }

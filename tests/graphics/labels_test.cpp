@@ -85,12 +85,19 @@ TEST(StrokeFont, WidthTableMatchesTheGlyphs) {
 // punctuation mark and Latin-1 letter of names and titles has a glyph. A byte of old PC text that is
 // not one of the map's codes reads as code page 437.
 TEST(StrokeFont, CharactersOfNamesAndTitles) {
-    const struct { const char* text; std::vector<int> glyphs; } cases[] = {
-        {"Boulder, CO", {glyph_of('B'), glyph_of('o'), glyph_of('u'), glyph_of('l'), glyph_of('d'), glyph_of('e'),
-                         glyph_of('r'), glyph_of(','), -1, glyph_of('C'), glyph_of('O')}},
-        {"Z\xC3\xBCrich_1", {glyph_of('Z'), glyph_of_char(0xFC), glyph_of('r'), glyph_of('i'), glyph_of('c'),
-                              glyph_of('h'), glyph_of('_'), glyph_of('1')}},
-        {"Espa\xA4" "a", {glyph_of('E'), glyph_of('s'), glyph_of('p'), glyph_of('a'), glyph_of_char(0xF1), glyph_of('a')}},
+    const struct {
+        const char* text;
+        std::vector<int> glyphs;
+    } cases[] = {
+        {"Boulder, CO",
+         {glyph_of('B'), glyph_of('o'), glyph_of('u'), glyph_of('l'), glyph_of('d'), glyph_of('e'), glyph_of('r'),
+          glyph_of(','), -1, glyph_of('C'), glyph_of('O')}},
+        {"Z\xC3\xBCrich_1",
+         {glyph_of('Z'), glyph_of_char(0xFC), glyph_of('r'), glyph_of('i'), glyph_of('c'), glyph_of('h'), glyph_of('_'),
+          glyph_of('1')}},
+        {"Espa\xA4"
+         "a",
+         {glyph_of('E'), glyph_of('s'), glyph_of('p'), glyph_of('a'), glyph_of_char(0xF1), glyph_of('a')}},
         {"\xCE\xB1 \xCF\x89 \xC2\xB0", {71, -1, 94, -1, 70}},
     };
     for (const auto& c : cases) {
@@ -101,12 +108,13 @@ TEST(StrokeFont, CharactersOfNamesAndTitles) {
     }
     // The map's Greek letters (after a non-ASCII byte too) and the deep-sky mark stay the map's codes.
     std::size_t pos = 0;
-    const std::string greek = "\x81" "2";
+    const std::string greek = "\x81"
+                              "2";
     EXPECT_EQ(glyph_of_char(next_label_char(greek, pos)), 71);
     pos = 0;
     EXPECT_EQ(glyph_of_char(next_label_char("\xF9", pos)), 95);
     for (char32_t ch : std::u32string(U",_()%'\"!?&#@[]\u00E4\u00F6\u00FC\u00E9\u00E8\u00E0\u00E7\u00F1\u00F8\u00E5"
-                                     U"\u00C4\u00D6\u00DC\u00C9\u00C8\u00C0\u00C7\u00D1\u00D8\u00C5")) {
+                                      U"\u00C4\u00D6\u00DC\u00C9\u00C8\u00C0\u00C7\u00D1\u00D8\u00C5")) {
         EXPECT_GE(glyph_of_char(ch), 0) << static_cast<uint32_t>(ch);
     }
     // A character the font lacks is drawn as the placeholder, not left blank.
@@ -115,8 +123,10 @@ TEST(StrokeFont, CharactersOfNamesAndTitles) {
 }
 
 TEST(Labels, NumberTextHelpers) {
-    const struct { const char* text; int n; } lens[] = {
-        {"12.500", 4}, {"45.000", 2}, {"0.000", 1}, {"100.000", 3}, {"-30.000", 3}, {"7.25   ", 4}};
+    const struct {
+        const char* text;
+        int n;
+    } lens[] = {{"12.500", 4}, {"45.000", 2}, {"0.000", 1}, {"100.000", 3}, {"-30.000", 3}, {"7.25   ", 4}};
     for (const auto& c : lens) {
         int16_t n = -1;
         NUMLEN(n, c.text);
@@ -139,23 +149,23 @@ TEST(Labels, GridNumbersInThePlotFile) {
     PAGEFRAME = PageFrameRec{};
     PENSTATE.HPGL = true;
     const std::string etx(1, '\x03'), deg = "CP-.2,.4;LBo\x03";
-    const struct { double v; int16_t code; int32_t ex, ey; std::string out; } cases[] = {
-        {12.5, 2, 5000, 3000, "-3.0,-.75;LB12h30m" + etx},
-        {6.0, 0, 0, 0, "-1.0,-.75;LB6h" + etx},
-        {24.2, 2, 9570, 3000, "-5.5,-.25;LB0h12m" + etx},       // left edge of the screen
-        {12.0875, 0, 0, 0, "-4.5,-.75;LB12h 5m15s" + etx},
-        {23.99999999, 0, 0, 0, "-1.0,-.75;LB0h" + etx},
-        {12.99999, 0, 0, 0, "-1.5,-.75;LB13h" + etx},
-        {12.99986, 0, 0, 0, "-4.5,-.75;LB12h59m59s" + etx},
-        {12.99988, 0, 0, 0, "-1.5,-.75;LB13h" + etx},  // 59m59.57s rounds up to the next hour
-        {23.99988, 0, 0, 0, "-1.0,-.75;LB0h" + etx},   // ... and after 23 h that hour is 0 h
-        {-30, 4, 450, 3000, ".5,-.25;LB330" + etx + deg},       // right edge of the screen
-        {45, 4, 5000, 200, "-1.5,.25;LB45" + etx + deg},         // top edge: centred above
-        {45, 4, 5000, 7325, "-1.0,-.85;LB45" + etx + deg},       // bottom edge: centred below
-        {12.5, 1, 0, 0, "-5.0,-.25;LB12.5" + etx + deg},
-        {0.0, 1, 0, 0, "-2.0,-.25;LB0" + etx + deg},
-        {30, 3, 0, 0, ".25,.15;LB30" + etx + deg},
-        {-10, 5, 0, 0, ".25,.15;LB-10" + etx + deg},
+    const struct {
+        double v;
+        int16_t code;
+        int32_t ex, ey;
+        std::string out;
+    } cases[] = {
+        {12.5, 2, 5000, 3000, "-3.0,-.75;LB12h30m" + etx}, {6.0, 0, 0, 0, "-1.0,-.75;LB6h" + etx},
+        {24.2, 2, 9570, 3000, "-5.5,-.25;LB0h12m" + etx},  // left edge of the screen
+        {12.0875, 0, 0, 0, "-4.5,-.75;LB12h 5m15s" + etx}, {23.99999999, 0, 0, 0, "-1.0,-.75;LB0h" + etx},
+        {12.99999, 0, 0, 0, "-1.5,-.75;LB13h" + etx},      {12.99986, 0, 0, 0, "-4.5,-.75;LB12h59m59s" + etx},
+        {12.99988, 0, 0, 0, "-1.5,-.75;LB13h" + etx},       // 59m59.57s rounds up to the next hour
+        {23.99988, 0, 0, 0, "-1.0,-.75;LB0h" + etx},        // ... and after 23 h that hour is 0 h
+        {-30, 4, 450, 3000, ".5,-.25;LB330" + etx + deg},   // right edge of the screen
+        {45, 4, 5000, 200, "-1.5,.25;LB45" + etx + deg},    // top edge: centred above
+        {45, 4, 5000, 7325, "-1.0,-.85;LB45" + etx + deg},  // bottom edge: centred below
+        {12.5, 1, 0, 0, "-5.0,-.25;LB12.5" + etx + deg},   {0.0, 1, 0, 0, "-2.0,-.25;LB0" + etx + deg},
+        {30, 3, 0, 0, ".25,.15;LB30" + etx + deg},         {-10, 5, 0, 0, ".25,.15;LB-10" + etx + deg},
     };
     for (const auto& c : cases) {
         POLARSIDE.ExitX = c.ex;

@@ -33,7 +33,12 @@ int rightmost_lit() {
 TEST(TrackLabels, NameAndNumberInThePlotFile) {
     PAGEFRAME = PageFrameRec{};
     SATLIST.NORAD[1] = "25544";
-    const struct { int32_t x2, y2; int16_t slot; bool fits; const char* records; } cases[] = {
+    const struct {
+        int32_t x2, y2;
+        int16_t slot;
+        bool fits;
+        const char* records;
+    } cases[] = {
         {5100, 3000, -1, true, "DR-0.70711,-0.70711;CP1,-.25;LBISS\x03PA5000,3000"},
         {4900, 3000, -1, true, "DR-0.70711,-0.70711;CP-4,-.25;LBISS\x03PA5000,3000"},  // turned: ends before the point
         {5100, 3000, 1, true,
@@ -48,15 +53,19 @@ TEST(TrackLabels, NameAndNumberInThePlotFile) {
         bool fits = !c.fits;
         LABELTRACK(5000, 3000, c.x2, c.y2, 1, "ISS  ", c.slot, fits);
         CLOSELASER();
-        const std::string body = without_breaks(read_all(plot_path("track")))
-                                     .substr(kInitRecord.size() + std::string("PA5000,3000").size());
+        const std::string body =
+            without_breaks(read_all(plot_path("track"))).substr(kInitRecord.size() + std::string("PA5000,3000").size());
         EXPECT_EQ(body, std::string(c.records) + "PUPA0,0;SP;") << c.x2 << " slot " << c.slot;
         EXPECT_EQ(fits, c.fits) << c.x2;
     }
     // A long name moves the number field to the right, but not so far that the number is cut.
-    const struct { const char* name; const char* field; } long_names[] = {
-        {"COSMOS 2251 DEB", "    #25544"}, {"ATLAS CENTAUR 2 R/B", "    #25544"}, {"123456789012345678901234", "    #25544"},
-        {"SL-16 R/B", " #25544"}};
+    const struct {
+        const char* name;
+        const char* field;
+    } long_names[] = {{"COSMOS 2251 DEB", "    #25544"},
+                      {"ATLAS CENTAUR 2 R/B", "    #25544"},
+                      {"123456789012345678901234", "    #25544"},
+                      {"SL-16 R/B", " #25544"}};
     for (const auto& c : long_names) {
         PLOTFILE.HPGLFile = plot_path("tracklong");
         INITIALIZELASER();

@@ -152,9 +152,11 @@ TEST(PlotFile, SymbolsAreGlyphStrokesMirroredAboutTheOrigin) {
 
 TEST(PlotFile, OnGraphIncludesTheFrameBounds) {
     PAGEFRAME = PageFrameRec{};
-    const struct { int32_t x, y; bool in; } cases[] = {
-        {450, 200, true}, {9570, 7325, true}, {449, 3000, false}, {9571, 3000, false},
-        {5000, 199, false}, {5000, 7326, false}, {5010, 3762, true}};
+    const struct {
+        int32_t x, y;
+        bool in;
+    } cases[] = {{450, 200, true},   {9570, 7325, true},  {449, 3000, false}, {9571, 3000, false},
+                 {5000, 199, false}, {5000, 7326, false}, {5010, 3762, true}};
     for (const auto& c : cases) EXPECT_EQ(ONGRAPH(c.x, c.y), c.in) << c.x << "," << c.y;
 }
 
@@ -171,7 +173,9 @@ TEST(PlotFile, UnwritableFileIsReportedAndDrawingGoesOn) {
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::filesystem::create_directories(folder);
-    struct { std::string name, message; } cases[] = {
+    struct {
+        std::string name, message;
+    } cases[] = {
         {"/nonexistent-vsp-dir/x.plt", "Cannot create plot file /nonexistent-vsp-dir/x.plt"},
         {"/nonexistent-vsp-dir/x.svg", "Cannot create plot file /nonexistent-vsp-dir/x.svg"},
         {"/nonexistent-vsp-dir/x.pdf", "Cannot create plot file /nonexistent-vsp-dir/x.pdf"},
@@ -220,7 +224,9 @@ TEST(PlotFile, LabelOperationWritesTheRecordsOfItsRole) {
         PLOTFILE.HPGLFile = after;
         INITIALIZELASER();
         SETSIZE(0.10f, 0.16f);
-        PlotLabel l = label_here("\x82" "2", LabelRole::Name);
+        PlotLabel l = label_here("\x82"
+                                 "2",
+                                 LabelRole::Name);
         l.x = 5000;
         l.y = 3000;
         l.move = true;
@@ -232,7 +238,9 @@ TEST(PlotFile, LabelOperationWritesTheRecordsOfItsRole) {
         INITIALIZELASER();
         SETSIZE(0.10f, 0.16f);
         MOVEPEN(1000, 1000);
-        PlotLabel g = label_here("12\xf8" "30", LabelRole::Name);  // a degree sign inside the text
+        PlotLabel g = label_here("12\xf8"
+                                 "30",
+                                 LabelRole::Name);  // a degree sign inside the text
         g.run = 0.0;
         g.rise = 1.0;
         g.lines = 0.5;
@@ -248,7 +256,9 @@ TEST(PlotFile, LabelOperationWritesTheRecordsOfItsRole) {
     EXPECT_NE(read_all(after).find("PA5000,3000\r\nDR-1.0,0;CP-1.0,0;LB 2\x03"), std::string::npos);
     EXPECT_EQ(read_all(forms).substr(kInitRecord.size()),
               "\r\nSI0.1,.16;PA1000,1000"
-              "\r\nDR 0.00000, 1.00000;CP0,.5;LB12\x03" "CP-.2,.4;LBo\x03" "CP0,-.4;LB30\x03"
+              "\r\nDR 0.00000, 1.00000;CP0,.5;LB12\x03"
+              "CP-.2,.4;LBo\x03"
+              "CP0,-.4;LB30\x03"
               "\r\nSI0.2,.30;"
               "\r\nDR-1.0,0;LBBig\x03"
               "\r\nSI0.1,.16;"

@@ -24,12 +24,13 @@ inline std::string plot_path(const std::string& name) {
     char buf[16];
     std::error_code ec;
     const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    std::snprintf(buf, sizeof buf, "vsp%08zx", std::hash<std::string>{}(exe) & 0xffffffffu);
+    std::snprintf(buf, sizeof buf, "vsp%08zx", std::hash<std::string>{}(exe)&0xffffffffu);
     const auto dir = std::filesystem::temp_directory_path() / buf;
     std::filesystem::create_directories(dir, ec);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string key = std::string(info ? info->test_suite_name() : "") + "." + (info ? info->name() : "") + "/" + name;
-    std::snprintf(buf, sizeof buf, "%08zx", std::hash<std::string>{}(key) & 0xffffffffu);
+    const std::string key = std::string(info ? info->test_suite_name() : "") + "." + (info ? info->name() : "") + "/" +
+                            name;
+    std::snprintf(buf, sizeof buf, "%08zx", std::hash<std::string>{}(key)&0xffffffffu);
     return (dir / (std::string(buf) + ".plt")).string();
 }
 
@@ -41,13 +42,13 @@ inline std::string read_all(const std::string& path) {
 }
 
 // Runs body in a re-executed copy of the test program, which starts with fresh state.
-#define IN_FRESH_PROCESS(body)                                                             \
-    do {                                                                                   \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                    \
-        EXPECT_EXIT(                                                                       \
-            {                                                                              \
-                body;                                                                      \
-                std::exit(::testing::Test::HasFailure() ? 1 : 0);                          \
-            },                                                                             \
-            ::testing::ExitedWithCode(0), "");                                             \
+#define IN_FRESH_PROCESS(body)                                    \
+    do {                                                          \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");           \
+        EXPECT_EXIT(                                              \
+            {                                                     \
+                body;                                             \
+                std::exit(::testing::Test::HasFailure() ? 1 : 0); \
+            },                                                    \
+            ::testing::ExitedWithCode(0), "");                    \
     } while (0)

@@ -64,8 +64,10 @@ TEST(SvgPlotFile, PagePensShapesAndLabels) {
     EXPECT_NE(svg.find("<clipPath id=\"window1\"><rect x=\"930\" y=\"800\" width=\"9120\" height=\"7125\"/></clipPath>"
                        "\n<g clip-path=\"url(#window1)\">"),
               std::string::npos);
-    EXPECT_NE(svg.find("<path d=\"M10400 3600L5500 3600\" stroke=\"#000000\" stroke-width=\"12\"/>"), std::string::npos);
-    EXPECT_NE(svg.find("<circle cx=\"4500\" cy=\"4600\" r=\"30\" fill=\"#000000\" stroke=\"#000000\""), std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M10400 3600L5500 3600\" stroke=\"#000000\" stroke-width=\"12\"/>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"4500\" cy=\"4600\" r=\"30\" fill=\"#000000\" stroke=\"#000000\""),
+              std::string::npos);
     EXPECT_NE(svg.find("<circle cx=\"3500\" cy=\"4600\" r=\"40\" stroke=\"#000000\""), std::string::npos);
     // Vega centred on its point: the plotter's text (4 cells of 60 units, its ink 220 long) starts 120
     // units before it, so the ink's middle stands 10 units off; cap height 0.16 cm = 64 units.

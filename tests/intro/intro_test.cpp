@@ -72,7 +72,7 @@ TEST_F(Intro, AKeyTypedAheadEndsItAtTheFirstFrame) {
     use_clock(3000000, 0, -1);  // the clock stands still
     platform::inject_key(' ');
     INTROSCREEN();
-    EXPECT_EQ(KEYREADY(), 0);  // the key was taken
+    EXPECT_EQ(KEYREADY(), 0);         // the key was taken
     EXPECT_EQ(INTROSTATE.Phase, -5);  // no frame ran
     const Levels title = levels(1);
     EXPECT_EQ(title.b, 0);

@@ -254,7 +254,8 @@ TEST(LandFiles, CodesAboveNineThatChangeStartNewCurves) {
     const int16_t lat = 2040;
     std::vector<Rec> recs;
     const int16_t codes[] = {10, 10, 3, 10, 11, 11};
-    for (int i = 0; i < 6; ++i) recs.push_back({codes[i], static_cast<int16_t>(lat + i % 3), static_cast<int16_t>(-7080 + i)});
+    for (int i = 0; i < 6; ++i)
+        recs.push_back({codes[i], static_cast<int16_t>(lat + i % 3), static_cast<int16_t>(-7080 + i)});
     const auto s = land_strokes(write_binary("curves.bin", recs));
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].size(), 4u);
@@ -280,7 +281,8 @@ TEST(LandFiles, BadRecordsArePassedOverWithoutBreakingTheCurve) {
     EXPECT_EQ(s[0].size(), static_cast<std::size_t>(good));
 
     // Binary: a record off the Earth is passed over, a cut last record ends the file.
-    s = land_strokes(write_binary("coast.bin", {{20, 2040, -7080}, {20, 6000, -7079}, {20, 2041, -7078}, {20, 2042, -7077}}, 4));
+    s = land_strokes(
+        write_binary("coast.bin", {{20, 2040, -7080}, {20, 6000, -7079}, {20, 2041, -7078}, {20, 2042, -7077}}, 4));
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].size(), 3u);
 
@@ -303,8 +305,8 @@ TEST(LandFiles, BadRecordsArePassedOverWithoutBreakingTheCurve) {
     GRAPHON();
     SCREENCOLOR(12);
     const std::string here = (std::filesystem::current_path() / "no-such-file.txt").string();
-    OUTPUT1(0, 0, "Land file no-such-file.txt not found in " + here + " or " + platform::data_dir() +
-                      "/no-such-file.txt.");
+    OUTPUT1(0, 0,
+            "Land file no-such-file.txt not found in " + here + " or " + platform::data_dir() + "/no-such-file.txt.");
     EXPECT_EQ(shown, std::vector<uint8_t>(platform::pixels(), platform::pixels() + platform::kWidth * 16));
 }
 
@@ -331,7 +333,8 @@ TEST(LandFiles, EscStopsOnlyTheFileBeingRead) {
     const Scratch scratch;
     set_scene(90, -3, 60);
     auto curve = [&](const std::string& name, int16_t dlat) {
-        return write_binary(name, {{20, static_cast<int16_t>(2040 + dlat), -7080}, {20, 2040, -7079}, {20, 2040, -7078}});
+        return write_binary(name,
+                            {{20, static_cast<int16_t>(2040 + dlat), -7080}, {20, 2040, -7079}, {20, 2040, -7078}});
     };
     const std::string a = curve("a.bin", 0), b = curve("b.bin", 1), c = curve("c.bin", 2);
     const auto alone_a = land_strokes(a), alone_c = land_strokes(c);

@@ -30,12 +30,7 @@ TEST_F(ConsoleOutput, RecordControlCharacters) {
         const char* record;
         const char* bytes;
     } cases[] = {
-        {" text", "\r\ntext"},
-        {"+text", "\rtext"},
-        {"&text", "text"},
-        {"", "\r\n"},
-        {" ", "\r\n"},
-        {"&", ""},
+        {" text", "\r\ntext"}, {"+text", "\rtext"}, {"&text", "text"}, {"", "\r\n"}, {" ", "\r\n"}, {"&", ""},
     };
     for (const Case& c : cases) {
         out.clear();
@@ -54,8 +49,7 @@ TEST_F(ConsoleOutput, ScreenSequences) {
         {"CURSORHOME", [] { CURSORHOME(); }, "\r\x1b[1;1H"},
         {"CURSORON(3)", [] { CURSORON(3); }, "\r\x1b[ 3;1H\x1b[37m"},
         // Bottom row first; every row erased after the cursor is placed on it.
-        {"CLEAREOP(23)", [] { CLEAREOP(23); },
-         "\r\x1b[25;1H\x1b[0K\r\x1b[24;1H\x1b[0K\r\x1b[23;1H\x1b[0K"},
+        {"CLEAREOP(23)", [] { CLEAREOP(23); }, "\r\x1b[25;1H\x1b[0K\r\x1b[24;1H\x1b[0K\r\x1b[23;1H\x1b[0K"},
         {"CLEAREOP(25)", [] { CLEAREOP(25); }, "\r\x1b[25;1H\x1b[0K"},
         {"CLEAREOP(26)", [] { CLEAREOP(26); }, ""},
     };
@@ -72,14 +66,8 @@ TEST(KeyScript, KeysFromTokens) {
         const char* script;
         std::vector<int16_t> keys;
     } cases[] = {
-        {"F3@y@ESC", {1061, 89, 27}},
-        {"F10", {1068}},
-        {"F1@f2@F9", {1059, 1060, 1067}},
-        {"Fx", {70}},
-        {"F11@F1x", {70, 70}},
-        {"ENT", {13}},
-        {"escape@Entry@F10000", {27, 13, 1068}},
-        {"q@ 1", {81, 32}},
+        {"F3@y@ESC", {1061, 89, 27}}, {"F10", {1068}}, {"F1@f2@F9", {1059, 1060, 1067}},        {"Fx", {70}},
+        {"F11@F1x", {70, 70}},        {"ENT", {13}},   {"escape@Entry@F10000", {27, 13, 1068}}, {"q@ 1", {81, 32}},
     };
     for (const Case& c : cases) {
         KEYSCRIPT.ScriptLeft = c.script;
@@ -208,8 +196,8 @@ TEST(Speaker, AlertOnlyForDangerAndHal) {
         const char* name;
         bool rings;
     } cases[] = {
-        {"DANGER", true}, {"DANGER  ", true}, {"HAL", true}, {"HAL9000", true},
-        {"danger", false}, {"DANGEROUS", false}, {"HA", false}, {"", false}, {"OTHER", false},
+        {"DANGER", true},     {"DANGER  ", true}, {"HAL", true}, {"HAL9000", true}, {"danger", false},
+        {"DANGEROUS", false}, {"HA", false},      {"", false},   {"OTHER", false},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStdout();
@@ -255,9 +243,9 @@ TEST(LineEditor, EditingKeys) {
         {{'a', 'c', kLeft, 'b', kEnd, 'd', 13}, "abcd    "},
         {{'b', 'c', kHome, 'a', kRight, kRight, kRight, 'd', 13}, "abcd    "},
         {{'a', 'b', 'c', kHome, kDel, kRight, kDel, 13}, "b       "},
-        {{kLeft, 8, kDel, 'a', kRight, 13}, "a       "},                         // nothing to the left or right
-        {{'1', '2', '3', '4', '5', '6', '7', '8', '9', 13}, "12345678"},        // no more than the length
-        {{'Z', 0x81, 'r', 13}, "Z\x81r     "},                                  // PC characters
+        {{kLeft, 8, kDel, 'a', kRight, 13}, "a       "},                  // nothing to the left or right
+        {{'1', '2', '3', '4', '5', '6', '7', '8', '9', 13}, "12345678"},  // no more than the length
+        {{'Z', 0x81, 'r', 13}, "Z\x81r     "},                            // PC characters
     };
     for (const Case& c : cases) {
         bool answered = false;
@@ -286,8 +274,8 @@ TEST(LineEditor, YesNoQuestions) {
         bool default_yes, yes;
         const char* echo;
     } cases[] = {
-        {{'y'}, false, true, "Yes"},   {{'N'}, true, false, "No"},  {{13}, true, true, "Yes"},
-        {{13}, false, false, "No"},    {{27}, true, false, "No"},   {{'x', 1059, 'Y'}, false, true, "\a\aYes"},
+        {{'y'}, false, true, "Yes"}, {{'N'}, true, false, "No"}, {{13}, true, true, "Yes"},
+        {{13}, false, false, "No"},  {{27}, true, false, "No"},  {{'x', 1059, 'Y'}, false, true, "\a\aYes"},
     };
     for (const Case& c : cases) {
         KEYSCRIPT.ScriptLeft = "";

@@ -35,7 +35,7 @@ constexpr int kReturn = 13, kEsc = 27;
 
 struct Key {
     int code;
-    int32_t gap;     // hundredths of a second since the previous key
+    int32_t gap;       // hundredths of a second since the previous key
     int x = 0, y = 0;  // the pixel of a mouse key
 };
 
@@ -124,10 +124,14 @@ TEST(CursorMove, StepGrowsWhileKeysFollowQuicklyAndResetsAfterAPause) {
     };
     const std::vector<Case> cases = {
         // 1 + 3 + 5 + 7 + 9, then a pause: 1.
-        {"five quick lefts, a pause, one more", std::vector<Key>{slow(kLeft)} + repeat(fast(kLeft), 4) + std::vector<Key>{slow(kLeft)}, 319 - 25 - 1, 246},
+        {"five quick lefts, a pause, one more",
+         std::vector<Key>{slow(kLeft)} + repeat(fast(kLeft), 4) + std::vector<Key>{slow(kLeft)}, 319 - 25 - 1, 246},
         // 1, 3, ..., 25 (13 keys, 169 pixels), then 25 again: the step stops growing at 25.
         {"fourteen quick rights", std::vector<Key>{slow(kRight)} + repeat(fast(kRight), 13), 319 + 169 + 25, 246},
-        {"diagonals move both ways", {slow(kHome), slow(kPgDn), fast(kPgDn), slow(kEnd)}, 319 - 1 + 1 + 3 - 1, 246 - 1 + 1 + 3 + 1},
+        {"diagonals move both ways",
+         {slow(kHome), slow(kPgDn), fast(kPgDn), slow(kEnd)},
+         319 - 1 + 1 + 3 - 1,
+         246 - 1 + 1 + 3 + 1},
         {"up and down", {slow(kUp), fast(kUp), slow(kDown)}, 319, 246 - 4 + 1},
         {"keypad centre moves nothing", {slow(kPad5), fast(kPad5)}, 319, 246},
         // "+" and other keys count as keys for the acceleration too.
@@ -222,7 +226,8 @@ TEST(CursorBox, ZoomingOutStopsAtTheWidestFieldOfTheProjection) {
     };
     for (const Case& c : cases) {
         set_map(c.kind, 6, 30, c.fov);
-        EXPECT_TRUE(run(std::vector<Key>{slow('-')} + repeat(fast('-'), 120) + std::vector<Key>{slow(kReturn)})) << c.name;
+        EXPECT_TRUE(run(std::vector<Key>{slow('-')} + repeat(fast('-'), 120) + std::vector<Key>{slow(kReturn)}))
+            << c.name;
         EXPECT_LE(*c.field, c.widest) << c.name;
         EXPECT_GT(*c.field, c.widest * 0.99) << c.name;
 
@@ -256,8 +261,20 @@ TEST(CursorMouse, ClicksAndTheWheelActAtThePointer) {
         {"two clicks", {click(200, 150), click(400, 300)}, true, 400, 300, 4, 319},
         {"keys, then two clicks", {slow(kLeft), click(500, 100), click(500, 100)}, true, 500, 100, 4, 318},
         {"a click off the frame stops at its edge", {click(10, 470), slow(kReturn)}, true, 54, 447, 4, 319},
-        {"wheel up zooms in at the pointer", {wheel(kWheelUp, 250, 200), slow(kReturn)}, true, 250, 200, 4.0 * 528 / 530, 250},
-        {"wheel down zooms out past the map", {wheel(kWheelDown, 250, 200), slow(kReturn)}, true, 250, 200, 4.0 * 532 / 530, 319},
+        {"wheel up zooms in at the pointer",
+         {wheel(kWheelUp, 250, 200), slow(kReturn)},
+         true,
+         250,
+         200,
+         4.0 * 528 / 530,
+         250},
+        {"wheel down zooms out past the map",
+         {wheel(kWheelDown, 250, 200), slow(kReturn)},
+         true,
+         250,
+         200,
+         4.0 * 532 / 530,
+         319},
         {"right click leaves", {click(200, 150), right_click()}, false, 200, 150, 4, 319},
     };
     for (const Case& c : cases) {
@@ -292,9 +309,11 @@ TEST(CursorRecentre, TheNewCentreProjectsUnderTheCross) {
     const std::vector<Case> cases = {
         {"rectangular", ProjectionKind::Rectangular, 6, 20, 4, far_left_up},
         {"rectangular past 0h", ProjectionKind::Rectangular, 0.05, -10, 2, far_right_down},
-        {"rectangular to the pole", ProjectionKind::Rectangular, 5, 80, 4, std::vector<Key>{slow(kUp)} + repeat(fast(kUp), 6)},
+        {"rectangular to the pole", ProjectionKind::Rectangular, 5, 80, 4,
+         std::vector<Key>{slow(kUp)} + repeat(fast(kUp), 6)},
         {"polar north", ProjectionKind::Polar, 3, 60, 50, far_left_up},
-        {"polar north across the pole", ProjectionKind::Polar, 3, 70, 60, std::vector<Key>{slow(kUp)} + repeat(fast(kUp), 12)},
+        {"polar north across the pole", ProjectionKind::Polar, 3, 70, 60,
+         std::vector<Key>{slow(kUp)} + repeat(fast(kUp), 12)},
         {"polar south", ProjectionKind::Polar, 15, -50, 40, far_right_down},
         {"horizon south", ProjectionKind::Stereographic, 180, 30, 90, far_left_up},
         {"horizon across north", ProjectionKind::Stereographic, 10, 20, 60, far_left_up},
@@ -321,7 +340,7 @@ TEST(CursorRecentre, ReturnWithoutAMoveReadsThePixelAtTheCentre) {
     const Case cases[] = {
         {6, 20, 6 - per_unit, 20 - 3 * 15 * per_unit},
         {0, 10, 24 - per_unit, 10 - 3 * 15 * per_unit},  // brought into 0..24 h
-        {12, -90, 12 - per_unit, -90},                     // held at the pole
+        {12, -90, 12 - per_unit, -90},                   // held at the pole
     };
     for (const Case& c : cases) {
         set_map(ProjectionKind::Rectangular, c.ra, c.dec, 4);
@@ -340,8 +359,8 @@ TEST(CursorRecentre, APolarCornerBeyondTheOtherPoleStopsThere) {
         set_map(ProjectionKind::Polar, 6, dec, 180);
         const int down = dec < 0 ? kUp : kDown;  // away from the pole on the map's side
         const int side = dec < 0 ? kHome : kPgDn;
-        run(std::vector<Key>{slow(down)} + repeat(fast(down), 12) + std::vector<Key>{slow(side)} + repeat(fast(side), 14) +
-            std::vector<Key>{slow(kReturn)});
+        run(std::vector<Key>{slow(down)} + repeat(fast(down), 12) + std::vector<Key>{slow(side)} +
+            repeat(fast(side), 14) + std::vector<Key>{slow(kReturn)});
         EXPECT_EQ(MAPATTRIB.Dec, dec < 0 ? 90.0 : -90.0) << dec;
     }
 }
@@ -394,7 +413,8 @@ TEST(CursorReadOut, TheMessageLineShowsTheCentreUnderTheCross) {
     EXPECT_EQ(after_moves, expected_row(text));
     // Without a window the terminal's message row shows the prompt and the read-outs as well.
     const std::string row24 = "\x1b[24;1H" + std::string(ANSICODES.Green.view());
-    EXPECT_EQ(g_console.find(row24 + "Hit <Return> to redraw map at new center"), 1u) << g_console;  // after the "+" record's CR
+    EXPECT_EQ(g_console.find(row24 + "Hit <Return> to redraw map at new center"), 1u)
+        << g_console;  // after the "+" record's CR
     EXPECT_NE(g_console.rfind(row24 + text), std::string::npos) << g_console;
 
     set_map(ProjectionKind::Rectangular, 6, 20, 4);
@@ -413,7 +433,9 @@ TEST(CursorPicture, OnlyTheLastCrossAndBoxRemainOverTheMap) {
     };
     const std::vector<Case> cases = {
         // A whole cross (9 + 9 - 1) and four whole corners (4 x 15).
-        {"moves and box changes", {slow('+'), fast('+'), fast('+'), slow(kLeft), fast(kLeft), slow(kDown), slow('-')}, 17 + 60},
+        {"moves and box changes",
+         {slow('+'), fast('+'), fast('+'), slow(kLeft), fast(kLeft), slow(kDown), slow('-')},
+         17 + 60},
         // The left side of the box has left the frame: two corners.
         {"box half out", {slow(kLeft), fast(kLeft), fast(kLeft)}, 17 + 30},
         // The cross at the frame side loses four pixels of its arm.

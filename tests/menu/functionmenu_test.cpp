@@ -53,14 +53,10 @@ TEST(FunctionKeyMenu, EachStepBringsTheScreenUpToDateItsOwnWay) {
         bool leaves;  // the menu ended without Return
     } cases[] = {
         {MenuStep::Redraw, 2, 1, 1, 0, 0, 1, false},  // the menu's redraw, here Home
-        {MenuStep::Whole, 2, 2, 0, 0, 0, 1, false},
-        {MenuStep::Home, 2, 1, 1, 0, 0, 1, false},
-        {MenuStep::Below, 2, 1, 1, 6, 0, 1, false},
-        {MenuStep::Over, 2, 1, 0, 0, 0, 1, false},
-        {MenuStep::ClearBelow, 1, 1, 0, 6, 0, 1, false},
-        {MenuStep::Stay, 1, 1, 0, 0, 0, 1, false},
-        {MenuStep::Bell, 1, 1, 0, 0, 1, 0, false},
-        {MenuStep::Leave, 1, 1, 0, 0, 0, 0, true},
+        {MenuStep::Whole, 2, 2, 0, 0, 0, 1, false},      {MenuStep::Home, 2, 1, 1, 0, 0, 1, false},
+        {MenuStep::Below, 2, 1, 1, 6, 0, 1, false},      {MenuStep::Over, 2, 1, 0, 0, 0, 1, false},
+        {MenuStep::ClearBelow, 1, 1, 0, 6, 0, 1, false}, {MenuStep::Stay, 1, 1, 0, 0, 0, 1, false},
+        {MenuStep::Bell, 1, 1, 0, 0, 1, 0, false},       {MenuStep::Leave, 1, 1, 0, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step));
@@ -103,9 +99,9 @@ TEST(FunctionKeyMenu, ListedKeysAndTheMenusOwnReaderAndOpening) {
                          return MenuStep::Stay;
                      }}};
     menu.keys = {{13, [] { return MenuStep::Bell; }}, {kEsc, [&] {
-                                                          trail += "e";
-                                                          return MenuStep::Leave;
-                                                      }}};
+                                                           trail += "e";
+                                                           return MenuStep::Leave;
+                                                       }}};
     menu.on_return = [&] { ++returns; };
     const Screen s = run("ENT@q@Q@ESC", [&] { run_function_key_menu(menu); });
     EXPECT_EQ(trail, "odkkqkqke");

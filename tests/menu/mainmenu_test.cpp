@@ -211,8 +211,7 @@ TEST(MainMenu, AFailedSaveIsReportedAndKeepsTheName) {
     set_console_sink({});
     int message_row = 0, question_row = 0;
     for (int r = 1; r <= 25; ++r) {
-        if (asked.text(r).starts_with("         Cannot save configuration file no/such/dir/x.cfg:"))
-            message_row = r;
+        if (asked.text(r).starts_with("         Cannot save configuration file no/such/dir/x.cfg:")) message_row = r;
         if (asked.text(r) == "         Exit VESPRA? [No]") question_row = r;
     }
     EXPECT_GT(message_row, 20);

@@ -57,12 +57,11 @@ std::string make_catalogue(const std::string& folder, const std::vector<Star>& s
     return path;
 }
 
-const char kStarNames[] =
-    "2000.0\n"
-    "'alp CMa' 'Sirius'   6.752478 -16.716116 -1.46\n"
-    "'58 Per'  ''         4.607    41.2646     4.25\n"
-    "this record does not read\n"
-    "'bet Ori' 'Rigel'    5.242298  -8.201638  0.12\n";
+const char kStarNames[] = "2000.0\n"
+                          "'alp CMa' 'Sirius'   6.752478 -16.716116 -1.46\n"
+                          "'58 Per'  ''         4.607    41.2646     4.25\n"
+                          "this record does not read\n"
+                          "'bet Ori' 'Rigel'    5.242298  -8.201638  0.12\n";
 
 class ObjectLookup : public ::testing::Test {
 protected:
@@ -81,13 +80,11 @@ TEST_F(ObjectLookup, CatalogueNumbersThroughTheIndex) {
         const char* text;
         double ra, dec;  // ra < 0: not found
     } cases[] = {
-        {"100", 12.0, 45.0},
-        {"  151881", 6.752478, -16.716116},
-        {"200000", 1.0, 10.0},
-        {"1881", -1, 0},    // the low part alone is another number
-        {"151880", -1, 0},  // between two entries
-        {"99", -1, 0},      // below the first
-        {"300000", -1, 0},  // beyond the last
+        {"100", 12.0, 45.0},   {"  151881", 6.752478, -16.716116},
+        {"200000", 1.0, 10.0}, {"1881", -1, 0},  // the low part alone is another number
+        {"151880", -1, 0},                       // between two entries
+        {"99", -1, 0},                           // below the first
+        {"300000", -1, 0},                       // beyond the last
     };
     for (const Case& c : cases) {
         double ra = 0, dec = 0;
@@ -114,11 +111,16 @@ TEST_F(ObjectLookup, StarNamesAndDesignations) {
         const char* text;
         double ra, dec;
     } cases[] = {
-        {"SIR", 6.752478, -16.716116},     {"sirius", 6.752478, -16.716116}, {"SIRIUSX", -1, 0},
-        {"alp cma", 6.752478, -16.716116}, {"ALP CMA A", 6.752478, -16.716116},
-        {"58 Per", 4.607, 41.2646},        // a designation that starts with a number
-        {"rig", 5.242298, -8.201638},      // found past a record that does not read
-        {"Vega", -1, 0},                   {"", -1, 0}, {"    ", -1, 0},
+        {"SIR", 6.752478, -16.716116},
+        {"sirius", 6.752478, -16.716116},
+        {"SIRIUSX", -1, 0},
+        {"alp cma", 6.752478, -16.716116},
+        {"ALP CMA A", 6.752478, -16.716116},
+        {"58 Per", 4.607, 41.2646},    // a designation that starts with a number
+        {"rig", 5.242298, -8.201638},  // found past a record that does not read
+        {"Vega", -1, 0},
+        {"", -1, 0},
+        {"    ", -1, 0},
     };
     for (const Case& c : cases) {
         double ra = 0, dec = 0;
@@ -154,8 +156,8 @@ TEST_F(ObjectLookup, SunMoonAndPlanetsByName) {
     struct Case {
         const char* text;
         int16_t code;
-    } cases[] = {{"sun", -1}, {"Moon", 0}, {"MERCURY", 1}, {"venus", 2}, {"mars", 4}, {"MARS", 4},
-                 {"Jupiter", 5}, {"saturn", 6}, {"URANUS", 7}, {"Neptune", 8}, {"pluto", 9}};
+    } cases[] = {{"sun", -1},    {"Moon", 0},   {"MERCURY", 1}, {"venus", 2},   {"mars", 4}, {"MARS", 4},
+                 {"Jupiter", 5}, {"saturn", 6}, {"URANUS", 7},  {"Neptune", 8}, {"pluto", 9}};
     for (const Case& c : cases) {
         double ra, dec, want_ra, want_dec, dist;
         float radius;

@@ -93,9 +93,9 @@ TEST(GetIndexRange, RepliesAndRefusals) {
         bool bad;
         int16_t first, last;
     } cases[] = {
-        {"7-3", false, 3, 7}, {"3-7", false, 3, 7}, {"10", false, 10, 10}, {"9-10", false, 9, 10},
-        {" 4 ", false, 4, 4}, {"2 - 5", false, 2, 5}, {"0", true, 0, 0},    {"11", true, 0, 0},
-        {"-3", true, 0, 0},   {"ENT", true, 0, 0},    {"x", true, 0, 0},    {"3-", true, 0, 0},
+        {"7-3", false, 3, 7}, {"3-7", false, 3, 7},   {"10", false, 10, 10}, {"9-10", false, 9, 10},
+        {" 4 ", false, 4, 4}, {"2 - 5", false, 2, 5}, {"0", true, 0, 0},     {"11", true, 0, 0},
+        {"-3", true, 0, 0},   {"ENT", true, 0, 0},    {"x", true, 0, 0},     {"3-", true, 0, 0},
         {"3-11", true, 0, 0}, {"3-x", true, 0, 0},    {"1-2-3", true, 0, 0},
     };
     for (const Case& c : cases) {
@@ -131,7 +131,8 @@ TEST_F(SatMenu, InformationScreen) {
     name_slot(1, "IRIS", SlotStatus::Loaded, kJan21 + 12.0 / 24, 0.5);
     name_slot(2, "ISS (ZARYA)", SlotStatus::Empty, kJan21 + (19 + 5.0 / 60) / 24, 100.0);
     name_slot(4, "MISSING", SlotStatus::NotFound);
-    name_slot(5, "PASSED", SlotStatus::LoadedWithPass, kJan21 + 7.0 / 24 - 0.3 * kSec);  // 23:59:59.7 zone time: shown at midnight
+    name_slot(5, "PASSED", SlotStatus::LoadedWithPass,
+              kJan21 + 7.0 / 24 - 0.3 * kSec);  // 23:59:59.7 zone time: shown at midnight
     name_slot(6, "POINTED", SlotStatus::LoadedWithPass);
     SATLIST.Autopoint = 6;
     // Epochs: slot 1 eleven days before its start, slot 5 twenty days before (too old), slot 6 a
@@ -289,9 +290,11 @@ TEST_F(SatMenu, EditScreen) {
     EXPECT_TRUE(shows(s, "\x1b[5;2HF2 Current index/range: \x1b[36m3-7 \x1b[37m"));
     EXPECT_TRUE(shows(s, "\x1b[5;38HF8  Autolocate min elev: \x1b[36m15.0\xf8"));
     EXPECT_TRUE(shows(s, "\x1b[6;2HF3 Change satellite(s)\r\x1b[6;38HF9  Automatic pointing"));
-    EXPECT_TRUE(shows(s, "\x1b[7;2HF4 Change start date(s): \x1b[36m 1/21/18\x1b[37m\r\x1b[7;38HF10 Delete satellite(s)"));
+    EXPECT_TRUE(
+        shows(s, "\x1b[7;2HF4 Change start date(s): \x1b[36m 1/21/18\x1b[37m\r\x1b[7;38HF10 Delete satellite(s)"));
     EXPECT_TRUE(shows(s, "\x1b[8;2HF5 Change start time(s): \x1b[36m 5:00:00\x1b[37m\r\x1b[8;38H A  Autolocate now"));
-    EXPECT_TRUE(shows(s, "\x1b[9;2HF6 Change duration(s): \x1b[36m 0:30:00 \x1b[37m\r\x1b[9;38H M  Start(s) with the map"));
+    EXPECT_TRUE(
+        shows(s, "\x1b[9;2HF6 Change duration(s): \x1b[36m 0:30:00 \x1b[37m\r\x1b[9;38H M  Start(s) with the map"));
     EXPECT_TRUE(shows(s, "\x1b[10;38HENT Return to Satellite Menu"));
     // The last screen is the information screen again.
     EXPECT_EQ(s.text(2), std::string(29, ' ') + "SATELLITE INFORMATION");
@@ -302,8 +305,8 @@ TEST_F(SatMenu, SlotRange) {
         const char* reply;
         int16_t lo, hi;
         const char* text;
-    } cases[] = {{"7-3", 3, 7, "3-7"}, {"10", 10, 10, "10"}, {"9-10", 9, 10, "9-10"}, {"4", 4, 4, "4"},
-                 {"1-10", 1, 10, "1-10"}, {"11", 2, 5, "2-5"}, {"ENT", 2, 5, "2-5"}};
+    } cases[] = {{"7-3", 3, 7, "3-7"},    {"10", 10, 10, "10"}, {"9-10", 9, 10, "9-10"}, {"4", 4, 4, "4"},
+                 {"1-10", 1, 10, "1-10"}, {"11", 2, 5, "2-5"},  {"ENT", 2, 5, "2-5"}};
     for (const Case& c : cases) {
         SATRANGE.MinIdx = 2;
         SATRANGE.MaxIdx = 5;
@@ -550,8 +553,7 @@ TEST_F(SatMenu, AllFileSearchMenu) {
     LIGHTING = LightingRec{};
 
     // The settings keys; each screen is written over the old one.
-    s = run("F1@F2@1/25/2018@F3@6:30@F4@2:15@F5@800@F6@far@F7@20@F8@TODAY.REP@ENT",
-            [] { ALLSATMENU("Local"); });
+    s = run("F1@F2@1/25/2018@F3@6:30@F4@2:15@F5@800@F6@far@F7@20@F8@TODAY.REP@ENT", [] { ALLSATMENU("Local"); });
     EXPECT_EQ(s.clears, 1);
     EXPECT_TRUE(SATLIST.AllSats);
     EXPECT_NEAR(SATTIMES.SatJD[0], JULIAN(2018, 1, 25) + 13.5 / 24, 1e-9);  // 6:30 zone time
@@ -584,9 +586,9 @@ TEST_F(SatMenu, AllFileSearchMenu) {
 // duration shows whole.
 TEST(PassField, HoldsEveryDirection) {
     const std::vector<std::vector<SkyDirection>> passes = {
-        {{120, 10}, {180, 15}, {240, 10}},           // low, across the south
+        {{120, 10}, {180, 15}, {240, 10}},                      // low, across the south
         {{163, 10}, {120, 60}, {77, 82}, {20, 60}, {350, 10}},  // nearly overhead, horizon to horizon
-        {{200, 30}, {205, 31}},                      // a short stretch
+        {{200, 30}, {205, 31}},                                 // a short stretch
         {{45, 60}},
     };
     for (const auto& p : passes) {
@@ -603,11 +605,11 @@ TEST(PassField, HoldsEveryDirection) {
 
 TEST_F(SatMenu, FieldsThatFit) {
     struct Case {
-        double start;     // slot start, days after 2018-01-10 12:00 UT (the epoch)
-        const char* tail; // the end of the slot's row
+        double start;      // slot start, days after 2018-01-10 12:00 UT (the epoch)
+        const char* tail;  // the end of the slot's row
     } cases[] = {
-        {11.0, " 1/10/18  11.0d"},    {999.9, " 1/10/18 999.9d"},  {1234.4, " 1/10/18  1234d"},
-        {-50.0, " 1/10/18 -50.0d"},   {-500.0, " 1/10/18  -500d"}, {54321.0, " 1/10/18 54321d"},
+        {11.0, " 1/10/18  11.0d"},     {999.9, " 1/10/18 999.9d"},    {1234.4, " 1/10/18  1234d"},
+        {-50.0, " 1/10/18 -50.0d"},    {-500.0, " 1/10/18  -500d"},   {54321.0, " 1/10/18 54321d"},
         {123456.0, " 1/10/18  >1e5d"}, {-20000.0, " 1/10/18 <-1e4d"},
     };
     for (const Case& c : cases) {

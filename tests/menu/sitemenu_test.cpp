@@ -22,14 +22,12 @@
 
 namespace {
 
-using menutest::read_text;
-using menutest::scratch_file;
 using menutest::count;
+using menutest::read_text;
 using menutest::run;
+using menutest::scratch_file;
 using menutest::Screen;
 using menutest::shows;
-
-
 
 
 const std::string kFixture = std::string(VESPRA_SOURCE_DIR) + "/tests/menu/fixtures/SITELIST.CTY";
@@ -67,8 +65,11 @@ TEST_F(SiteMenu, Screen) {
     struct Case {
         float alt;
         const char* text;
-    } alts[] = {{-5.7f, "Alt    -5 m"}, {9999.9f, "Alt +9999 m"}, {12500.0f, "Alt +12.50 km"},
-                {-250000.0f, "Alt  -250.00 km"}, {0.0f, "Alt    +0 m"}};
+    } alts[] = {{-5.7f, "Alt    -5 m"},
+                {9999.9f, "Alt +9999 m"},
+                {12500.0f, "Alt +12.50 km"},
+                {-250000.0f, "Alt  -250.00 km"},
+                {0.0f, "Alt    +0 m"}};
     for (const auto& a : alts) {
         SETTINGS.Alt = a.alt;
         s = run("ENT", [] { SITEMENU(); });
@@ -247,8 +248,8 @@ TEST_F(SiteMenu, CityFileNameAndSiteName) {
     Screen s = run("F1@ENT@F1@nothere.cty@F2@ENT@ENT", [] { SITEMENU(); });
     EXPECT_TRUE(shows(s, "Enter City File name: "));
     const std::string here = (std::filesystem::current_path() / "nothere.cty").string();
-    EXPECT_TRUE(shows(s, "\x1b[31mFile nothere.cty not found in " + here + " or " + platform::data_dir() +
-                             "/nothere.cty."));
+    EXPECT_TRUE(
+        shows(s, "\x1b[31mFile nothere.cty not found in " + here + " or " + platform::data_dir() + "/nothere.cty."));
     EXPECT_TRUE(shows(s, "Enter ground site name: "));
     EXPECT_EQ(SETTINGS.CityFile, cities);
     EXPECT_EQ(SETTINGS.SiteName, "Test Site");
@@ -263,8 +264,8 @@ TEST_F(SiteMenu, CityFileNameAndSiteName) {
     // A bare name not in the current folder is the shipped file, shown with its path.
     s = run("F1@SITELIST.CTY@ENT", [] { SITEMENU(); });
     EXPECT_EQ(SETTINGS.CityFile, "SITELIST.CTY");
-    EXPECT_EQ(s.text(6), "         City File name: " +
-                             platform::shortened_path(platform::data_dir() + "/SITELIST.CTY", 54));
+    EXPECT_EQ(s.text(6),
+              "         City File name: " + platform::shortened_path(platform::data_dir() + "/SITELIST.CTY", 54));
 }
 
 TEST_F(SiteMenu, TimeZoneQuestion) {
@@ -273,7 +274,8 @@ TEST_F(SiteMenu, TimeZoneQuestion) {
     EXPECT_EQ(std::count(s.bytes.begin(), s.bytes.end(), '\a'), 0);
     EXPECT_EQ(count(s.bytes, "Enter timezone hours or zone name [ -8]: "), 5);
     EXPECT_EQ(count(s.bytes, std::string(17, ' ') + "\x1b[31mValue must be from -12 to +14, in quarter hours."), 3);
-    EXPECT_TRUE(shows(s, std::string(17, ' ') + "\x1b[31mNot an offset in hours nor a zone name such as America/Denver."));
+    EXPECT_TRUE(
+        shows(s, std::string(17, ' ') + "\x1b[31mNot an offset in hours nor a zone name such as America/Denver."));
     EXPECT_EQ(s.text(8), "         Local Timezone Hour:  +5");
 
     // Quarter-hour zones, as decimals or hours:minutes, up to +14.
@@ -285,7 +287,8 @@ TEST_F(SiteMenu, TimeZoneQuestion) {
     for (const Case& c : cases) {
         s = run(std::string("F6@") + c.reply + "@ENT", [] { SITEMENU(); });
         EXPECT_EQ(SETTINGS.Zone, c.zone) << c.reply;
-        EXPECT_EQ(s.text(8), std::string("         Local Timezone Hour: ") + (c.shown[2] ? "" : " ") + c.shown) << c.reply;
+        EXPECT_EQ(s.text(8), std::string("         Local Timezone Hour: ") + (c.shown[2] ? "" : " ") + c.shown)
+            << c.reply;
     }
     SETTINGS.Zone = 5;
 

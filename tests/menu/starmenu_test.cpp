@@ -54,8 +54,8 @@ TEST_F(StarMenu, ScreenAndSwitches) {
     EXPECT_EQ(s.text(14), c + "F10 Dimmest labeled star mag:  4.0");
     EXPECT_EQ(s.text(15), c + "ENT Return to Main Menu");
     // The bare name is the shipped catalogue: the menu shows where it was found.
-    EXPECT_EQ(s.text(17), std::string(13, ' ') + "File used: " +
-                              platform::shortened_path(platform::data_dir() + "/MAG6.DAT", 55));
+    EXPECT_EQ(s.text(17),
+              std::string(13, ' ') + "File used: " + platform::shortened_path(platform::data_dir() + "/MAG6.DAT", 55));
 
     // Without proper motion and precession the catalogue epoch stands for both; the screen is written
     // over the old one, the longer words fully covered.
@@ -160,8 +160,9 @@ TEST_F(StarMenu, EpochQuestion) {
         if (label == "catalogue epoch") {
             EXPECT_TRUE(shows(s, "         Enter catalogue epoch - B1950, J2000, or MM/DD/YY[YY]: "));
         } else {
-            EXPECT_TRUE(shows(s, "         Enter " + label + " - B1950, J2000, MM/DD/YY[YY],\r\n"
-                                 "         or return for current date: "));
+            EXPECT_TRUE(shows(s, "         Enter " + label +
+                                     " - B1950, J2000, MM/DD/YY[YY],\r\n"
+                                     "         or return for current date: "));
         }
     }
     Screen s = run("2/30/1999@13/1/1999@ENT", [] {

@@ -52,16 +52,17 @@ TEST(DataFolder, CurrentFolderFirstThenDataFolder) {
         std::string name, path;
         std::vector<std::string> tried;
     } cases[] = {
-        {"MAG6.DAT", "MAG6.DAT", {here + "/MAG6.DAT"}},                            // the current folder wins
+        {"MAG6.DAT", "MAG6.DAT", {here + "/MAG6.DAT"}},  // the current folder wins
         {"sub/own.txt", "sub/own.txt", {here + "/sub/own.txt"}},
         {"STARNAME.TXT", data + "/STARNAME.TXT", {here + "/STARNAME.TXT", data + "/STARNAME.TXT"}},
-        {"examples/orion.cfg", data + "/examples/orion.cfg",
+        {"examples/orion.cfg",
+         data + "/examples/orion.cfg",
          {here + "/examples/orion.cfg", data + "/examples/orion.cfg"}},
         {"./sub/../STARNAME.TXT", data + "/STARNAME.TXT", {here + "/STARNAME.TXT", data + "/STARNAME.TXT"}},
         {"NOSUCH.DAT", "", {here + "/NOSUCH.DAT", data + "/NOSUCH.DAT"}},
-        {"sub", "", {here + "/sub", data + "/sub"}},                                 // a folder is no file
+        {"sub", "", {here + "/sub", data + "/sub"}},  // a folder is no file
         {here + "/MAG6.DAT", here + "/MAG6.DAT", {here + "/MAG6.DAT"}},
-        {absent, "", {absent}},                                                      // absolute: never the data folder
+        {absent, "", {absent}},  // absolute: never the data folder
         {data + "/MAG6.DAT", data + "/MAG6.DAT", {data + "/MAG6.DAT"}},
         {"", "", {}},
     };

@@ -84,7 +84,7 @@ TEST_F(Display, LinesIncludeBothEndPoints) {
 }
 
 TEST_F(Display, LineStepsAreOnePixelAndFollowTheCurrentPoint) {
-    line(100, 100, 140, 110);  // shallow: one pixel per column
+    line(100, 100, 140, 110);                 // shallow: one pixel per column
     SCREENPLOT(page_x(140), page_y(150), 2);  // continues from the end of the first line
     const auto px = lit();
     for (int c = 100; c <= 140; ++c) {

@@ -24,24 +24,69 @@ TEST(DecodeEscape, KnownSequences) {
         int code;
     };
     const Case cases[] = {
-        {"\x1bOP", kF1}, {"\x1bOQ", kF1 + 1}, {"\x1bOR", kF1 + 2}, {"\x1bOS", kF1 + 3},
-        {"\x1b[11~", kF1}, {"\x1b[12~", kF1 + 1}, {"\x1b[13~", kF1 + 2}, {"\x1b[14~", kF1 + 3},
-        {"\x1b[15~", kF5}, {"\x1b[17~", kF5 + 1}, {"\x1b[18~", kF5 + 2}, {"\x1b[19~", kF5 + 3},
-        {"\x1b[20~", kF5 + 4}, {"\x1b[21~", kF10}, {"\x1b[[A", kF1}, {"\x1b[[E", kF5},
-        {"\x1b[A", kUp}, {"\x1b[B", kDown}, {"\x1b[C", kRight}, {"\x1b[D", kLeft},
-        {"\x1bOA", kUp}, {"\x1bOB", kDown}, {"\x1bOC", kRight}, {"\x1bOD", kLeft},
-        {"\x1b[H", kHome}, {"\x1b[1~", kHome}, {"\x1bOH", kHome}, {"\x1b[7~", kHome},
-        {"\x1b[F", kEnd}, {"\x1b[4~", kEnd}, {"\x1bOF", kEnd}, {"\x1b[8~", kEnd},
-        {"\x1b[5~", kPgUp}, {"\x1b[6~", kPgDn}, {"\x1b[E", kCentre}, {"\x1bOE", kCentre},
-        {"\x1b[2~", 1082}, {"\x1b[3~", 1083},
+        {"\x1bOP", kF1},
+        {"\x1bOQ", kF1 + 1},
+        {"\x1bOR", kF1 + 2},
+        {"\x1bOS", kF1 + 3},
+        {"\x1b[11~", kF1},
+        {"\x1b[12~", kF1 + 1},
+        {"\x1b[13~", kF1 + 2},
+        {"\x1b[14~", kF1 + 3},
+        {"\x1b[15~", kF5},
+        {"\x1b[17~", kF5 + 1},
+        {"\x1b[18~", kF5 + 2},
+        {"\x1b[19~", kF5 + 3},
+        {"\x1b[20~", kF5 + 4},
+        {"\x1b[21~", kF10},
+        {"\x1b[[A", kF1},
+        {"\x1b[[E", kF5},
+        {"\x1b[A", kUp},
+        {"\x1b[B", kDown},
+        {"\x1b[C", kRight},
+        {"\x1b[D", kLeft},
+        {"\x1bOA", kUp},
+        {"\x1bOB", kDown},
+        {"\x1bOC", kRight},
+        {"\x1bOD", kLeft},
+        {"\x1b[H", kHome},
+        {"\x1b[1~", kHome},
+        {"\x1bOH", kHome},
+        {"\x1b[7~", kHome},
+        {"\x1b[F", kEnd},
+        {"\x1b[4~", kEnd},
+        {"\x1bOF", kEnd},
+        {"\x1b[8~", kEnd},
+        {"\x1b[5~", kPgUp},
+        {"\x1b[6~", kPgDn},
+        {"\x1b[E", kCentre},
+        {"\x1bOE", kCentre},
+        {"\x1b[2~", 1082},
+        {"\x1b[3~", 1083},
         // Modifier forms count as the plain key.
-        {"\x1b[1;2A", kUp}, {"\x1b[1;5D", kLeft}, {"\x1b[15;2~", kF5}, {"\x1b[1;3P", kF1},
-        {"\x1bO2Q", kF1 + 1}, {"\x1b[5;5~", kPgUp},
+        {"\x1b[1;2A", kUp},
+        {"\x1b[1;5D", kLeft},
+        {"\x1b[15;2~", kF5},
+        {"\x1b[1;3P", kF1},
+        {"\x1bO2Q", kF1 + 1},
+        {"\x1b[5;5~", kPgUp},
         // Application keypad.
-        {"\x1bOM", 13}, {"\x1bOk", '+'}, {"\x1bOm", '-'}, {"\x1bOp", '0'}, {"\x1bOy", '9'},
+        {"\x1bOM", 13},
+        {"\x1bOk", '+'},
+        {"\x1bOm", '-'},
+        {"\x1bOp", '0'},
+        {"\x1bOy", '9'},
         // Not keys.
-        {"\x1b[99~", -1}, {"\x1b[16~", -1}, {"\x1b[2A", -1}, {"\x1b[Z", -1}, {"\x1b[", -1},
-        {"\x1b", -1}, {"", -1}, {"[A", -1}, {"\x1bXA", -1}, {"\x1b[1x~", -1}, {"\x1bO", -1},
+        {"\x1b[99~", -1},
+        {"\x1b[16~", -1},
+        {"\x1b[2A", -1},
+        {"\x1b[Z", -1},
+        {"\x1b[", -1},
+        {"\x1b", -1},
+        {"", -1},
+        {"[A", -1},
+        {"\x1bXA", -1},
+        {"\x1b[1x~", -1},
+        {"\x1bO", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::decode_escape(c.seq), c.code) << &c.seq[1];
 }
@@ -88,8 +133,7 @@ TEST_F(Stdin, TerminalBytesBecomeKeyCodes) {
     close_input();
     int ended = 0;
     platform::set_end_of_input_handler([&] { ++ended; });
-    const std::vector<int> expected = {'a', kUp, kF1, kF5, kRight, 13, 13, 8, 8, 248, 'z', 27, 'x',
-                                       kF1 + 1, 201, 27};
+    const std::vector<int> expected = {'a', kUp, kF1, kF5, kRight, 13, 13, 8, 8, 248, 'z', 27, 'x', kF1 + 1, 201, 27};
     EXPECT_EQ(keys(expected.size()), expected);
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(platform::key_ready());  // at the end KEYREADY just says no

@@ -45,7 +45,7 @@ TEST(ReplacementFile, CompletedFileIsReadBackBeforeTheRename) {
     ASSERT_TRUE(file.commit()) << file.error();
     EXPECT_EQ(text_of(target), "new\n");
     EXPECT_EQ(entries(dir), 1);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     if (chowned) {

@@ -84,11 +84,21 @@ TEST_F(Pty, RawWhileRunningAndRestoredOnEveryExit) {
     };
     const Case cases[] = {
         {"exit", [] { std::exit(0); }, 0},
-        {"terminal_end", [] { platform::terminal_end(); _exit(0); }, 0},
+        {"terminal_end",
+         [] {
+             platform::terminal_end();
+             _exit(0);
+         },
+         0},
         {"SIGINT", [] { std::raise(SIGINT); }, SIGINT},
         {"SIGTERM", [] { std::raise(SIGTERM); }, SIGTERM},
         {"SIGHUP", [] { std::raise(SIGHUP); }, SIGHUP},
-        {"SIGPIPE, then exit", [] { std::raise(SIGPIPE); std::exit(0); }, 0},  // a gone reader ends nothing
+        {"SIGPIPE, then exit",
+         [] {
+             std::raise(SIGPIPE);
+             std::exit(0);
+         },
+         0},  // a gone reader ends nothing
         {"abort", [] { std::abort(); }, SIGABRT},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ TEST(TextScreen, CursorColoursAndErasing) {
     struct Case {
         const char* name;
         std::string bytes, more;  // written in two parts
-        int row, column;           // a cell to look at
+        int row, column;          // a cell to look at
         char code;
         int foreground, background;
     };

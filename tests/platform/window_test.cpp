@@ -199,14 +199,16 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     }
     // Resized to 1600 x 1200, it draws the page again at that size.
     const fs::path found = dump.string() + ".id";
-    vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool search --name '^Vespra' > '" +
-                                          found.string() + "'"});
+    vsptest::run_program(
+        {"sh", "-c", "DISPLAY=" + server.display() + " xdotool search --name '^Vespra' > '" + found.string() + "'"});
     std::string id;
     std::ifstream(found) >> id;
     fs::remove(found);
     ASSERT_FALSE(id.empty());
-    ASSERT_EQ(vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool windowmove " + id +
-                                                   " 0 0 windowsize " + id + " 1600 1200"}), 0);
+    ASSERT_EQ(vsptest::run_program({"sh", "-c",
+                                    "DISPLAY=" + server.display() + " xdotool windowmove " + id + " 0 0 windowsize " +
+                                        id + " 1600 1200"}),
+              0);
     bad = -1;
     for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
         std::this_thread::sleep_for(50ms);
@@ -229,7 +231,9 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     }
     EXPECT_EQ(bad, 0) << "the text screen at 1600 x 1200 is not twice its size in the middle";
     platform::set_text_mode(false);
-    ASSERT_EQ(vsptest::run_program({"sh", "-c", "DISPLAY=" + server.display() + " xdotool windowsize " + id + " 1280 960"}), 0);
+    ASSERT_EQ(vsptest::run_program(
+                  {"sh", "-c", "DISPLAY=" + server.display() + " xdotool windowsize " + id + " 1280 960"}),
+              0);
     bad = -1;
     for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
         std::this_thread::sleep_for(50ms);
@@ -296,8 +300,10 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
     platform::window_pump(0);
     struct Want {
         int code, column, row;
-    } const wanted[] = {{platform::kMouseLeft, 100, 80}, {platform::kMouseDrag, 130, 95},
-                        {platform::kMouseUp, 130, 95}, {platform::kMouseDouble, 130, 95}};
+    } const wanted[] = {{platform::kMouseLeft, 100, 80},
+                        {platform::kMouseDrag, 130, 95},
+                        {platform::kMouseUp, 130, 95},
+                        {platform::kMouseDouble, 130, 95}};
     for (const Want& w : wanted) {
         ASSERT_TRUE(platform::key_ready());
         EXPECT_EQ(platform::key_wait(), w.code);
@@ -368,7 +374,8 @@ TEST(Window, ShowsTheFramebufferAndDeliversItsKeys) {
         std::this_thread::sleep_for(50ms);
         platform::window_pump(0);
         Screenshot shot;
-        if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) == 0 &&
+        if (vsptest::run_program({"xwd", "-root", "-silent", "-display", server.display(), "-out", dump.string()}) ==
+                0 &&
             read_xwd(dump, shot))
             bad = vsptest::mismatches(shot, x, y, scale, want, vsptest::cursor_pixels(platform::text_screen()));
     }

@@ -45,12 +45,23 @@ std::string json_object(const std::vector<std::pair<std::string, std::string>>& 
 }
 
 const std::vector<std::pair<std::string, std::string>> kIssOmm = {
-    {"OBJECT_NAME", "ISS (ZARYA)"},     {"OBJECT_ID", "1998-067A"},       {"EPOCH", "2008-09-20T12:25:40.104192"},
-    {"MEAN_MOTION", "15.72125391"},     {"ECCENTRICITY", "0.0006703"},    {"INCLINATION", "51.6416"},
-    {"RA_OF_ASC_NODE", "247.4627"},     {"ARG_OF_PERICENTER", "130.5360"}, {"MEAN_ANOMALY", "325.0288"},
-    {"EPHEMERIS_TYPE", "0"},            {"CLASSIFICATION_TYPE", "U"},     {"NORAD_CAT_ID", "25544"},
-    {"ELEMENT_SET_NO", "292"},          {"REV_AT_EPOCH", "56353"},        {"BSTAR", "-0.11606e-4"},
-    {"MEAN_MOTION_DOT", "-0.00002182"}, {"MEAN_MOTION_DDOT", "0"},
+    {"OBJECT_NAME", "ISS (ZARYA)"},
+    {"OBJECT_ID", "1998-067A"},
+    {"EPOCH", "2008-09-20T12:25:40.104192"},
+    {"MEAN_MOTION", "15.72125391"},
+    {"ECCENTRICITY", "0.0006703"},
+    {"INCLINATION", "51.6416"},
+    {"RA_OF_ASC_NODE", "247.4627"},
+    {"ARG_OF_PERICENTER", "130.5360"},
+    {"MEAN_ANOMALY", "325.0288"},
+    {"EPHEMERIS_TYPE", "0"},
+    {"CLASSIFICATION_TYPE", "U"},
+    {"NORAD_CAT_ID", "25544"},
+    {"ELEMENT_SET_NO", "292"},
+    {"REV_AT_EPOCH", "56353"},
+    {"BSTAR", "-0.11606e-4"},
+    {"MEAN_MOTION_DOT", "-0.00002182"},
+    {"MEAN_MOTION_DDOT", "0"},
 };
 
 std::vector<std::pair<std::string, std::string>> with(std::vector<std::pair<std::string, std::string>> fields,
@@ -75,7 +86,8 @@ void expect_same_set(const ElementEntry& a, const ElementEntry& b, const std::st
     EXPECT_NEAR(f.EpochDay, g.EpochDay, 1e-11) << what;  // a microsecond is 1.2e-11 days
     const double fv[] = {f.Incl, f.Node, f.Ecc, f.ArgPerigee, f.MeanAnomaly, f.MeanMotion, f.NDot2, f.NDDot6, f.BStar};
     const double gv[] = {g.Incl, g.Node, g.Ecc, g.ArgPerigee, g.MeanAnomaly, g.MeanMotion, g.NDot2, g.NDDot6, g.BStar};
-    for (int k = 0; k < 9; ++k) EXPECT_NEAR(fv[k], gv[k], 1e-15 * std::max(1.0, std::fabs(gv[k]))) << what << " field " << k;
+    for (int k = 0; k < 9; ++k)
+        EXPECT_NEAR(fv[k], gv[k], 1e-15 * std::max(1.0, std::fabs(gv[k]))) << what << " field " << k;
 }
 
 }  // namespace
@@ -86,14 +98,27 @@ TEST(Catalogue, DigitsAndAlpha5) {
         bool ok;
         int32_t number;
     } cases[] = {
-        {"25544", true, 25544},   {"    5", true, 5},           {"00005", true, 5},
-        {"A0000", true, 100000},  {"A0001", true, 100001},      {"a0001", true, 100001},
-        {"H9999", true, 179999},  {"J0000", true, 180000},      {"N9999", true, 229999},
-        {"P0000", true, 230000},  {"Z9999", true, 339999},      {"800123", true, 800123},
+        {"25544", true, 25544},
+        {"    5", true, 5},
+        {"00005", true, 5},
+        {"A0000", true, 100000},
+        {"A0001", true, 100001},
+        {"a0001", true, 100001},
+        {"H9999", true, 179999},
+        {"J0000", true, 180000},
+        {"N9999", true, 229999},
+        {"P0000", true, 230000},
+        {"Z9999", true, 339999},
+        {"800123", true, 800123},
         {"999999999", true, 999999999},
-        {"I0001", false, 0},      {"O0001", false, 0},          {"A001", false, 0},
-        {"A00001", false, 0},     {"1000000000", false, 0},     {"-5", false, 0},
-        {"12a4", false, 0},       {"", false, 0},
+        {"I0001", false, 0},
+        {"O0001", false, 0},
+        {"A001", false, 0},
+        {"A00001", false, 0},
+        {"1000000000", false, 0},
+        {"-5", false, 0},
+        {"12a4", false, 0},
+        {"", false, 0},
     };
     for (const auto& c : cases) {
         int32_t n = -1;
@@ -108,7 +133,7 @@ TEST(Catalogue, DigitsAndAlpha5) {
     const struct {
         int32_t number;
         const char* text;
-    } shown[] = {{0, "    0"}, {123, "  123"}, {99999, "99999"}, {100000, "A0000"}, {100001, "A0001"},
+    } shown[] = {{0, "    0"},      {123, "  123"},    {99999, "99999"},   {100000, "A0000"},       {100001, "A0001"},
                  {180000, "J0000"}, {339999, "Z9999"}, {340000, "340000"}, {999999999, "999999999"}};
     for (const auto& c : shown) EXPECT_EQ(catalogue_text(c.number), c.text) << c.number;
 }
@@ -214,9 +239,11 @@ TEST(ElementReader, BadAndMissingOmmFields) {
     };
     for (const auto& c : cases) {
         // The faulty object between two good ones, in JSON and in CSV.
-        const std::string json = "[" + json_object(kIssOmm) + "," + json_object(c.fields) + "," + json_object(kIssOmm) + "]";
+        const std::string json = "[" + json_object(kIssOmm) + "," + json_object(c.fields) + "," + json_object(kIssOmm) +
+                                 "]";
         std::string header, row;
-        for (const auto& [k, v] : c.fields) header += (header.empty() ? "" : ",") + k, row += (row.empty() ? "" : ",") + v;
+        for (const auto& [k, v] : c.fields)
+            header += (header.empty() ? "" : ",") + k, row += (row.empty() ? "" : ",") + v;
         for (const std::string& text : {json, header + "\n" + row + "\n"}) {
             const ElementDocument doc = read_element_text(text);
             ASSERT_EQ(doc.Error, "") << text;
@@ -234,21 +261,24 @@ TEST(ElementReader, BadAndMissingOmmFields) {
     EXPECT_EQ(element_error_text(doc.Sets[0], "sets.json"),
               "Error: missing BSTAR in object 1 of sets.json (set \"ISS (ZARYA)\" 25544) - set skipped.");
     // The 3-line form names its field too.
-    const auto tle = read_three_line("ISS\n" + IssL1 + "\n" + IssL2.substr(0, 26) + " 0006x03" + IssL2.substr(34) + "\n");
-    EXPECT_EQ(element_error_text(tle[0], "f.txt"), "Error: unreadable eccentricity in line 3 of f.txt (set \"ISS\") - set skipped.");
+    const auto tle = read_three_line(
+        "ISS\n" + IssL1 + "\n" + IssL2.substr(0, 26) + " 0006x03" + IssL2.substr(34) + "\n");
+    EXPECT_EQ(element_error_text(tle[0], "f.txt"),
+              "Error: unreadable eccentricity in line 3 of f.txt (set \"ISS\") - set skipped.");
 }
 
 // Catalogue numbers beyond the Alpha-5 range, only in OMM, in every encoding.
 TEST(ElementReader, NumbersBeyondAlpha5) {
     const auto object = with(kIssOmm, "NORAD_CAT_ID", "800123");
-    const std::string xml = "<ndm><omm><body><segment><metadata><OBJECT_NAME>BIG</OBJECT_NAME></metadata><data>"
-                            "<meanElements><EPOCH>2008-264T12:25:40.104192Z</EPOCH><MEAN_MOTION>15.72125391</MEAN_MOTION>"
-                            "<ECCENTRICITY>.0006703</ECCENTRICITY><INCLINATION>51.6416</INCLINATION>"
-                            "<RA_OF_ASC_NODE>247.4627</RA_OF_ASC_NODE><ARG_OF_PERICENTER>130.5360</ARG_OF_PERICENTER>"
-                            "<MEAN_ANOMALY>325.0288</MEAN_ANOMALY></meanElements><tleParameters>"
-                            "<NORAD_CAT_ID>800123</NORAD_CAT_ID><BSTAR>-1.1606E-05</BSTAR>"
-                            "<MEAN_MOTION_DOT>-2.182e-5</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT>"
-                            "</tleParameters></data></segment></body></omm></ndm>";
+    const std::string xml =
+        "<ndm><omm><body><segment><metadata><OBJECT_NAME>BIG</OBJECT_NAME></metadata><data>"
+        "<meanElements><EPOCH>2008-264T12:25:40.104192Z</EPOCH><MEAN_MOTION>15.72125391</MEAN_MOTION>"
+        "<ECCENTRICITY>.0006703</ECCENTRICITY><INCLINATION>51.6416</INCLINATION>"
+        "<RA_OF_ASC_NODE>247.4627</RA_OF_ASC_NODE><ARG_OF_PERICENTER>130.5360</ARG_OF_PERICENTER>"
+        "<MEAN_ANOMALY>325.0288</MEAN_ANOMALY></meanElements><tleParameters>"
+        "<NORAD_CAT_ID>800123</NORAD_CAT_ID><BSTAR>-1.1606E-05</BSTAR>"
+        "<MEAN_MOTION_DOT>-2.182e-5</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT>"
+        "</tleParameters></data></segment></body></omm></ndm>";
     const ElementDocument fromJson = read_element_text("[" + json_object(object) + "]");
     const ElementDocument fromXml = read_element_text(xml);
     for (const ElementDocument* d : {&fromJson, &fromXml}) {
@@ -274,7 +304,7 @@ TEST(ElementReader, DocumentErrors) {
         {std::string(100, '[') + std::string(100, ']'), "JSON nested deeper than 32 levels", 0},
         {"\"just a string\"", "", 0},  // not JSON's first character: read as 3-line text, no sets
         {"OBJECT_NAME,NORAD_CAT_ID\n\"unclosed,1\n", "unclosed quote in line 2", 0},
-        {"[1, 2]", "", 2},  // array items that are not objects are refused one by one
+        {"[1, 2]", "", 2},                                  // array items that are not objects are refused one by one
         {"[null, [1, {\"a\": [2]}], \"s\", true]", "", 4},  // an array item skipped whole
     };
     for (const auto& c : cases) {
@@ -289,8 +319,8 @@ TEST(ElementReader, DocumentErrors) {
 // of millions of empty columns is read past in memory of the header's size, and is blank.
 TEST(ElementReader, StructuresAndEndlessRows) {
     const std::string iss = json_object(kIssOmm);
-    const ElementDocument doc =
-        read_element_text("[" + iss.substr(0, iss.size() - 1) + ", \"EXTRA\": {\"A\": [1, {\"B\": 2}]}}, " + iss + "]");
+    const ElementDocument doc = read_element_text(
+        "[" + iss.substr(0, iss.size() - 1) + ", \"EXTRA\": {\"A\": [1, {\"B\": 2}]}}, " + iss + "]");
     ASSERT_EQ(doc.Error, "");
     ASSERT_EQ(doc.Sets.size(), 2u);
     for (const ElementEntry& e : doc.Sets) EXPECT_EQ(e.Error, "") << e.Error;
@@ -309,9 +339,9 @@ TEST(ElementAge, FourteenDaysOrThreeWhenDecaying) {
         double days, ndot2;
         bool decaying, stale;
     } cases[] = {
-        {0.0, 1e-5, false, false},   {14.0, 1e-5, false, false}, {14.01, 1e-5, false, true},
-        {-14.01, 1e-5, false, true}, {-3.0, 0.0, false, false},  {3.0, 1e-4, false, false},
-        {3.01, 1.0001e-4, true, true}, {2.99, 5e-3, true, false}, {-3.5, 2e-4, true, true},
+        {0.0, 1e-5, false, false},     {14.0, 1e-5, false, false}, {14.01, 1e-5, false, true},
+        {-14.01, 1e-5, false, true},   {-3.0, 0.0, false, false},  {3.0, 1e-4, false, false},
+        {3.01, 1.0001e-4, true, true}, {2.99, 5e-3, true, false},  {-3.5, 2e-4, true, true},
     };
     for (const auto& c : cases) {
         const ElementAge a = element_age(epoch, c.ndot2, epoch + c.days);

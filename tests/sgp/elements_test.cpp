@@ -22,12 +22,12 @@ TEST(Elements, Line1Recognition) {
         bool expected;
     } cases[] = {
         {IssL1, true},
-        {IssL1 + "           ", true},                 // blanks in columns 70-80
-        {IssL1 + "          X", false},                // anything in columns 70-80
+        {IssL1 + "           ", true},   // blanks in columns 70-80
+        {IssL1 + "          X", false},  // anything in columns 70-80
         {IssL1 + " 0.0  1440.0", false},
-        {IssL1.substr(0, 68), false},                  // column 69 blank
-        {IssL1.substr(0, 68) + "/", false},            // column 69 below "0"
-        {"1X" + IssL1.substr(2), false},               // column 2 not blank
+        {IssL1.substr(0, 68), false},        // column 69 blank
+        {IssL1.substr(0, 68) + "/", false},  // column 69 below "0"
+        {"1X" + IssL1.substr(2), false},     // column 2 not blank
         {IssL2, false},
         {"", false},
         {IssL1 + std::string(20, ' ') + "beyond col 80", true},  // only 80 columns count
@@ -42,11 +42,11 @@ TEST(Elements, NumericFields) {
         bool ok;
         double value;
     } cases[] = {
-        {"  123  ", 0, true, 123.0},      {"      ", 0, true, 0.0},      {"", 5, true, 0.0},
-        {"-11606", 5, true, -0.11606},    {" 66816", 5, true, 0.66816},  {"0086731", 7, true, 0.0086731},
-        {".5", 5, true, 0.5},             {"1.5", 7, true, 1.5},          {"+25", 0, true, 25.0},
-        {"1.0E-3", 0, true, 1.0e-3},      {"12a4", 0, false, 0.0},        {"-", 0, false, 0.0},
-        {"1 2", 0, false, 0.0},           {"ABC", 5, false, 0.0},         {".", 0, false, 0.0},
+        {"  123  ", 0, true, 123.0},   {"      ", 0, true, 0.0},     {"", 5, true, 0.0},
+        {"-11606", 5, true, -0.11606}, {" 66816", 5, true, 0.66816}, {"0086731", 7, true, 0.0086731},
+        {".5", 5, true, 0.5},          {"1.5", 7, true, 1.5},        {"+25", 0, true, 25.0},
+        {"1.0E-3", 0, true, 1.0e-3},   {"12a4", 0, false, 0.0},      {"-", 0, false, 0.0},
+        {"1 2", 0, false, 0.0},        {"ABC", 5, false, 0.0},       {".", 0, false, 0.0},
     };
     for (const auto& c : cases) {
         double v = -99.0;
@@ -59,8 +59,8 @@ TEST(Elements, NumericFields) {
         const char* field;
         bool ok;
         int32_t value;
-    } ints[] = {{" 25544", true, 25544}, {"-4", true, -4}, {"  ", true, 0}, {"4.", false, 0},
-                {"x1", false, 0},        {"99999999999", false, 0}};
+    } ints[] = {{" 25544", true, 25544}, {"-4", true, -4}, {"  ", true, 0},
+                {"4.", false, 0},        {"x1", false, 0}, {"99999999999", false, 0}};
     for (const auto& c : ints) {
         int32_t v = -99;
         EXPECT_EQ(read_int_field(c.field, v), c.ok) << "[" << c.field << "]";
@@ -72,8 +72,9 @@ TEST(Elements, NumericFields) {
 
 // Two-digit years: element sets begin in 1957, so 57..99 are the 1900s and 00..56 the 2000s.
 TEST(Elements, EpochYearCentury) {
-    const struct { int16_t yy, year; } cases[] = {{0, 2000}, {5, 2005}, {26, 2026}, {56, 2056},
-                                                  {57, 1957}, {80, 1980}, {99, 1999}};
+    const struct {
+        int16_t yy, year;
+    } cases[] = {{0, 2000}, {5, 2005}, {26, 2026}, {56, 2056}, {57, 1957}, {80, 1980}, {99, 1999}};
     for (const auto& c : cases) EXPECT_EQ(epoch_year(c.yy), c.year) << c.yy;
 }
 
@@ -152,8 +153,8 @@ TEST(Elements, SelectElemsDerivedFigures) {
     EXPECT_NEAR(SATMODEL.PerigeeRadius, a * (1.0 - 0.0006703), 0.05);
     EXPECT_NEAR(SATMODEL.State.PerigeeHeight, SATMODEL.PerigeeRadius - 6378.135, 1e-9);
     EXPECT_NEAR(SATMODEL.State.ApogeeHeight, a * (1.0 + 0.0006703) - 6378.135, 0.05);
-    const double rate = 6.283185307179586 * (std::cos(s.Incl) / 86164.09054 + (1.0006703 / 0.9993297) /
-                                                                             (SATMODEL.State.Period * 60.0));
+    const double rate = 6.283185307179586 *
+                        (std::cos(s.Incl) / 86164.09054 + (1.0006703 / 0.9993297) / (SATMODEL.State.Period * 60.0));
     EXPECT_NEAR(SATMODEL.MaxRate, rate, 1e-12);
 
     // HANDE: a set without a coefficient line gets its coefficients from PSUHAN; a type-3 set from
@@ -184,7 +185,7 @@ TEST(Elements, DayToDate) {
     } cases[] = {
         {1993, 1.0, "1/1 0:00:00"},
         {1993, 32.5, "2/1 12:00:00"},
-        {1993, 31.9999999, "1/32 0:00:00"},   // rounds to hour 24: next day, same month
+        {1993, 31.9999999, "1/32 0:00:00"},  // rounds to hour 24: next day, same month
         {1993, 60.5, "3/1 12:00:00"},
         {1992, 60.5, "2/29 12:00:00"},
         {1993, 365.75, "12/31 18:00:00"},

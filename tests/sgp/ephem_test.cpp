@@ -60,12 +60,13 @@ TEST_F(Ephem, ReloadFindsByNumberAndByName) {
         const char* message;      // part of the console output, or "" for none
     } cases[] = {
         {"25544", "", SlotStatus::Loaded, "ISS (ZARYA)", "25544", ""},
-        {"", "iss", SlotStatus::Loaded, "ISS (ZARYA)", "25544", ""},  // fragment, upper-cased, first match
+        {"", "iss", SlotStatus::Loaded, "ISS (ZARYA)", "25544", ""},       // fragment, upper-cased, first match
         {"", " ISS", SlotStatus::Loaded, "TEST ISS MODULE", "44444", ""},  // a leading blank must match too
-        {"", "deb", SlotStatus::Loaded, "ISS DEB", "33333", ""},  // found past a damaged set
-        {"22222", "", SlotStatus::Loaded, "HANDE TYPE 3", "22222", ""},  // type 3: coefficient line read
-        {"33333", "", SlotStatus::Loaded, "ISS DEB", "33333", ""},  // found past the type-3 set
-        {"", "1998-067A", SlotStatus::NotFound, "1998-067A", "", "Satellite \"1998-067A\" not found in fixtures/elements.txt."},
+        {"", "deb", SlotStatus::Loaded, "ISS DEB", "33333", ""},           // found past a damaged set
+        {"22222", "", SlotStatus::Loaded, "HANDE TYPE 3", "22222", ""},    // type 3: coefficient line read
+        {"33333", "", SlotStatus::Loaded, "ISS DEB", "33333", ""},         // found past the type-3 set
+        {"", "1998-067A", SlotStatus::NotFound, "1998-067A", "",
+         "Satellite \"1998-067A\" not found in fixtures/elements.txt."},
         {"99999", "X", SlotStatus::NotFound, "X", "99999", "Object #99999 not found in fixtures/elements.txt."},
     };
     for (const auto& c : cases) {
@@ -112,7 +113,10 @@ TEST_F(Ephem, FailedReloadKeepsTheOldSet) {
 TEST_F(Ephem, DamagedSetIsReportedOnceAndSkipped) {
     ASSERT_FALSE(reload(1, "33333", ""));
     EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
-    EXPECT_EQ(count("Error: unreadable epoch day in line 10 of fixtures/elements.txt (set \"DAMAGED SET\") - set skipped."), 1) << out_;
+    EXPECT_EQ(
+        count("Error: unreadable epoch day in line 10 of fixtures/elements.txt (set \"DAMAGED SET\") - set skipped."),
+        1)
+        << out_;
     // Its own number is never matched.
     SetUp();
     ASSERT_FALSE(reload(1, "11111", ""));
@@ -247,8 +251,11 @@ TEST_F(Ephem, ChecksumWarningForTheLoadedSet) {
     EXPECT_EQ(count("Warning"), 0);
     ASSERT_FALSE(reload(1, "44444", ""));
     EXPECT_EQ(SATLIST.SatStatus[1], SlotStatus::Loaded);
-    EXPECT_EQ(count(std::string(ANSICODES.Yellow.view()) + "         Warning: wrong checksum in line 17 of "
-                    "fixtures/elements.txt (set \"TEST ISS MODULE\" 44444) - set used."), 1) << out_;
+    EXPECT_EQ(count(std::string(ANSICODES.Yellow.view()) +
+                    "         Warning: wrong checksum in line 17 of "
+                    "fixtures/elements.txt (set \"TEST ISS MODULE\" 44444) - set used."),
+              1)
+        << out_;
     EXPECT_EQ(count("Warning: wrong checksum in line 18 of"), 1);
     // Sets passed over on the way are not checked.
     EXPECT_EQ(count("22222"), 0);

@@ -45,8 +45,9 @@ std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 // Each lane of the paired sine and cosine is the scalar routine's result to the bit, within its range,
 // past it (where the library takes over for that lane) and for NaN.
 TEST(FastTrig, PairLanesAreTheScalarRoutine) {
-    const double xs[] = {0.0, -0.0, 1e-300, 0.785398163397, -2.356194490192, 3.14159265358979, 100.25, -4321.5,
-                         99999.9, 1e5, -3.0e7, NAN};
+    const double xs[] = {
+        0.0, -0.0,   1e-300, 0.785398163397, -2.356194490192, 3.14159265358979, 100.25, -4321.5, 99999.9,
+        1e5, -3.0e7, NAN};
     for (double a : xs) {
         for (double b : xs) {
             sgp_detail::Pair s, c;

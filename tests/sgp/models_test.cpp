@@ -69,11 +69,10 @@ TEST(Models, SgpAndHandeStayCloseToSgp4OverOneDay) {
         double dsgp = 0.0, dhande = 0.0;
         for (std::size_t i = 0; i < ref.size(); ++i) {
             dsgp = std::fmax(dsgp, std::hypot(sgp[i].x - ref[i].x, sgp[i].y - ref[i].y, sgp[i].z - ref[i].z));
-            dhande = std::fmax(dhande,
-                               std::hypot(hande[i].x - ref[i].x, hande[i].y - ref[i].y, hande[i].z - ref[i].z));
+            dhande = std::fmax(dhande, std::hypot(hande[i].x - ref[i].x, hande[i].y - ref[i].y, hande[i].z - ref[i].z));
         }
-        std::printf("%-11s largest difference from SGP4 over one day: SGP %7.2f km, HANDE %7.2f km\n", c.name,
-                    dsgp, dhande);
+        std::printf("%-11s largest difference from SGP4 over one day: SGP %7.2f km, HANDE %7.2f km\n", c.name, dsgp,
+                    dhande);
         EXPECT_LT(dsgp, 100.0) << c.name;
         EXPECT_LT(dhande, 100.0) << c.name;
         // At the epoch the models differ only by their periodic terms.
@@ -88,8 +87,8 @@ TEST(Models, InvalidElementsAreRefused) {
         const char* what;
         double ecc, nrev;
     };
-    const Case cases[] = {{"e0 = 1", 1.0, 15.0}, {"e0 < 0", -0.01, 15.0}, {"n0 = 0", 0.001, 0.0},
-                          {"n0 < 0", 0.001, -1.0}};
+    const Case cases[] =
+        {{"e0 = 1", 1.0, 15.0}, {"e0 < 0", -0.01, 15.0}, {"n0 = 0", 0.001, 0.0}, {"n0 < 0", 0.001, -1.0}};
     const struct {
         const char* name;
         Model run;

@@ -25,8 +25,9 @@ std::string xml(const std::string& bstar) {
            "<EPOCH>2024-01-05T12:00:00</EPOCH><MEAN_MOTION>15.5</MEAN_MOTION><ECCENTRICITY>0.0005</ECCENTRICITY>"
            "<INCLINATION>51.64</INCLINATION><RA_OF_ASC_NODE>10</RA_OF_ASC_NODE><ARG_OF_PERICENTER>20</ARG_OF_PERICENTER>"
            "<MEAN_ANOMALY>30</MEAN_ANOMALY></meanElements><tleParameters><NORAD_CAT_ID>25544</NORAD_CAT_ID>" +
-           bstar + "<MEAN_MOTION_DOT>0.0001</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT>"
-                   "</tleParameters></data></segment></body></omm></ndm>";
+           bstar +
+           "<MEAN_MOTION_DOT>0.0001</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT>"
+           "</tleParameters></data></segment></body></omm></ndm>";
 }
 
 TEST(OmmBstar, BlankReadsAsZeroAndMissingIsRefused) {

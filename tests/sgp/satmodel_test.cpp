@@ -83,10 +83,11 @@ TEST(SatModel, TwoObjectsPropagateIndependentlyOnTwoThreads) {
 TEST(SatModel, ResonantStateDoesNotDependOnEarlierTimes) {
     SGPINIT();
     TRACKTIME.Model = "SGP4";
-    for (const ElementSet& set : {decode("1 21897U 92011A   06176.02341244 -.00001273  00000-0 -13525-3 0  3044",
-                                         "2 21897  62.1749 198.0096 7421690 253.0462  20.1561  2.01269994104880"),
-                                  decode("1 24208U 96044A   06177.04061740 -.00000094  00000-0  10000-3 0  1600",
-                                         "2 24208   3.8536  80.0121 0026640 311.0977  48.3000  1.00778054 36119")}) {
+    for (const ElementSet& set :
+         {decode("1 21897U 92011A   06176.02341244 -.00001273  00000-0 -13525-3 0  3044",
+                 "2 21897  62.1749 198.0096 7421690 253.0462  20.1561  2.01269994104880"),
+          decode("1 24208U 96044A   06177.04061740 -.00000094  00000-0  10000-3 0  1600",
+                 "2 24208   3.8536  80.0121 0026640 311.0977  48.3000  1.00778054 36119")}) {
         SatModel moving;
         select_set(moving, set);
         int16_t iflag = 1, ierr = 0;

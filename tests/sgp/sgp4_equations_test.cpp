@@ -28,7 +28,8 @@ TEST(Sgp4Equations, EdgeSetsAgreeWithPythonSgp4) {
     int cases = 0, compared = 0, errors = 0;
     double caseWorst = 0.0;
     auto report = [&] {
-        if (!what.empty()) std::printf("%-24s largest difference from python-sgp4: %.3f mm\n", what.c_str(), caseWorst * 1e6);
+        if (!what.empty())
+            std::printf("%-24s largest difference from python-sgp4: %.3f mm\n", what.c_str(), caseWorst * 1e6);
     };
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -95,9 +95,8 @@ Comparison compare_table(std::ifstream& in) {
     const char* kind[2] = {"near-earth", "deep-space"};
     for (int d = 0; d < 2; ++d) {
         if (out.worst[d].sets == 0) continue;
-        std::printf("%s: %d sets, %d states: largest difference %.3f mm (%s), %.4f mm/s\n", kind[d],
-                    out.worst[d].sets, out.worst[d].points, out.worst[d].pos * 1e6, out.worst[d].at.c_str(),
-                    out.worst[d].vel * 1e6);
+        std::printf("%s: %d sets, %d states: largest difference %.3f mm (%s), %.4f mm/s\n", kind[d], out.worst[d].sets,
+                    out.worst[d].points, out.worst[d].pos * 1e6, out.worst[d].at.c_str(), out.worst[d].vel * 1e6);
     }
     return out;
 }

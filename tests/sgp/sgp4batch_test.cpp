@@ -75,9 +75,11 @@ void compare(const std::vector<ElementSet>& sets, const std::vector<double>& tim
             const double radius = std::hypot(r.X, r.Y, r.Z);
             if (radius > 20.0) continue;
             const double dp = Xkmper * std::hypot(r.X - v.x, r.Y - v.y, r.Z - v.z);
-            EXPECT_LT(dp, tol_km * std::max(1.0, radius)) << "set " << (&s - sets.data()) << " at " << times[i] << " min, x " << r.X;
+            EXPECT_LT(dp, tol_km * std::max(1.0, radius))
+                << "set " << (&s - sets.data()) << " at " << times[i] << " min, x " << r.X;
             c.pos_km = std::max(c.pos_km, dp);
-            c.vel_kms = std::max(c.vel_kms, Xkmper / 60.0 * std::hypot(r.XDot - v.xdot, r.YDot - v.ydot, r.ZDot - v.zdot));
+            c.vel_kms = std::max(c.vel_kms,
+                                 Xkmper / 60.0 * std::hypot(r.XDot - v.xdot, r.YDot - v.ydot, r.ZDot - v.zdot));
         }
         // The model's own state ends where the scalar calls leave it.
         if (std::fabs(scalar.State.X) < 20.0) {

@@ -35,8 +35,8 @@ struct Km {
 };
 inline Km state_km(const SatModel& m = SATMODEL) {
     const SatStateRec& s = m.State;
-    return {s.X * Xkmper, s.Y * Xkmper, s.Z * Xkmper, s.XDot * Xkmper / 60.0, s.YDot * Xkmper / 60.0,
-            s.ZDot * Xkmper / 60.0};
+    return {s.X * Xkmper,           s.Y * Xkmper,           s.Z * Xkmper,
+            s.XDot * Xkmper / 60.0, s.YDot * Xkmper / 60.0, s.ZDot * Xkmper / 60.0};
 }
 
 }  // namespace sgptest

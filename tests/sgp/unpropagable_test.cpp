@@ -42,15 +42,15 @@ TEST(Unpropagable, EverySetEndsWithItsErrorUnderEveryModel) {
         int16_t code;  // first error within the day
         double from;   // minutes before which every propagation succeeds
     } cases[] = {
-        {"SL-6 R/B(2) DECAYING", "SGP4", 4, 400.0},     // mean eccentricity below -0.001
-        {"SL-6 R/B(2) DECAYING", "SGP", 4, 400.0},      // radius below one earth radius
+        {"SL-6 R/B(2) DECAYING", "SGP4", 4, 400.0},  // mean eccentricity below -0.001
+        {"SL-6 R/B(2) DECAYING", "SGP", 4, 400.0},   // radius below one earth radius
         {"SL-6 R/B(2) DECAYING", "HANDE", 4, 300.0},
         {"MINOTAUR R/B SUBORBITAL", "SGP4", 4, 45.0},  // radius, within its first revolution
         {"MINOTAUR R/B SUBORBITAL", "SGP", 4, 45.0},
         {"MINOTAUR R/B SUBORBITAL", "HANDE", 4, 45.0},
-        {"E 0.9999999", "SGP4", 5, 0.0},                // no finite state
+        {"E 0.9999999", "SGP4", 5, 0.0},  // no finite state
         {"E 0.9999999", "SGP", 5, 0.0},
-        {"E 0.9999999", "HANDE", 1, 0.0},               // refused at initialisation
+        {"E 0.9999999", "HANDE", 1, 0.0},  // refused at initialisation
         {"BLANK MEAN MOTION", "SGP4", 1, 0.0},
         {"BLANK MEAN MOTION", "SGP", 1, 0.0},
         {"BLANK MEAN MOTION", "HANDE", 1, 0.0},

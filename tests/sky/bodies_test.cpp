@@ -48,7 +48,11 @@ std::string draw_about_moon(const std::string& name, double jd, double width = 2
 
 TEST(Bodies, MoonDiscAndPhaseBoundaryBySeparationFromTheSun) {
     MAPFLAGS.TrueSize = false;
-    struct Case { const char* what; double jd; bool boundary; };
+    struct Case {
+        const char* what;
+        double jd;
+        bool boundary;
+    };
     for (Case c : {Case{"solar eclipse 2024-04-08, 0.1 deg from the Sun", 2460409.2625, false},
                    Case{"lunar eclipse 2022-11-08, 179.7 deg", 2459891.9583, false},
                    Case{"first quarter 2024-01-18", 2460327.6618, true}}) {
@@ -91,9 +95,21 @@ TEST(Bodies, HiddenPlanets) {
     BodyDataRec& b = body_data();
     b = BodyDataRec{};
     MAPATTRIB.Projection = ProjectionKind::Rectangular;
-    POINTBUF.PtLon[1] = 10.0; POINTBUF.PtLat[1] = 10.0; b.BodySize[1] = 0.267f; b.BodyDist[1] = 1.0;
-    POINTBUF.PtLon[2] = 5.0;  POINTBUF.PtLat[2] = 20.0; b.BodySize[2] = 0.26f;  b.BodyDist[2] = 0.0026;
-    struct Case { const char* what; double ra, dec; float size; double dist; bool hidden; };
+    POINTBUF.PtLon[1] = 10.0;
+    POINTBUF.PtLat[1] = 10.0;
+    b.BodySize[1] = 0.267f;
+    b.BodyDist[1] = 1.0;
+    POINTBUF.PtLon[2] = 5.0;
+    POINTBUF.PtLat[2] = 20.0;
+    b.BodySize[2] = 0.26f;
+    b.BodyDist[2] = 0.0026;
+    struct Case {
+        const char* what;
+        double ra, dec;
+        float size;
+        double dist;
+        bool hidden;
+    };
     for (Case c : {Case{"inside the Moon", 5.003, 20.05, 0.002f, 4.5, true},
                    Case{"on the Moon's limb", 5.0, 20.259, 0.002f, 4.5, false},
                    Case{"beside the Moon", 5.02, 20.0, 0.002f, 4.5, false},
@@ -108,8 +124,12 @@ TEST(Bodies, HiddenPlanets) {
     }
     // Horizon maps hold azimuths in degrees.
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
-    POINTBUF.PtLon[2] = 90.0; POINTBUF.PtLat[2] = 10.0;
-    POINTBUF.PtLon[4] = 90.1; POINTBUF.PtLat[4] = 10.0; b.BodySize[4] = 0.002f; b.BodyDist[4] = 4.5;
+    POINTBUF.PtLon[2] = 90.0;
+    POINTBUF.PtLat[2] = 10.0;
+    POINTBUF.PtLon[4] = 90.1;
+    POINTBUF.PtLat[4] = 10.0;
+    b.BodySize[4] = 0.002f;
+    b.BodyDist[4] = 4.5;
     EXPECT_TRUE(planet_hidden(4));
     POINTBUF.PtLon[4] = 91.0;
     EXPECT_FALSE(planet_hidden(4));
@@ -129,7 +149,8 @@ TEST(Bodies, JupiterBehindTheMoonIsNotDrawn) {
     EXPECT_NE(plot.find("LBJupiter"), std::string::npos) << plot;
     // TrueSize off: the planet's circle is that of a star of its magnitude (at least 40 plot units), its
     // label 80 units under the disc.
-    const int r = std::max(40, static_cast<int>(plot_star_radius(static_cast<float>(body_data().Mag[6]), VIEWSCALE.SymbolScale)));
+    const int r = std::max(40, static_cast<int>(
+                                   plot_star_radius(static_cast<float>(body_data().Mag[6]), VIEWSCALE.SymbolScale)));
     EXPECT_GT(r, 40);
     char disc[64];
     std::snprintf(disc, sizeof disc, "PA%04d,%04d;CI%04d;", POINTBUF.PtX[6], POINTBUF.PtY[6], r);
@@ -173,9 +194,13 @@ bool horizon_map_at_the_moon(double moonElev, double viewElev, double sfov) {
     if (std::fabs(el - moonElev) >= 0.05) return false;
     rectangular_map(0, 0, 1);
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
-    ALTAZVIEW.Azim = az; ALTAZVIEW.Elev = viewElev; ALTAZVIEW.SFOV = sfov;
-    VIEWSCALE.SinAzim = std::sin(az * M_PI / 180); VIEWSCALE.CosAzim = std::cos(az * M_PI / 180);
-    VIEWSCALE.SinElev = std::sin(viewElev * M_PI / 180); VIEWSCALE.CosElev = std::cos(viewElev * M_PI / 180);
+    ALTAZVIEW.Azim = az;
+    ALTAZVIEW.Elev = viewElev;
+    ALTAZVIEW.SFOV = sfov;
+    VIEWSCALE.SinAzim = std::sin(az * M_PI / 180);
+    VIEWSCALE.CosAzim = std::cos(az * M_PI / 180);
+    VIEWSCALE.SinElev = std::sin(viewElev * M_PI / 180);
+    VIEWSCALE.CosElev = std::cos(viewElev * M_PI / 180);
     VIEWSCALE.CenterLon = az;
     VIEWSCALE.CenterLat = viewElev;
     VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(sfov / 4 * M_PI / 180.0) / 2.0;
@@ -199,7 +224,9 @@ TEST(Bodies, MoonNearTheHorizonIsAnOval) {
     const size_t pd = plot.find("PD");
     ASSERT_NE(pd, std::string::npos) << plot;
     EXPECT_EQ(plot.find("CI" + std::string(4 - std::to_string(SUNMOONDISC.DiscR[2]).size(), '0') +
-                        std::to_string(SUNMOONDISC.DiscR[2])), std::string::npos) << plot;
+                        std::to_string(SUNMOONDISC.DiscR[2])),
+              std::string::npos)
+        << plot;
     const std::string poly = plot.substr(pd, plot.find("PU", pd) - pd);
     EXPECT_EQ(count_of(poly, "PA"), 60) << poly;  // the first point was the move before PD
     EXPECT_NE(pixel_at(SUNMOONDISC.DiscX[2], SUNMOONDISC.DiscY[2]), 0);
@@ -230,7 +257,16 @@ TEST(Bodies, MoonNearTheHorizonIsAnOval) {
 }
 
 TEST(Bodies, ListingSplitsPositionsAndSizes) {
-    struct Case { double ra, dec; float size; int16_t rh, rm; float rs; char sign; int16_t dd, dm; float ds; int16_t zm; };
+    struct Case {
+        double ra, dec;
+        float size;
+        int16_t rh, rm;
+        float rs;
+        char sign;
+        int16_t dd, dm;
+        float ds;
+        int16_t zm;
+    };
     for (Case c : {Case{5.5, -5.5, 0.25f, 5, 30, 0.0f, '-', 5, 30, 0.0f, 30},
                    Case{12.0, 0.0, 0.0f, 12, 0, 0.0f, '+', 0, 0, 0.0f, 0},
                    Case{23.9999999, 89.9999999, 0.004f, 0, 0, 0.0f, '+', 90, 0, 0.0f, 0},
@@ -344,5 +380,6 @@ TEST(Bodies, DiscRecordLiftsThePenLeftDownByTheGrid) {
     const size_t ci = plot.find(";CI");
     ASSERT_NE(ci, std::string::npos) << plot;
     ASSERT_NE(plot.rfind("PD", ci), std::string::npos) << "the grid drew nothing";
-    EXPECT_GT(plot.rfind("PU", ci), plot.rfind("PD", ci)) << plot.substr(plot.rfind("PD", ci), ci - plot.rfind("PD", ci) + 10);
+    EXPECT_GT(plot.rfind("PU", ci), plot.rfind("PD", ci))
+        << plot.substr(plot.rfind("PD", ci), ci - plot.rfind("PD", ci) + 10);
 }

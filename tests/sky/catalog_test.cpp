@@ -57,9 +57,12 @@ TEST(StarIndex, HundredStarsMakeSeventeenZonesOfSix) {
 }
 
 TEST(StarIndex, ZoneCountBySize) {
-    struct Case { int stars; int zones; };
-    for (Case c : {Case{1, 3}, Case{19, 21}, Case{359, 21}, Case{360, 20}, Case{379, 21}, Case{400, 20},
-                   Case{9096, 20}}) {
+    struct Case {
+        int stars;
+        int zones;
+    };
+    for (Case c :
+         {Case{1, 3}, Case{19, 21}, Case{359, 21}, Case{360, 20}, Case{379, 21}, Case{400, 20}, Case{9096, 20}}) {
         use_catalogue(write_catalogue("FN.DAT", spread(c.stars)));
         EXPECT_EQ(STARINDEX.ZoneCount, c.zones) << c.stars << " stars";
         EXPECT_EQ(star_count(), c.stars);
@@ -100,9 +103,13 @@ TEST(FirstStar, FindsLastRecordNotAboveRA) {
     OpenCatalogue cat(path);
     ASSERT_TRUE(cat.ok());
     // Records r hold RA 0.24 (r - 1); zone 3 is records 19..24.
-    struct Case { double ra; double frac; int32_t rec; };
-    for (Case c : {Case{4.5, 0.5, 19 + 0}, Case{4.8, 0.0, 21}, Case{5.0, 1.0, 21}, Case{5.3, 0.9, 23},
-                   Case{4.0, 0.2, 19}}) {
+    struct Case {
+        double ra;
+        double frac;
+        int32_t rec;
+    };
+    for (Case c :
+         {Case{4.5, 0.5, 19 + 0}, Case{4.8, 0.0, 21}, Case{5.0, 1.0, 21}, Case{5.3, 0.9, 23}, Case{4.0, 0.2, 19}}) {
         int32_t rec = 19;
         FIRSTSTAR(rec, 24, c.ra, c.frac);
         EXPECT_EQ(rec, c.rec) << "ra " << c.ra;

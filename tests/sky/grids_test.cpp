@@ -37,15 +37,21 @@ Labels grid_labels(F draw) {
 
 TEST(SkyRange, CrossingCodes) {
     PAGEFRAME = PageFrameRec{};
-    const struct { int32_t x, y; char code; } cases[] = {
-        {5000, 200, 'T'}, {9570, 200, 'T'}, {450, 7325, 'B'}, {9570, 3000, 'L'}, {450, 3000, 'R'}, {5000, 3000, ' '}};
+    const struct {
+        int32_t x, y;
+        char code;
+    } cases[] = {{5000, 200, 'T'},  {9570, 200, 'T'}, {450, 7325, 'B'},
+                 {9570, 3000, 'L'}, {450, 3000, 'R'}, {5000, 3000, ' '}};
     for (const auto& c : cases) EXPECT_EQ(FINDCROSSCODE(c.x, c.y), c.code) << c.x << "," << c.y;
 
     const double c[4] = {23.0, 22.5, 1.0, 1.5};
-    const struct { const char* codes; double lo, hi; } decode[] = {
-        {"TB", 22.5, 1.5}, {"BT", 1.0, 23.0}, {"TL", 23.0, 22.5}, {"LT", 1.0, 23.0}, {"LR", 1.5, 23.0},
-        {"RL", 1.0, 22.5}, {"TLRB", 22.5, 1.5},  // four letters: the first and the fourth
-        {"TLR", 23.0, 22.5}, {"T", 23.0, 1.0}, {"TT", 23.0, 1.0}};
+    const struct {
+        const char* codes;
+        double lo, hi;
+    } decode[] = {
+        {"TB", 22.5, 1.5},   {"BT", 1.0, 23.0}, {"TL", 23.0, 22.5},  {"LT", 1.0, 23.0},
+        {"LR", 1.5, 23.0},   {"RL", 1.0, 22.5}, {"TLRB", 22.5, 1.5},  // four letters: the first and the fourth
+        {"TLR", 23.0, 22.5}, {"T", 23.0, 1.0},  {"TT", 23.0, 1.0}};
     for (const auto& d : decode) {
         CROSSDECODE(d.codes, c);
         EXPECT_EQ(SKYRANGE.RAMin, d.lo) << d.codes;
@@ -71,10 +77,13 @@ TEST(SkyRange, AzimuthBoxOfHorizonMaps) {
     EXPECT_NEAR(ALTAZBOX.AzimMax, 401.5, 1e-6);
     EXPECT_EQ(ALTAZBOX.PoleEdge, 0);
 
-    const struct { double elev, sfov, azmin, azmax; int edge; } cases[] = {
-        {80, 60, 0, 360, 0},     // zenith strictly inside
-        {-80, 60, 0, 360, 0},    // nadir strictly inside
-        {60.005, 60, -1, -1, 1},  // zenith exactly on the top edge
+    const struct {
+        double elev, sfov, azmin, azmax;
+        int edge;
+    } cases[] = {
+        {80, 60, 0, 360, 0},        // zenith strictly inside
+        {-80, 60, 0, 360, 0},       // nadir strictly inside
+        {60.005, 60, -1, -1, 1},    // zenith exactly on the top edge
         {-59.995, 60, -1, -1, -1},  // nadir exactly on the bottom edge
     };
     for (const auto& c : cases) {
@@ -156,7 +165,10 @@ TEST(Grids, HorizonGridNumbers) {
     set_site(40, 0);
     HORIZON.HorizonElev = 0;
     // The frame spans elevation -10 .. 50 along its centre line; the 50 circle lies just above the top.
-    const struct { bool occult; Labels labels; } cases[] = {
+    const struct {
+        bool occult;
+        Labels labels;
+    } cases[] = {
         {false, {"40", "30", "20", "10", "0", "-10"}},
         {true, {"40", "30", "20", "10", "0"}},
     };

@@ -125,18 +125,17 @@ std::size_t first_malformed(const std::string& file) {
     const std::string t = "[^\\x03\\r\\n]*\\x03", r31 = "\\d\\.\\d", r41 = "[ \\d]\\d\\.\\d", r85 = "[ -]\\d\\.\\d{5}";
     static const std::vector<std::regex> forms = [&] {
         std::vector<std::regex> v;
-        for (const std::string& f : {
-                 std::string("\\r\\n"),
-                 std::string("\\x1b\\.\\(;\\x1b\\.I81;;17:\\x1b\\.N;19:IN;SC;PU;SP1;FT3,1,0;LT;"),
-                 std::string("PA\\d{4,5},\\d{4}"), std::string("PU"), std::string("PD"),
-                 std::string("PT") + r41 + ";", std::string("SP\\d;"), std::string("SI") + r31 + ",\\.\\d\\d;",
-                 std::string("IW(\\d{4},\\d{4},\\d{4},\\d{4})?"), std::string("PA\\d{4},\\d{4};CI\\d{4};"),
-                 std::string("WG\\d{4},0,360;"), std::string("CI20;"),
-                 "DR-1\\.0,0;(LB" + t + "|CP-(" + r31 + "|" + r41 + "),0;LB" + t + ")",
-                 "DR" + r85 + "," + r85 + ";CP(-\\d{1,2}|1),-\\.25;LB" + t,
-                 "DR-1,0;CP(-" + r31 + ",(-\\.75|-\\.25|-\\.85|\\.25)|\\.5,-\\.25|\\.25,\\.15);LB" + t +
-                     "(CP-\\.2,\\.4;LBo\\x03)?",
-                 std::string("PUPA0,0;SP;")})
+        for (const std::string& f :
+             {std::string("\\r\\n"), std::string("\\x1b\\.\\(;\\x1b\\.I81;;17:\\x1b\\.N;19:IN;SC;PU;SP1;FT3,1,0;LT;"),
+              std::string("PA\\d{4,5},\\d{4}"), std::string("PU"), std::string("PD"), std::string("PT") + r41 + ";",
+              std::string("SP\\d;"), std::string("SI") + r31 + ",\\.\\d\\d;",
+              std::string("IW(\\d{4},\\d{4},\\d{4},\\d{4})?"), std::string("PA\\d{4},\\d{4};CI\\d{4};"),
+              std::string("WG\\d{4},0,360;"), std::string("CI20;"),
+              "DR-1\\.0,0;(LB" + t + "|CP-(" + r31 + "|" + r41 + "),0;LB" + t + ")",
+              "DR" + r85 + "," + r85 + ";CP(-\\d{1,2}|1),-\\.25;LB" + t,
+              "DR-1,0;CP(-" + r31 + ",(-\\.75|-\\.25|-\\.85|\\.25)|\\.5,-\\.25|\\.25,\\.15);LB" + t +
+                  "(CP-\\.2,\\.4;LBo\\x03)?",
+              std::string("PUPA0,0;SP;")})
             v.emplace_back(f);
         return v;
     }();
@@ -159,7 +158,12 @@ std::size_t first_malformed(const std::string& file) {
 
 TEST(MapCaptions, AppendLabel) {
     const double y1999 = JULIAN(1999, 1, 1);
-    const struct { const char* label; int16_t pos; double jd; const char* out; } cases[] = {
+    const struct {
+        const char* label;
+        int16_t pos;
+        double jd;
+        const char* out;
+    } cases[] = {
         {"Ep J          ", 5, 2451545.0, "Ep J2000.00   "},
         {"Ep J          ", 5, JULIAN(1993, 1, 1) + 183, "Ep J1993.50   "},
         {"Ep J          ", 5, y1999 + 363.5, "Ep J1999.99   "},
@@ -176,7 +180,10 @@ TEST(MapCaptions, AppendLabel) {
 
 TEST(MapCaptions, EpochLabel) {
     const double b1950 = EPOCHS.B1950, mid1993 = JULIAN(1993, 1, 1) + 183;
-    const struct { double ep, eq; const char* label; } cases[] = {
+    const struct {
+        double ep, eq;
+        const char* label;
+    } cases[] = {
         {2451545.0, 2451545.0, "Ep J2000.00  Eq J2000.00"},
         {b1950, b1950, "Ep B1950.0  Eq B1950.0"},
         {mid1993, b1950, "Ep J1993.50  Eq B1950.0"},
@@ -208,7 +215,8 @@ TEST(MapCaptions, TitleLine) {
     SETTINGS.CfgFile = std::string(30, 'C');
     SETTINGS.EphemFile = std::string(40, 'E');
     draw_screen_frame();
-    const std::string want = "Cfg: " + std::string(30, 'C') + "  12/31/1993 21:30:05 UTC  Ephem: " + std::string(80, 'E');
+    const std::string want = "Cfg: " + std::string(30, 'C') +
+                             "  12/31/1993 21:30:05 UTC  Ephem: " + std::string(80, 'E');
     EXPECT_EQ(MAPCAPTION.TitleLine.view(), want.substr(0, 80));
     SETTINGS.PlotMode = PlotModeKind::StarMap;
 }
@@ -299,7 +307,8 @@ TEST(MapPlotFile, SmallMapMatchesTheReviewedFile) {
         draw_map(out);
     });
     const std::string golden = std::string(VESPRA_SOURCE_DIR) + "/tests/sky/golden/rectangular_small.plt";
-    if (std::getenv("VSP_UPDATE_GOLDEN")) std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
+    if (std::getenv("VSP_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
     const std::string want = read_file(golden);
     ASSERT_FALSE(want.empty()) << golden;
     EXPECT_EQ(read_file(out), want);
@@ -357,13 +366,17 @@ TEST(MapPlotFile, DamagedCommandsAreCaught) {
     const std::string good = read_file(std::string(VESPRA_SOURCE_DIR) + "/tests/sky/golden/rectangular_small.plt");
     ASSERT_FALSE(good.empty());
     ASSERT_EQ(first_malformed(good), std::string::npos);
-    const struct { const char* from; const char* to; bool hp2xx_refuses; } damage[] = {
-        {"PA9570,6802PD", "PA95x0,6802PD", true},       // not a number
-        {"PA9570,6802PD", "PA****,6802PD", true},       // a field that overflowed
-        {"PA9570,6802PD", "PA9570PD", true},            // one coordinate
+    const struct {
+        const char* from;
+        const char* to;
+        bool hp2xx_refuses;
+    } damage[] = {
+        {"PA9570,6802PD", "PA95x0,6802PD", true},  // not a number
+        {"PA9570,6802PD", "PA****,6802PD", true},  // a field that overflowed
+        {"PA9570,6802PD", "PA9570PD", true},       // one coordinate
         {"IW0450,0200,9570,7325", "IW0450,0200,9570", true},
-        {"SP1;", "SP1;QQ;", true},                      // no such command
-        {"PA9570,6802PD", "PA 9570, 6802PD", false},    // blanks for leading zeros
+        {"SP1;", "SP1;QQ;", true},                    // no such command
+        {"PA9570,6802PD", "PA 9570, 6802PD", false},  // blanks for leading zeros
         {"PT 1.0;", "PT 1.0.0;", false},
         {"SI0.1,.16;", "SI0.1,0.16;", false},
         {"SP2;", "SP2;CI;", false},
@@ -399,7 +412,7 @@ TEST(MapPlotFile, WholeSkyMapsAreReadCleanly) {
         draw_map(plot, true);
         const std::string file = read_file(plot);
         EXPECT_GT(std::count(file.begin(), file.end(), '\x03'), 40) << m.name;  // names and numbers
-        EXPECT_NE(file.find(";CI"), std::string::npos) << m.name;              // star discs
+        EXPECT_NE(file.find(";CI"), std::string::npos) << m.name;               // star discs
         EXPECT_TRUE(read_cleanly_by_hp2xx(plot, pbm, log)) << m.name << "\n" << read_file(log);
         const std::size_t bad = first_malformed(file);
         EXPECT_EQ(bad, std::string::npos) << m.name << ": " << file.substr(bad == std::string::npos ? 0 : bad, 40);

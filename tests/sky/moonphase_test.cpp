@@ -47,16 +47,13 @@ double area(const Outline& o) {
 bool inside(const Outline& o, double px, double py) {
     bool in = false;
     for (int i = 0, j = 72; i < 73; j = i++) {
-        if ((o.y[i] > py) != (o.y[j] > py) &&
-            px < (o.x[j] - o.x[i]) * (py - o.y[i]) / double(o.y[j] - o.y[i]) + o.x[i])
+        if ((o.y[i] > py) != (o.y[j] > py) && px < (o.x[j] - o.x[i]) * (py - o.y[i]) / double(o.y[j] - o.y[i]) + o.x[i])
             in = !in;
     }
     return in;
 }
 
-void placeSunMoon(double mx, double my, double mz) {
-    SUNMOONXYZ = {23455.0, mx, 0.0, my, 0.0, mz};
-}
+void placeSunMoon(double mx, double my, double mz) { SUNMOONXYZ = {23455.0, mx, 0.0, my, 0.0, mz}; }
 
 }  // namespace
 
@@ -65,7 +62,10 @@ void placeSunMoon(double mx, double my, double mz) {
 TEST(MoonPhase, FullNewAndQuarter) {
     const double ring = M_PI * ((kR + 20) * (kR + 20) - kR * kR) / 2;
     const double outerHalf = M_PI * (kR + 20) * (kR + 20) / 2;
-    struct Case { double cosi, area; bool centreDark, sunwardDark, farDark; };
+    struct Case {
+        double cosi, area;
+        bool centreDark, sunwardDark, farDark;
+    };
     const Case cases[] = {
         {1.0, ring, false, false, false},
         {-1.0, outerHalf + M_PI * kR * kR / 2, true, true, true},
@@ -82,8 +82,7 @@ TEST(MoonPhase, FullNewAndQuarter) {
         }
         // The terminator of the quarter is the straight diameter across the Sun direction.
         const Outline q = outline(0.0, theta);
-        for (int i = 0; i < 37; ++i)
-            EXPECT_NEAR((q.x[i] - kCx) * ux + (q.y[i] - kCy) * uy, 0.0, 1.0);
+        for (int i = 0; i < 37; ++i) EXPECT_NEAR((q.x[i] - kCx) * ux + (q.y[i] - kCy) * uy, 0.0, 1.0);
     }
     // The outline starts and ends at the ends of the terminator, and the arc runs 20 units outside.
     const Outline f = outline(0.3, 0.7);
@@ -102,11 +101,13 @@ TEST(MoonPhase, FlatteningAndTheHorizonLimit) {
 }
 
 TEST(MoonPhase, PhaseAngleAndSunwardPoint) {
-    struct Case { double mx, my, cosi, px, py; };
+    struct Case {
+        double mx, my, cosi, px, py;
+    };
     const Case cases[] = {
-        {-60.0, 0.0, 1.0, -50.0, 0.0},   // full: 9 + 1 Earth radii towards the Sun
-        {60.0, 0.0, -1.0, 70.0, 0.0},    // new
-        {0.0, 60.0, 0.00256, 1.0, 60.0}, // quarter: about 1 Earth radius towards the Sun
+        {-60.0, 0.0, 1.0, -50.0, 0.0},    // full: 9 + 1 Earth radii towards the Sun
+        {60.0, 0.0, -1.0, 70.0, 0.0},     // new
+        {0.0, 60.0, 0.00256, 1.0, 60.0},  // quarter: about 1 Earth radius towards the Sun
     };
     for (const Case& c : cases) {
         placeSunMoon(c.mx, c.my, 0.0);
@@ -201,8 +202,12 @@ TEST(MoonPhase, OccultCutsTheOutlineAtTheHorizon) {
     VIEWSCALE.ProjParam = -4000.0;
     LANDOPTS.Occult = true;
     const double d = M_PI / 180.0;
-    SUNMOONXYZ = {23455.0 * std::cos(120 * d), 60.0 * std::cos(88 * d), 23455.0 * std::sin(120 * d),
-                  60.0 * std::sin(88 * d), 0.0, 0.0};
+    SUNMOONXYZ = {23455.0 * std::cos(120 * d),
+                  60.0 * std::cos(88 * d),
+                  23455.0 * std::sin(120 * d),
+                  60.0 * std::sin(88 * d),
+                  0.0,
+                  0.0};
     POINTBUF.PtLon[2] = 90.0;
     POINTBUF.PtLat[2] = APPARENT_ELEV(2.0);
     ATRANSFORM(2, 1);
@@ -216,7 +221,7 @@ TEST(MoonPhase, OccultCutsTheOutlineAtTheHorizon) {
         capped += POINTBUF.PtY[i] == horizonY;
     }
     EXPECT_GT(capped, 0);
-    EXPECT_EQ(pixelAt(cx, cy), 8);            // mostly dark: 32 degrees from the Sun
+    EXPECT_EQ(pixelAt(cx, cy), 8);             // mostly dark: 32 degrees from the Sun
     EXPECT_EQ(pixelAt(cx, horizonY + 60), 0);  // nothing below the horizon
     LANDOPTS = LandOptsRec{};
 }

@@ -75,7 +75,11 @@ TEST(StarLabels, PlotFileLabelsStandUnderTheSymbol) {
     rectangular_map(4.2, 20.0, 2.0);
     LABELOPTS.Greek = false;
     const std::string plot = label_stars("UNDER");
-    struct Case { const char* label; double ra, dec; int r; };
+    struct Case {
+        const char* label;
+        double ra, dec;
+        int r;
+    };
     for (Case c : {Case{"Aldebaran", 4.598677, 16.50930, 70}, Case{"Pleiades", 3.774672, 24.20786, 200}}) {
         ASSERT_TRUE(place_object(c.ra, c.dec, JULIAN(2000, 1, 1))) << c.label;
         char move[32];
@@ -127,13 +131,12 @@ TEST(SkyTextFiles, CurrentFolderThenBesideTheCatalogueThenTheDataFolder) {
 
 namespace {
 
-const char* kDeep =
-    "2000.0\n"
-    "'M45' 'Pleiades' 3.7833 24.1167 1.6\n"
-    "'NGC 1435' '' 3.7717 23.7667 9.0\n"
-    "not a record\n"
-    "'NGC 1514' 'Crystal Ball' 4.1542 30.7761 10.9\n"
-    "'M1' 'Crab Nebula' 5.5755 22.0145 8.4\n";
+const char* kDeep = "2000.0\n"
+                    "'M45' 'Pleiades' 3.7833 24.1167 1.6\n"
+                    "'NGC 1435' '' 3.7717 23.7667 9.0\n"
+                    "not a record\n"
+                    "'NGC 1514' 'Crystal Ball' 4.1542 30.7761 10.9\n"
+                    "'M1' 'Crab Nebula' 5.5755 22.0145 8.4\n";
 
 // Pen-down strokes of one deep-sky mark.
 int mark_strokes() {

@@ -33,7 +33,10 @@ std::vector<unsigned char> read_bytes(const std::string& path) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Entry { int32_t number; int16_t record; };
+struct Entry {
+    int32_t number;
+    int16_t record;
+};
 
 std::vector<Entry> read_index(const std::string& path) {
     const auto b = read_bytes(path);
@@ -46,7 +49,10 @@ std::vector<Entry> read_index(const std::string& path) {
     return v;
 }
 
-struct Object { std::string id, name; double ra, dec, mag; };
+struct Object {
+    std::string id, name;
+    double ra, dec, mag;
+};
 
 // All records of a sky text file; every record must read.
 std::vector<Object> read_objects(const std::string& path, double& year) {
@@ -102,7 +108,12 @@ TEST(ShippedData, IndexIsSortedAndFindsKnownStars) {
     for (const auto& e : index) bySao.emplace(e.number, e.record);
 
     OpenCatalogue cat(kData + "/MAG6.DAT");
-    struct Known { const char* name; int32_t sao; double ra, dec; float mag; };
+    struct Known {
+        const char* name;
+        int32_t sao;
+        double ra, dec;
+        float mag;
+    };
     for (Known k : {Known{"Sirius", 151881, 6.7525, -16.716, -1.46f}, Known{"Vega", 67174, 18.6156, 38.784, 0.03f},
                     Known{"Polaris", 308, 2.5302, 89.264, 2.02f}, Known{"Betelgeuse", 113271, 5.9195, 7.407, 0.50f}}) {
         ASSERT_TRUE(bySao.count(k.sao)) << k.name;
@@ -131,8 +142,8 @@ TEST(ShippedData, StarNamesReadAndHoldKnownStars) {
         EXPECT_FALSE(s.id.empty()) << s.name;
         if (!s.name.empty()) byName[s.name] = s;
     }
-    for (const char* name : {"Sirius", "Vega", "Polaris", "Betelgeuse", "Rigel", "Alcyone", "Merope", "Maia",
-                             "Electra", "Taygeta", "Atlas", "Pleione", "Celaeno", "Sterope"}) {
+    for (const char* name : {"Sirius", "Vega", "Polaris", "Betelgeuse", "Rigel", "Alcyone", "Merope", "Maia", "Electra",
+                             "Taygeta", "Atlas", "Pleione", "Celaeno", "Sterope"}) {
         EXPECT_TRUE(byName.count(name)) << name;
     }
     EXPECT_EQ(byName["Sirius"].id, "alp CMa");

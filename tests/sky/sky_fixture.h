@@ -55,8 +55,7 @@ inline std::string write_catalogue(const std::string& name, const std::vector<St
 }
 
 // n stars evenly spread in right ascension from ra0 to just under ra1, at declination dec.
-inline std::vector<StarRecord> spread(int n, double ra0 = 0.0, double ra1 = 24.0, double dec = 0.0,
-                                      float mag = 3.0f) {
+inline std::vector<StarRecord> spread(int n, double ra0 = 0.0, double ra1 = 24.0, double dec = 0.0, float mag = 3.0f) {
     std::vector<StarRecord> v;
     for (int i = 0; i < n; ++i) v.push_back(StarRecord{ra0 + (ra1 - ra0) * i / n, dec, mag, 0.0f, 0.0f});
     return v;
@@ -111,7 +110,10 @@ inline void east_point_horizon_map() {
     rectangular_map(6.0, 0.0, 4.0);
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     ALTAZVIEW = AltAzViewRec{};
-    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.SFOV = 60.0; VIEWSCALE.SinAzim = 1.0; VIEWSCALE.CosAzim = 0.0;
+    ALTAZVIEW.Azim = 90.0;
+    ALTAZVIEW.SFOV = 60.0;
+    VIEWSCALE.SinAzim = 1.0;
+    VIEWSCALE.CosAzim = 0.0;
     VIEWSCALE.CenterLon = 90.0;
     VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;
     VIEWSCALE.ProjParam = -PAGEFRAME.Height / std::tan(15.0 * M_PI / 180.0) / 2.0;
@@ -145,7 +147,9 @@ inline int count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
-struct Circle { int x, y, r; };
+struct Circle {
+    int x, y, r;
+};
 
 // The circles of a plot file ("PAxxxx,yyyy;CIrrrr;").
 inline std::vector<Circle> circles(const std::string& plot) {
@@ -153,7 +157,8 @@ inline std::vector<Circle> circles(const std::string& plot) {
     for (size_t p = plot.find(";CI"); p != std::string::npos; p = plot.find(";CI", p + 1)) {
         const size_t pa = plot.rfind("PA", p);
         Circle c{};
-        if (pa != std::string::npos && std::sscanf(plot.c_str() + pa, "PA%d,%d;CI%d", &c.x, &c.y, &c.r) == 3) v.push_back(c);
+        if (pa != std::string::npos && std::sscanf(plot.c_str() + pa, "PA%d,%d;CI%d", &c.x, &c.y, &c.r) == 3)
+            v.push_back(c);
     }
     return v;
 }

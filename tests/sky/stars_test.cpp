@@ -26,9 +26,12 @@ using namespace skytest;
 
 TEST(StarSymbols, MagnitudeClassesAndDiscOrPixel) {
     STARSTYLE = StarStyleRec{};
-    struct Case { float mag; int16_t cls; };
-    for (Case c : {Case{-2.0f, 0}, Case{-1.0f, 0}, Case{-0.55f, 1}, Case{2.75f, 8}, Case{5.9f, 15},
-                   Case{6.0f, 15}, Case{6.5f, 16}, Case{9.0f, 16}}) {
+    struct Case {
+        float mag;
+        int16_t cls;
+    };
+    for (Case c : {Case{-2.0f, 0}, Case{-1.0f, 0}, Case{-0.55f, 1}, Case{2.75f, 8}, Case{5.9f, 15}, Case{6.0f, 15},
+                   Case{6.5f, 16}, Case{9.0f, 16}}) {
         EXPECT_EQ(star_class(c.mag), c.cls) << c.mag;
     }
     // Magnitude at the lower edge of each class c: MinMag + c * MagRange / 16.999.
@@ -49,7 +52,10 @@ TEST(StarSymbols, MagnitudeClassesAndDiscOrPixel) {
 
 TEST(StarSymbols, PlotFileRadiusFallsWithMagnitude) {
     STARSTYLE = StarStyleRec{};
-    struct Case { float mag, scale; int16_t r; };
+    struct Case {
+        float mag, scale;
+        int16_t r;
+    };
     for (Case c : {Case{-1.0f, 1.0f, 105}, Case{-3.0f, 1.0f, 105}, Case{2.0f, 1.0f, 49}, Case{2.75f, 1.0f, 35},
                    Case{6.5f, 1.0f, 1}, Case{5.0f, 1.0f, 15}, Case{-1.0f, 0.5f, 53}, Case{6.5f, 0.5f, 1}}) {
         EXPECT_EQ(plot_star_radius(c.mag, c.scale), c.r) << c.mag << " at " << c.scale;
@@ -58,9 +64,18 @@ TEST(StarSymbols, PlotFileRadiusFallsWithMagnitude) {
 
 TEST(SunMoonDiscs, BlockedInsideEitherDisc) {
     SUNMOONDISC = SunMoonDiscRec{};
-    SUNMOONDISC.DiscX[1] = 1000; SUNMOONDISC.DiscY[1] = 1000; SUNMOONDISC.DiscR[1] = 100; SUNMOONDISC.DiscR2[1] = 10000;
-    SUNMOONDISC.DiscX[2] = 5000; SUNMOONDISC.DiscY[2] = 3000; SUNMOONDISC.DiscR[2] = 50; SUNMOONDISC.DiscR2[2] = 2500;
-    struct Case { int32_t x, y; bool blocked; };
+    SUNMOONDISC.DiscX[1] = 1000;
+    SUNMOONDISC.DiscY[1] = 1000;
+    SUNMOONDISC.DiscR[1] = 100;
+    SUNMOONDISC.DiscR2[1] = 10000;
+    SUNMOONDISC.DiscX[2] = 5000;
+    SUNMOONDISC.DiscY[2] = 3000;
+    SUNMOONDISC.DiscR[2] = 50;
+    SUNMOONDISC.DiscR2[2] = 2500;
+    struct Case {
+        int32_t x, y;
+        bool blocked;
+    };
     for (Case c : {Case{1000, 1000, true}, Case{1100, 1000, true}, Case{1071, 1071, false}, Case{1070, 1070, true},
                    Case{1000, 1101, false}, Case{5030, 3040, true}, Case{5040, 3040, false}, Case{3000, 2000, false}}) {
         EXPECT_EQ(BLOCKED(c.x, c.y), c.blocked) << c.x << "," << c.y;
@@ -107,9 +122,9 @@ TEST(StarPass, DamagedRecordsAreSkipped) {
     SKYRANGE = SkyRangeRec{};
     REDUCTIONS.ProperMotion = true;
     const float nan = std::nanf("");
-    const std::vector<StarRecord> stars = {{5.0, 0.0, 2.0f, 0, 0},     {std::nan(""), 0.0, 2.0f, 0, 0},
+    const std::vector<StarRecord> stars = {{5.0, 0.0, 2.0f, 0, 0},          {std::nan(""), 0.0, 2.0f, 0, 0},
                                            {6.0, std::nan(""), 2.0f, 0, 0}, {6.5, 1.0, nan, 0, 0},
-                                           {7.0, 1.0, 2.0f, nan, 0},    {7.5, 1.0, 2.0f, 0, nan}};
+                                           {7.0, 1.0, 2.0f, nan, 0},        {7.5, 1.0, 2.0f, 0, nan}};
     int32_t accepted = 0;
     const std::string plot = draw_stars("NAN", stars, &accepted);
     REDUCTIONS = ReductionsRec{};
@@ -149,7 +164,10 @@ TEST(StarPass, MoonDiscHidesStarsAndPlotFileOmitsStarsInAnOffMapDisc) {
 
     rectangular_map(6.0, 0.0, 4.0);
     SUNMOONDISC.NoDisc = false;  // the Moon drawn on the map, over the centre star
-    SUNMOONDISC.DiscX[2] = cx; SUNMOONDISC.DiscY[2] = cy; SUNMOONDISC.DiscR[2] = 120; SUNMOONDISC.DiscR2[2] = 14400;
+    SUNMOONDISC.DiscX[2] = cx;
+    SUNMOONDISC.DiscY[2] = cy;
+    SUNMOONDISC.DiscR[2] = 120;
+    SUNMOONDISC.DiscR2[2] = 14400;
     SUNMOONDISC.DiscX[1] = -30000;  // the Sun far away
     std::string plot = draw_stars("MOON", stars);
     EXPECT_EQ(pixel_at(cx, cy), 0);
@@ -159,7 +177,9 @@ TEST(StarPass, MoonDiscHidesStarsAndPlotFileOmitsStarsInAnOffMapDisc) {
     rectangular_map(6.0, 0.0, 4.0);  // neither disc drawn; the Sun's disc lies just off the frame
     SUNMOONDISC.NoDisc = true;
     SUNMOONDISC.DiscX[1] = 9600;  // centre off the frame (XMax 9570)
-    SUNMOONDISC.DiscY[1] = cy; SUNMOONDISC.DiscR[1] = 500; SUNMOONDISC.DiscR2[1] = 250000;
+    SUNMOONDISC.DiscY[1] = cy;
+    SUNMOONDISC.DiscR[1] = 500;
+    SUNMOONDISC.DiscR2[1] = 250000;
     SUNMOONDISC.DiscX[2] = -30000;
     const std::vector<StarRecord> edge = {{6.0, 0.0, 1.0f, 0, 0}, {7.8, 0.0, 1.0f, 0, 0}};  // ix 9114: in the disc
     plot = draw_stars("OFFMAP", edge);
@@ -228,7 +248,7 @@ TEST(StarPass, CorrectsToTheEpochAndEquinoxOfTheMap) {
         SETTINGS.StarFile = write_catalogue("PLACE.DAT", {StarRecord{ra0, dec0, 1.0f, pmRAsec, pmDecSec}});
         INDEXSTAR();
         rectangular_map(ra, dec, 1.0);
-        instant_of_date(jd);  // proper motion and precession on
+        instant_of_date(jd);       // proper motion and precession on
         SKYRANGE = SkyRangeRec{};  // the whole sky: near the pole the catalogue RA is far from that of date
         ASSERT_EQ(plot_sky_stars(), 1) << line;
         const double got = ANGULARSEP(POINTBUF.PtLon[1], POINTBUF.PtLat[1], ra, dec) * 3600.0;
@@ -247,15 +267,19 @@ TEST(DrawSky, HorizonMapUsesTheEquinoxOfDate) {
     SETTINGS.StarFile = write_catalogue("DATE.DAT", {StarRecord{6.0, 0.0, 1.0f, 0.0f, 0.0f}});
     INDEXSTAR();
     rectangular_map(6.0, 0.0, 4.0);
-    instant_of_date(2488069.5);  // 2100 January 1
+    instant_of_date(2488069.5);          // 2100 January 1
     EPOCHSET.TargetEquinox = 2451545.0;  // a map for the equinox J2000
     EPOCHSET.PrecYears = 0.0;
     REDUCTIONS.ProperMotion = false;
     MAPATTRIB.Projection = ProjectionKind::Stereographic;
     ALTAZVIEW = AltAzViewRec{};
-    ALTAZVIEW.Azim = 90.0; ALTAZVIEW.Elev = 30.0; ALTAZVIEW.SFOV = 60.0;
-    VIEWSCALE.SinAzim = 1.0; VIEWSCALE.CosAzim = 0.0;
-    VIEWSCALE.SinElev = 0.5; VIEWSCALE.CosElev = std::sqrt(0.75);
+    ALTAZVIEW.Azim = 90.0;
+    ALTAZVIEW.Elev = 30.0;
+    ALTAZVIEW.SFOV = 60.0;
+    VIEWSCALE.SinAzim = 1.0;
+    VIEWSCALE.CosAzim = 0.0;
+    VIEWSCALE.SinElev = 0.5;
+    VIEWSCALE.CosElev = std::sqrt(0.75);
     VIEWSCALE.CenterLon = 90.0;
     VIEWSCALE.CenterLat = 30.0;
     VIEWSCALE.FovWidth = 60.0 * PAGEFRAME.Width / PAGEFRAME.Height;

@@ -48,7 +48,7 @@ void horizon(double azim, double elev, double sfov) {
 
 struct ProjCase {
     const char* what;
-    char kind;  // 'R', 'P', 'S'
+    char kind;          // 'R', 'P', 'S'
     double c1, c2, c3;  // map centre and field
     double lon, lat;
     int32_t x, y;
@@ -94,10 +94,13 @@ TEST(Projections, PlacePointsInPlotUnits) {
 TEST(Projections, StereographicDirectionsAndScale) {
     horizon(180, 30, 60);
     // Up the page is higher elevation (smaller iy); larger azimuth goes to the screen's right (smaller ix).
-    POINTBUF.PtLon[1] = 180; POINTBUF.PtLat[1] = 45;
-    POINTBUF.PtLon[2] = 200; POINTBUF.PtLat[2] = 30;
+    POINTBUF.PtLon[1] = 180;
+    POINTBUF.PtLat[1] = 45;
+    POINTBUF.PtLon[2] = 200;
+    POINTBUF.PtLat[2] = 30;
     // Half the field from the centre lies on the frame's top edge.
-    POINTBUF.PtLon[3] = 180; POINTBUF.PtLat[3] = 60;
+    POINTBUF.PtLon[3] = 180;
+    POINTBUF.PtLat[3] = 60;
     ATRANSFORM(1, 3);
     EXPECT_EQ(POINTBUF.PtX[1], 5010);
     EXPECT_LT(POINTBUF.PtY[1], 3762);
@@ -164,8 +167,9 @@ TEST(Projections, PageConversion) {
 
 TEST(AngleHelpers, Reductions) {
     const double tp = 6.283185307179586;
-    const struct { double x, deg, rad; } cases[] = {
-        {-30, 330, 5 * tp - 30}, {720, 0, 720 - 114 * tp}, {-0.5, 359.5, tp - 0.5}, {365, 5, 365 - 58 * tp}};
+    const struct {
+        double x, deg, rad;
+    } cases[] = {{-30, 330, 5 * tp - 30}, {720, 0, 720 - 114 * tp}, {-0.5, 359.5, tp - 0.5}, {365, 5, 365 - 58 * tp}};
     for (const auto& c : cases) {
         EXPECT_NEAR(FMOD360(c.x), c.deg, 1e-9) << c.x;
         EXPECT_NEAR(FMOD2P(c.x), c.rad, 1e-9) << c.x;
@@ -175,8 +179,11 @@ TEST(AngleHelpers, Reductions) {
 }
 
 TEST(AngleHelpers, SexagesimalSplit) {
-    const struct { double x; int d, m; double s; } cases[] = {
-        {-12.5, -12, -30, 0.0}, {12.9999, 12, 59, 59.64}, {0.25, 0, 15, 0.0}, {-0.01, 0, 0, -36.0}};
+    const struct {
+        double x;
+        int d, m;
+        double s;
+    } cases[] = {{-12.5, -12, -30, 0.0}, {12.9999, 12, 59, 59.64}, {0.25, 0, 15, 0.0}, {-0.01, 0, 0, -36.0}};
     for (const auto& c : cases) {
         int16_t d = 99, m = 99;
         float s = 99;

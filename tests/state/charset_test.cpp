@@ -14,12 +14,12 @@ TEST(Charset, TextLinesReadAsUtf8OrAsPcBytes) {
     } cases[] = {
         {"plain ASCII", "plain ASCII"},
         {"Z\xC3\xBCrich 12\xC2\xB0", "Z\x81rich 12\xF8"},  // UTF-8 u-umlaut and degree sign
-        {"Z\x81rich", "Z\x81rich"},                         // PC bytes: not UTF-8, kept
+        {"Z\x81rich", "Z\x81rich"},                        // PC bytes: not UTF-8, kept
         {"\xE2\x95\x94\xCE\xB1", "\xC9\xE0"},              // box corner and alpha of the PC set
-        {"\xE2\x82\xAC 5", "? 5"},                          // the euro sign has no PC code
-        {"\xC0\xAF", "\xC0\xAF"},                           // an overlong "/" is not UTF-8
-        {"caf\xC3", "caf\xC3"},                             // a sequence cut off at the end
-        {"\xED\xA0\x80", "\xED\xA0\x80"},                   // a surrogate is not UTF-8
+        {"\xE2\x82\xAC 5", "? 5"},                         // the euro sign has no PC code
+        {"\xC0\xAF", "\xC0\xAF"},                          // an overlong "/" is not UTF-8
+        {"caf\xC3", "caf\xC3"},                            // a sequence cut off at the end
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                  // a surrogate is not UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(text_line_to_pc(c.bytes), c.pc) << c.bytes;
 }

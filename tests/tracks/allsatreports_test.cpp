@@ -189,8 +189,7 @@ TEST_F(AllSatReports, MissingFolderStillDrawsTheTracks) {
     SATTIMES.SatDur[0] = 1.0;
     report(path);
     const std::string why = "no temporary file can be made in /nonexistent-dir: No such file or directory";
-    EXPECT_NE(console.find("Cannot create report file " + path + ": " + why), std::string::npos)
-        << console;
+    EXPECT_NE(console.find("Cannot create report file " + path + ": " + why), std::string::npos) << console;
 
     zenith_map();
     SATLIST.AllSats = true;
@@ -254,9 +253,9 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
         waitpid(child, &status, 0);
         close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
-            << (WIFSIGNALED(status) ? "the child ended by signal " + std::to_string(WTERMSIG(status))
-                                    : "the search ended before the signal, exit status " +
-                                          std::to_string(WEXITSTATUS(status)));
+            << (WIFSIGNALED(status)
+                    ? "the child ended by signal " + std::to_string(WTERMSIG(status))
+                    : "the search ended before the signal, exit status " + std::to_string(WEXITSTATUS(status)));
 
         const std::string text = file_text(path);
         if (std::string(c.ext) == ".ics") {

@@ -66,7 +66,7 @@ TEST_F(AllSats, ReportOfThePassesInTheWindow) {
         double start, hours;
         std::vector<std::string> sets;  // number and name of each pass's set
     } cases[] = {
-        {5000.0f, ut(11, 50, 0), 1.0, {"39197 IRIS"}},  // the geostationary set is above MaxAlt
+        {5000.0f, ut(11, 50, 0), 1.0, {"39197 IRIS"}},                     // the geostationary set is above MaxAlt
         {50000.0f, ut(11, 50, 0), 1.0, {"90001 GEO TEST", "39197 IRIS"}},  // now in, by rise time
         {5000.0f, ut(13, 0, 0), 0.5, {}},                                  // no pass: the headings alone
     };

@@ -121,18 +121,18 @@ TEST_F(SlotSearch, StartAndEndUnderConstraints) {
     enum class Light { Any, SunlitOnly, ShadowOnly, PMOnly };
     struct Case {
         const char* what;
-        bool sl8;            // SL-8 R/B instead of IRIS
-        double from;         // start of the search, JD
+        bool sl8;     // SL-8 R/B instead of IRIS
+        double from;  // start of the search, JD
         Light light;
-        double days;         // search length; 0 keeps the fixture's day
+        double days;                        // search length; 0 keeps the fixture's day
         double rise, riseTol, set, setTol;  // expected JD and tolerance in seconds; tolerance 0: not checked
     };
     const double any = 0;
     const Case cases[] = {
         {"already above 10 degrees at the start: the pass starts there", false, ut(12, 3, 0), Light::Any, 0,
          ut(12, 3, 0), 0.01, any, 0},
-        {"sunlit points only: the pass ends at the shadow entry, 12:06:38 UT", false, ut(11, 50, 0),
-         Light::SunlitOnly, 0, ut(12, 1, 25), 1.5, ut(12, 6, 38), 2.5},
+        {"sunlit points only: the pass ends at the shadow entry, 12:06:38 UT", false, ut(11, 50, 0), Light::SunlitOnly,
+         0, ut(12, 1, 25), 1.5, ut(12, 6, 38), 2.5},
         {"shadowed points only: from the shadow entry to the set", false, ut(11, 50, 0), Light::ShadowOnly, 0,
          ut(12, 6, 38), 2.5, ut(12, 10, 22), 1.5},
         // SL-8 R/B above 10 degrees 12:51:28 to 12:57:53 UT, out of the shadow at 12:53:31 UT (PyEphem).
@@ -382,6 +382,8 @@ TEST_F(SlotSearch, KeplerStep) {
     EXPECT_LT(std::hypot(SATMODEL.State.X - s1.X, SATMODEL.State.Y - s1.Y, SATMODEL.State.Z - s1.Z) * km, 0.05);
     KEPLERVECTOR(-0.5);
     EXPECT_LT(std::hypot(SATMODEL.State.X - s0.X, SATMODEL.State.Y - s0.Y, SATMODEL.State.Z - s0.Z) * km, 1e-6);
-    EXPECT_LT(std::hypot(SATMODEL.State.XDot - s0.XDot, SATMODEL.State.YDot - s0.YDot, SATMODEL.State.ZDot - s0.ZDot) * km, 1e-6);
+    EXPECT_LT(std::hypot(SATMODEL.State.XDot - s0.XDot, SATMODEL.State.YDot - s0.YDot, SATMODEL.State.ZDot - s0.ZDot) *
+                  km,
+              1e-6);
     EXPECT_EQ(ierr, 0);
 }

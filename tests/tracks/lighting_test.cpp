@@ -55,8 +55,7 @@ TEST(Lighting, EachModeAllowsWhatItNames) {
         {"AM: dark evening", Mode::SiteAM, {true, true, true, kEvening}, false},
         {"AM: a day morning is still day", Mode::SiteAM, {true, true, false, kMorning}, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lighting_allows(lighting(c.mode), c.facts), c.allowed) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(lighting_allows(lighting(c.mode), c.facts), c.allowed) << c.what;
 }
 
 TEST(Lighting, SiteIsDarkBelowAQuarterDegree) {

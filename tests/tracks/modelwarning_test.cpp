@@ -27,18 +27,16 @@ TEST(ModelWarning, OnceForADeepSpaceSetUnderANearEarthModel) {
     std::vector<std::string> console;
     set_console_sink([&](std::string_view s) { console.emplace_back(s); });
     const ElementSet gps = decode(kGpsLine1, kGpsLine2), iris = decode(kIrisLine1, kIrisLine2);
-    const std::string expected =
-        "Warning: NAVSTAR 53 #28129, 718 min: SGP is near-earth only, use SGP4";
+    const std::string expected = "Warning: NAVSTAR 53 #28129, 718 min: SGP is near-earth only, use SGP4";
     struct Case {
         const char* model;
         const ElementSet* set;
         const char* name;
         bool warns;
     } cases[] = {
-        {"SGP4", &gps, "NAVSTAR 53", false},  // SGP4 has the deep-space branch
-        {"SGP", &iris, "IRIS", false},        // near-earth set
-        {"SGP", &gps, "NAVSTAR 53", true},
-        {"SGP", &gps, "NAVSTAR 53", false},   // once only
+        {"SGP4", &gps, "NAVSTAR 53", false},                                       // SGP4 has the deep-space branch
+        {"SGP", &iris, "IRIS", false},                                             // near-earth set
+        {"SGP", &gps, "NAVSTAR 53", true},    {"SGP", &gps, "NAVSTAR 53", false},  // once only
         {"HANDE", &gps, "NAVSTAR 53", true},  // the other near-earth model warns on its own
         {"HANDE", &gps, "NAVSTAR 53", false},
     };

@@ -133,7 +133,8 @@ TEST_F(OmmReport, BadSetsWarningsAndStaleCount) {
     std::ofstream(file, std::ios::binary) << json;
     const std::string good = report_of("fixtures/omm_sets.txt");
     const std::string bad = report_of(file);
-    EXPECT_NE(console.find("Error: missing BSTAR in object 1 of " + file + " (set \"ISS (ZARYA)\" 25544) - set skipped."),
+    EXPECT_NE(console.find(
+                  "Error: missing BSTAR in object 1 of " + file + " (set \"ISS (ZARYA)\" 25544) - set skipped."),
               std::string::npos)
         << console;
     // The same report less the ISS passes; the numbers the OMM file writes in digits are shown so, not in

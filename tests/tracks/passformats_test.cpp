@@ -101,9 +101,9 @@ TEST(StdMag, DiffuseSphereMagnitude) {
     struct Case {
         double m0, range, phase, expected;
     } cases[] = {
-        {-1.8, 1000, 90, -1.8},                    // the definition: 1000 km, half phase
-        {-1.8, 500, 90, -1.8 - 5 * 0.30103},       // half the range: 1.505 brighter
-        {2.0, 1000, 0, 2.0 - 2.5 * 0.49715},       // full phase: pi times the light, 1.243 brighter
+        {-1.8, 1000, 90, -1.8},                                   // the definition: 1000 km, half phase
+        {-1.8, 500, 90, -1.8 - 5 * 0.30103},                      // half the range: 1.505 brighter
+        {2.0, 1000, 0, 2.0 - 2.5 * 0.49715},                      // full phase: pi times the light, 1.243 brighter
         {0.0, 1000, 60, -2.5 * std::log10(0.866025 + 1.047198)},  // sin 60 + (2 pi / 3) cos 60
         {0.0, 2000, 120, 5 * 0.30103 - 2.5 * std::log10(0.866025 - 0.523599)},
     };
@@ -139,7 +139,7 @@ TEST(StdMag, ListReading) {
     ASSERT_TRUE(m.load(path));
     EXPECT_EQ(m.size(), 3u);
     EXPECT_EQ(m.find("25544").value_or(99), -1.8);
-    EXPECT_EQ(m.find("5").value_or(99), 4.5);  // leading zeros do not matter
+    EXPECT_EQ(m.find("5").value_or(99), 4.5);      // leading zeros do not matter
     EXPECT_EQ(m.find("a0001").value_or(99), 6.0);  // 100001 in Alpha-5
     EXPECT_FALSE(m.find("12345").has_value());
     EXPECT_EQ(m.badLines, 3);
@@ -185,8 +185,15 @@ TEST(PassCsv, FormulaCellsAreNotEvaluated) {
         const char* text;
         const char* field;
     } cases[] = {{"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
-                 {"+CMD", "'+CMD"}, {"-2+3", "'-2+3"}, {"@SUM(A1)", "'@SUM(A1)"}, {"=1,2", "\"'=1,2\""},
-                 {"-3.1", "-3.1"}, {"+12", "+12"}, {"-1e5", "-1e5"}, {"ISS (ZARYA)", "ISS (ZARYA)"}, {"", ""}};
+                 {"+CMD", "'+CMD"},
+                 {"-2+3", "'-2+3"},
+                 {"@SUM(A1)", "'@SUM(A1)"},
+                 {"=1,2", "\"'=1,2\""},
+                 {"-3.1", "-3.1"},
+                 {"+12", "+12"},
+                 {"-1e5", "-1e5"},
+                 {"ISS (ZARYA)", "ISS (ZARYA)"},
+                 {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(CsvPassReport::field(c.text), c.field) << c.text;
 }
 
@@ -345,9 +352,10 @@ TEST(PassReportFormat, ChosenByExtension) {
     struct Case {
         const char* name;
         const char* starts;
-    } cases[] = {{"a.csv", "catalog_number,"}, {"B.CSV", "catalog_number,"}, {"c.Ics", "BEGIN:VCALENDAR\r\n"},
-                 {"e.rep", "            Start of Track"}, {"f.csv.rep", "            Start"},
-                 {"d.csv/g", "            Start"}, {"h", "            Start"}};
+    } cases[] = {{"a.csv", "catalog_number,"},       {"B.CSV", "catalog_number,"},
+                 {"c.Ics", "BEGIN:VCALENDAR\r\n"},   {"e.rep", "            Start of Track"},
+                 {"f.csv.rep", "            Start"}, {"d.csv/g", "            Start"},
+                 {"h", "            Start"}};
     for (const Case& c : cases) {
         std::string error;
         const std::string path = dir + "/" + c.name;

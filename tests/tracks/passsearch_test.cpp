@@ -196,15 +196,18 @@ TEST(PassSearchEngine, EveryLightingRuleAgreesWithABruteForce) {
         {"moon shadow", rule([](LightingRec& L) { L.MoonCode = true, L.MoonlitOK = false; })},
         {"am", rule([](LightingRec& L) { L.AMOnly = true; })},
         {"pm", rule([](LightingRec& L) { L.PMOnly = true; })},
-        {"sunlit, night", rule([](LightingRec& L) { L.SunCode = true, L.UmbraOK = false, L.SunAtSite = true,
-                                                    L.DayOK = false; })},
-        {"sunlit, night, pm", rule([](LightingRec& L) { L.SunCode = true, L.UmbraOK = false, L.SunAtSite = true,
-                                                        L.DayOK = false, L.PMOnly = true; })},
-        {"umbra, moonlit, am", rule([](LightingRec& L) { L.SunCode = true, L.SunlitOK = false, L.MoonCode = true,
-                                                         L.MoonEclipsedOK = false, L.AMOnly = true; })},
-        {"sunlit, day, moon shadow", rule([](LightingRec& L) { L.SunCode = true, L.UmbraOK = false,
-                                                               L.SunAtSite = true, L.NightOK = false,
-                                                               L.MoonCode = true, L.MoonlitOK = false; })},
+        {"sunlit, night",
+         rule([](LightingRec& L) { L.SunCode = true, L.UmbraOK = false, L.SunAtSite = true, L.DayOK = false; })},
+        {"sunlit, night, pm", rule([](LightingRec& L) {
+             L.SunCode = true, L.UmbraOK = false, L.SunAtSite = true, L.DayOK = false, L.PMOnly = true;
+         })},
+        {"umbra, moonlit, am", rule([](LightingRec& L) {
+             L.SunCode = true, L.SunlitOK = false, L.MoonCode = true, L.MoonEclipsedOK = false, L.AMOnly = true;
+         })},
+        {"sunlit, day, moon shadow", rule([](LightingRec& L) {
+             L.SunCode = true, L.UmbraOK = false, L.SunAtSite = true, L.NightOK = false, L.MoonCode = true,
+             L.MoonlitOK = false;
+         })},
     };
     const double days = 3.0;
     bool eclipse_seen = false;

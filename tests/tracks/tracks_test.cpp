@@ -52,7 +52,8 @@ int ticks(const std::string& plot) {
     int n = 0;
     const std::regex re("PA(\\d+),(\\d+)PUPA(\\d+),(\\d+)PD");
     for (auto it = std::sregex_iterator(plot.begin(), plot.end(), re); it != std::sregex_iterator(); ++it) {
-        const double len = std::hypot(std::stod((*it)[1]) - std::stod((*it)[3]), std::stod((*it)[2]) - std::stod((*it)[4]));
+        const double len = std::hypot(std::stod((*it)[1]) - std::stod((*it)[3]),
+                                      std::stod((*it)[2]) - std::stod((*it)[4]));
         EXPECT_NEAR(len, 40.0, 1.0);
         ++n;
     }
@@ -288,7 +289,7 @@ TEST(Tracks, RocketTrajectory) {
         std::vector<std::string> tags;
     } cases[] = {
         {false, false, 5, 30, {"1/21 5:30", "5:31", "5:32", "5:33", "5:34", "5:35"}},  // 5:35 closes it
-        {true, false, 11, 58, {"1/21 12:00", "12:01", "12:02", "12:03"}},   // noon passes the afternoon filter
+        {true, false, 11, 58, {"1/21 12:00", "12:01", "12:02", "12:03"}},     // noon passes the afternoon filter
         {false, true, 11, 58, {"1/21 11:58", "11:59", "12:00", "12:00:10"}},  // and the morning one
     };
     for (const Case& c : cases) {

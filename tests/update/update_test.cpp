@@ -107,7 +107,8 @@ TEST_F(Update, MergesAThreeLineAndAnOmmSourceKeepingTheNewestOfADuplicate) {
     EXPECT_EQ(sets(), (Sets{{25544, "ISS (ZARYA)"}, {11111, "SAT A"}, {22222, "SAT B"}}));
     const ElementDocument doc = read_element_text(read_file(file_));
     EXPECT_NEAR(doc.Sets[0].Fields.EpochDay, 266.5, 1e-9);
-    EXPECT_NE(joined(r).find("Update: 3 sets written, 0 of 2 sources current - " + file_ + "."), std::string::npos) << joined(r);
+    EXPECT_NE(joined(r).find("Update: 3 sets written, 0 of 2 sources current - " + file_ + "."), std::string::npos)
+        << joined(r);
 }
 
 TEST_F(Update, ThreeLineSourcesKeepTheirLinesAsServed) {
@@ -134,7 +135,8 @@ TEST_F(Update, AnUnchangedSourceIsAskedConditionallyAndNothingIsRewritten) {
     // The second request carried the ETag of the first answer and was answered 304.
     const std::string log = servers_->requests();
     EXPECT_NE(log.find("/files/good.tle\t304\t\""), std::string::npos) << log;
-    EXPECT_NE(joined(r).find("Update: no change (1 of 1 source current) - elements kept ("), std::string::npos) << joined(r);
+    EXPECT_NE(joined(r).find("Update: no change (1 of 1 source current) - elements kept ("), std::string::npos)
+        << joined(r);
 }
 
 TEST_F(Update, ASourceWithADateOnlyIsAskedIfModifiedSince) {
@@ -259,7 +261,8 @@ TEST_F(Update, CancellingDuringATransferChangesNothing) {
 
 TEST_F(Update, BadSourcesAreAConfigurationError) {
     const std::string before = servers_->requests();
-    for (const std::string url : {"ftp://example.org/x.tle", "https:///x.tle", "http://host/a b", "file:///etc/passwd"}) {
+    for (const std::string url :
+         {"ftp://example.org/x.tle", "https:///x.tle", "http://host/a b", "file:///etc/passwd"}) {
         const UpdateReport r = run({servers_->http("/files/good.tle"), url});
         EXPECT_EQ(r.ExitStatus, 2) << url;
         EXPECT_EQ(read_file(file_), kOld) << url;
@@ -311,7 +314,9 @@ TEST_P(UpdateCommand, ExitsWithTheDocumentedStatus) {
     std::string cfg = "EphemFile=" + file_ + "\nElementCA=" + servers_->ca_file() + "\nUpdateTimeout=20\n" + c.extra;
     for (std::size_t k = 0; k < c.paths.size(); ++k) {
         const std::string& p = c.paths[k];
-        const std::string url = p.rfind("s:", 0) == 0 ? servers_->https(p.substr(2)) : p[0] == '/' ? servers_->http(p) : p;
+        const std::string url = p.rfind("s:", 0) == 0 ? servers_->https(p.substr(2))
+                                : p[0] == '/'         ? servers_->http(p)
+                                                      : p;
         cfg += "ElementURL(" + std::to_string(k) + ")=" + url + "\n";
     }
     const fs::path cfgFile = dir_ / (std::string(c.label) + ".cfg");
@@ -325,13 +330,14 @@ TEST_P(UpdateCommand, ExitsWithTheDocumentedStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, UpdateCommand,
-    ::testing::Values(CommandCase{"EverySourceRead", {"/files/good.tle", "s:/files/good.csv"}, 0, "3 sets written", true},
-                      CommandCase{"OneSourceFailed", {"/files/good.tle", "s:/status/404"}, 1, "returned 404", true},
-                      CommandCase{"NoSourceRead", {"/status/500", "s:/html"}, 2, "returned an HTML page", false},
-                      CommandCase{"NotAnHttpSource", {"/files/good.tle", "ftp://127.0.0.1/x"}, 2,
-                                  "is not an http:// or https:// URL", false},
-                      CommandCase{"NoSourceAtAll", {}, 2, "no ElementURL", false},
-                      CommandCase{"RocketMode", {"/files/good.tle"}, 2, "rocket trajectory", false, "PlotMode=Rocket\n"}),
+    ::testing::Values(
+        CommandCase{"EverySourceRead", {"/files/good.tle", "s:/files/good.csv"}, 0, "3 sets written", true},
+        CommandCase{"OneSourceFailed", {"/files/good.tle", "s:/status/404"}, 1, "returned 404", true},
+        CommandCase{"NoSourceRead", {"/status/500", "s:/html"}, 2, "returned an HTML page", false},
+        CommandCase{
+            "NotAnHttpSource", {"/files/good.tle", "ftp://127.0.0.1/x"}, 2, "is not an http:// or https:// URL", false},
+        CommandCase{"NoSourceAtAll", {}, 2, "no ElementURL", false},
+        CommandCase{"RocketMode", {"/files/good.tle"}, 2, "rocket trajectory", false, "PlotMode=Rocket\n"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.label); });
 
 TEST_F(Update, CommandWithoutItsConfigurationFileIsABadConfiguration) {
