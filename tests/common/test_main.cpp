@@ -2,6 +2,7 @@
 // starts with it, so that a test passes alone, after any other and in any order (--gtest_shuffle).
 // (The working folder is the tests' own: some suites move into a scratch folder once and stay there.)
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <type_traits>
 
@@ -31,6 +32,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A binary started in the background by a shell without job control, or under nohup, inherits
+    // SIGINT or SIGHUP ignored, and the program rightly keeps a signal it was given ignored: the tests
+    // that send these signals need them as a terminal delivers them, whatever started the binary.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetRecords);
     return RUN_ALL_TESTS();
