@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "function-lengths.py")
-spec = importlib.util.spec_from_file_location("function_lengths", TOOL)
-fl = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(fl)
+loader_spec = importlib.util.spec_from_file_location("function_lengths", TOOL)
+fl = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(fl)
 
 
 def measure(source):
