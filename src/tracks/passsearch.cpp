@@ -524,12 +524,64 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
     }
 }
 
+// True when every instant strictly between t0 and t1 is interpolated: the propagated states around
+// them follow one another by no more than the interpolation's span.
+bool PassSearch::interpolated_between(double t0, double t1) const {
+    auto it = std::upper_bound(knots_.begin(), knots_.end(), t0, [](double t, const Knot& k) { return t < k.clock_sec; });
+    if (it == knots_.begin()) return false;
+    for (--it; it + 1 != knots_.end(); ++it) {
+        if ((it + 1)->clock_sec - it->clock_sec > hermite_span_) return false;
+        if ((it + 1)->clock_sec >= t1) return true;
+    }
+    return false;
+}
+
+// Where the margin crosses zero between a and b (on either side of it): the root of the cubic that
+// matches both margins and their rates, by Newton steps kept inside the bracket. Without the rates (the
+// range limit decides a margin) the straight line between the margins.
+double PassSearch::crossing_estimate(const Sample& a, const Sample& b) const {
+    const double h = b.clock_sec - a.clock_sec, p0 = a.margin, p1 = b.margin;
+    double u = p0 / (p0 - p1);
+    if (a.margin != a.sin_el - sin_min_elev_ || b.margin != b.sin_el - sin_min_elev_) return a.clock_sec + h * u;
+    const double m0 = sin_el_rate(a) * h / 60.0, m1 = sin_el_rate(b) * h / 60.0;
+    double lo = 0, hi = 1;
+    for (int iter = 0; iter < 8; ++iter) {
+        const double u2 = u * u, u3 = u2 * u;
+        const double f = (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (3 * u2 - 2 * u3) * p1 + (u3 - u2) * m1;
+        const double df = (6 * u2 - 6 * u) * (p0 - p1) + (3 * u2 - 4 * u + 1) * m0 + (3 * u2 - 2 * u) * m1;
+        ((f < 0) == (p0 < 0) ? lo : hi) = u;
+        double next = df != 0 ? u - f / df : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const bool done = std::abs(next - u) * h < 1e-3;
+        u = next;
+        if (done) break;
+    }
+    return a.clock_sec + h * u;
+}
+
+// The second t propagated ahead of need as the probable first second of a rise (a visible position
+// there is the rise's own, which the pass then starts from). A position below the limit is taken back,
+// knot and all, and t interpolated as it would have been.
+PassSearch::Sample PassSearch::rise_candidate(double t) {
+    if (knots_.size() + 2 > kMaxKnots) return sample(t);
+    const long before = counters_.Propagated;
+    const Sample s = sample(t, true);
+    if (s.visible() || counters_.Propagated == before) return s;
+    knots_.erase(std::lower_bound(knots_.begin(), knots_.end(), t, [](const Knot& k, double x) {
+        return k.clock_sec < x;
+    }));
+    ++knot_generation_;
+    return sample(t);
+}
+
 // The first whole second after lo, up to hi, on hi's side of the visibility limit (lo and hi on either
 // side, whole seconds). A false-position search over whole seconds: each step tries the two seconds
 // around the crossing the bracket's ends point to, halving the bracket instead when that did not at
-// least halve it. A second decided by an interpolated position within kNearWhole of the crossing (by
-// the elevation's rate) is decided again by a propagated one.
-int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
+// least halve it. Once every position inside the bracket is interpolated, the crossing comes from the
+// cubic through the ends' margins and rates instead, and a rise's probable second is propagated at
+// once. A second decided by an interpolated position within kNearWhole of the crossing (by the
+// elevation's rate) is decided again by a propagated one.
+int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi, bool rise) {
     const bool hi_side = hi.visible();
     Sample a = lo, b = hi;
     auto settle = [&](Sample& s) {
@@ -537,16 +589,27 @@ int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
             s = sample(s.clock_sec, true);
     };
     auto take = [&](const Sample& s) { (s.visible() == hi_side ? b : a) = s; };
+    auto sec = [](const Sample& s) { return static_cast<int64_t>(s.clock_sec); };
+    int cubic_steps = 0;
     for (;;) {
-        const auto a_sec = static_cast<int64_t>(a.clock_sec), b_sec = static_cast<int64_t>(b.clock_sec);
+        const int64_t a_sec = sec(a), b_sec = sec(b);
         if (b_sec - a_sec <= 1) {
             const Sample old_a = a, old_b = b;
             settle(a);
             settle(b);
             if (a.visible() == old_a.visible() && b.visible() == old_b.visible()) return b_sec;
             // The propagated position moved the crossing: search on from the side that changed.
-            if (a.visible() == hi_side) return first_like_hi(lo, a);
-            return first_like_hi(b, hi);
+            if (a.visible() == hi_side) return first_like_hi(lo, a, rise);
+            return first_like_hi(b, hi, rise);
+        }
+        if (cubic_steps < 3 && interpolated_between(a.clock_sec, b.clock_sec)) {
+            ++cubic_steps;
+            const auto k = std::clamp<int64_t>(static_cast<int64_t>(std::floor(crossing_estimate(a, b))), a_sec,
+                                               b_sec - 1);
+            if (k > a_sec) take(sample(static_cast<double>(k)));
+            if (sec(a) == k && k + 1 < sec(b))
+                take(rise && hi_side ? rise_candidate(static_cast<double>(k + 1)) : sample(static_cast<double>(k + 1)));
+            continue;
         }
         const int64_t width = b_sec - a_sec;
         const double est = a.clock_sec + (b.clock_sec - a.clock_sec) * a.margin / (a.margin - b.margin);
@@ -554,12 +617,10 @@ int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
         k = std::clamp<int64_t>(k, a_sec + 1, b_sec - 1);
         take(sample(static_cast<double>(k)));
         const int64_t k2 = k + 1;
-        if (k2 > static_cast<int64_t>(a.clock_sec) && k2 < static_cast<int64_t>(b.clock_sec))
-            take(sample(static_cast<double>(k2)));
-        if (2 * (static_cast<int64_t>(b.clock_sec) - static_cast<int64_t>(a.clock_sec)) > width) {
-            const int64_t mid = (static_cast<int64_t>(a.clock_sec) + static_cast<int64_t>(b.clock_sec)) / 2;
-            if (mid > static_cast<int64_t>(a.clock_sec) && mid < static_cast<int64_t>(b.clock_sec))
-                take(sample(static_cast<double>(mid)));
+        if (k2 > sec(a) && k2 < sec(b)) take(sample(static_cast<double>(k2)));
+        if (2 * (sec(b) - sec(a)) > width) {
+            const int64_t mid = (sec(a) + sec(b)) / 2;
+            if (mid > sec(a) && mid < sec(b)) take(sample(static_cast<double>(mid)));
         }
     }
 }
@@ -570,11 +631,11 @@ int64_t PassSearch::rise_of(const Sample& v) {
     const auto v_sec = static_cast<int64_t>(v.clock_sec);
     if (v_sec <= start_sec_) return start_sec_;
     if (have_prev_sample_ && prev_sample_.clock_sec >= static_cast<double>(start_sec_))
-        return first_like_hi(prev_sample_, v);
+        return first_like_hi(prev_sample_, v, true);
     int64_t step = std::min<int64_t>(30, v_sec - start_sec_), t = v_sec - step;
     for (;;) {
         const Sample s = sample(static_cast<double>(t), true);
-        if (!s.visible()) return first_like_hi(s, v);
+        if (!s.visible()) return first_like_hi(s, v, true);
         if (t <= start_sec_) return start_sec_;
         step = std::min<int64_t>({2 * step, back_step_cap_, t - start_sec_});
         t -= std::max<int64_t>(1, step);
@@ -622,13 +683,13 @@ int64_t PassSearch::set_of(const Sample& r) {
         announce_days(t);
         const Sample s = sample(static_cast<double>(t), true);
         pass_samples_.push_back(s);
-        if (!s.visible()) return first_like_hi(prev, s) - 1;
+        if (!s.visible()) return first_like_hi(prev, s, false) - 1;
         if (sin_el_rate(prev) < 0 && sin_el_rate(s) > 0) {
             // A lowest point between two samples in view: the pass may have set and risen again there.
             const Sample low = rate_root(prev, s);
             if (!low.visible()) {
                 const Sample whole = sample(std::floor(low.clock_sec), true);
-                if (!whole.visible()) return first_like_hi(prev, whole) - 1;
+                if (!whole.visible()) return first_like_hi(prev, whole, false) - 1;
             }
         }
         if (t >= end_sec_) return end_sec_;

@@ -131,7 +131,10 @@ private:
     int64_t rise_of(const Sample& v);
     int64_t set_of(const Sample& risen);
     int32_t predicted_set_step(const Sample& r, const Sample& s) const;
-    int64_t first_like_hi(const Sample& lo, const Sample& hi);
+    bool interpolated_between(double t0, double t1) const;
+    double crossing_estimate(const Sample& a, const Sample& b) const;
+    Sample rise_candidate(double t);
+    int64_t first_like_hi(const Sample& lo, const Sample& hi, bool rise);
     Lights lights_at(int64_t clock_sec);
     static bool& light_of(Lights& l, int which);
     bool light_test(int which, int64_t clock_sec);
