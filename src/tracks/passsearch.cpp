@@ -560,16 +560,14 @@ double PassSearch::crossing_estimate(const Sample& a, const Sample& b) const {
 }
 
 // The second t propagated ahead of need as the probable first second of a rise (a visible position
-// there is the rise's own, which the pass then starts from). A position below the limit is taken back,
-// knot and all, and t interpolated as it would have been.
+// there is the rise's own, which the pass then starts from). A position below the limit is taken back
+// (the knots are as they were before it) and t interpolated as it would have been.
 PassSearch::Sample PassSearch::rise_candidate(double t) {
-    if (knots_.size() + 2 > kMaxKnots) return sample(t);
+    saved_knots_ = knots_;
     const long before = counters_.Propagated;
     const Sample s = sample(t, true);
     if (s.visible() || counters_.Propagated == before) return s;
-    knots_.erase(std::lower_bound(knots_.begin(), knots_.end(), t, [](const Knot& k, double x) {
-        return k.clock_sec < x;
-    }));
+    knots_.swap(saved_knots_);
     ++knot_generation_;
     return sample(t);
 }

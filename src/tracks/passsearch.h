@@ -182,6 +182,7 @@ private:
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;           // propagated states near the current instant, by time
+    std::vector<Knot> saved_knots_;     // the knots before a rise's candidate second was propagated
     // The last samples asked for without exact, each with the knots' generation it was worked out in
     // (a new knot may change an interpolation).
     struct Recent {
