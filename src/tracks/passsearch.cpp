@@ -153,7 +153,7 @@ double PassSearch::jd_at(double clock_sec) const {
 
 // The sidereal time of local_sidereal, carried on from the clock's first midnight at its rate (its
 // quadratic term changes it by less than 1e-8 degrees over a year).
-double PassSearch::lst_at(double clock_sec, double) const {
+double PassSearch::lst_at(double clock_sec) const {
     const double x = lst0_ + clock_sec * kSiderealDegPerSecExact;
     return x - 360.0 * std::floor(x / 360.0);
 }
@@ -177,16 +177,20 @@ void PassSearch::announce_days(int64_t clock_sec) {
 // The satellite at clock_sec: interpolated between the two propagated states around it when they are
 // close enough (and exact is not asked for), propagated otherwise.
 PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
+    Sample s;  // every field is set below (one object returned, built in place)
     if (!exact) {
         // The same instant asked for again, with the same knots to interpolate between, gives the
         // same sample.
-        for (const Recent& r : recent_)
-            if (r.generation == knot_generation_ && r.sample.clock_sec == clock_sec) return r.sample;
+        for (const Recent& r : recent_) {
+            if (r.generation == knot_generation_ && r.sample.clock_sec == clock_sec) {
+                s = r.sample;
+                return s;
+            }
+        }
     }
-    Sample s;
     s.clock_sec = clock_sec;
-    s.jd = jd_at(clock_sec);
-    s.lst = lst_at(clock_sec, s.jd);
+    s.lst = lst_at(clock_sec);
+    s.exact = false;
     const auto after = std::lower_bound(knots_.begin(), knots_.end(), clock_sec, [](const Knot& k, double t) {
         return k.clock_sec < t;
     });
@@ -201,7 +205,7 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         ++counters_.Interpolated;
     } else {
         if (!take_ahead(clock_sec, s.sat)) {
-            propagate(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
+            propagate(sat_, iflag_, (jd_at(clock_sec) - epoch_jd_) * 1440.0, error_code_);
             if (error_code_ != 0) throw PropagationFailed{};
             const auto& st = sat_.State;
             s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
@@ -262,6 +266,7 @@ void PassSearch::propagate_ahead(const double* at, std::size_t n) {
 // The line of sight from the site: one sine and cosine of the sidereal time turn it into the horizon
 // frame (towards the meridian's intersection with the equator, westwards, north).
 void PassSearch::look(Sample& s) const {
+    s.rate_known = false;
     sgp_detail::fast_sincos(s.lst * ANGLECONST.DegToRad, s.sin_lst, s.cos_lst);
     const double st = s.sin_lst, ct = s.cos_lst;
     const double rc = site_.SiteRadius * site_.CosGeoc;
@@ -284,6 +289,7 @@ double PassSearch::elevation(const Sample& s) const {
 
 // d(sin elevation)/dt per minute, from the satellite's velocity and the site's turn with the Earth.
 double PassSearch::sin_el_rate(const Sample& s) const {
+    if (s.rate_known) return s.rate;
     const double st = s.sin_lst, ct = s.cos_lst, w = kEarthTurnRadPerMin;
     const double rc = site_.SiteRadius * site_.CosGeoc;
     const double ox = rc * ct, oy = rc * st, oz = site_.SiteRadius * site_.SinGeoc;
@@ -293,7 +299,9 @@ double PassSearch::sin_el_rate(const Sample& s) const {
     const double r = s.range;
     const double along = dx * zx + dy * zy + dz * zz;
     const double turn = dx * -w * zy + dy * w * zx;
-    return (vx * zx + vy * zy + vz * zz + turn) / r - along * (dx * vx + dy * vy + dz * vz) / (r * r * r);
+    s.rate = (vx * zx + vy * zy + vz * zz + turn) / r - along * (dx * vx + dy * vy + dz * vz) / (r * r * r);
+    s.rate_known = true;
+    return s.rate;
 }
 
 // The Sine of the Sun's altitude above the site's horizon, the zenith taken along the geodetic vertical.
@@ -312,7 +320,7 @@ double PassSearch::sun_altitude(double jd, double lst) const {
 bool PassSearch::sunlit(const Sample& s) const {
     if (sky_.Sun.empty()) return false;
     double x, y, z;
-    sky_.Sun.at(s.jd, x, y, z);
+    sky_.Sun.at(jd_at(s.clock_sec), x, y, z);
     return ECLIPSE(x, y, z, s.sat.x, s.sat.y, s.sat.z, 1) != 0;
 }
 
@@ -372,6 +380,10 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     const double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
     const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(n > 0)) return 0;
+    // Well inside the band (the same sine from the sidereal angle's own sine and cosine) there is no
+    // wait, and no need of the node's angle.
+    const double now = (site_.CosGeoc * (s.cos_lst * nx + s.sin_lst * ny) + site_.SinGeoc * nz) / n;
+    if (std::abs(now) <= plane_limit_ - 1e-9) return 0;
     const double A = site_.CosGeoc * std::sqrt(nx * nx + ny * ny) / n, C = site_.SinGeoc * nz / n;
     const double L = plane_limit_;
     const double two_pi = ANGLECONST.TwoPi;
@@ -452,7 +464,7 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
             site_failed_at_ = -1;
         } else if (L.SunAtSite) {
             const double jd = jd_at(static_cast<double>(t));
-            const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t), jd));
+            const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t)));
             if (site_ok(L, sin_alt < sin_dark_)) {
                 skipped = false;
                 if (site_failed_at_ >= 0 && t - site_failed_at_ > 1) {
@@ -730,7 +742,7 @@ bool PassSearch::light_test(int which, int64_t clock_sec) {
         case 0: {
             if (!L.SunAtSite) return site_ok(L, false);
             const double jd = jd_at(t);
-            return site_ok(L, sun_altitude(jd, lst_at(t, jd)) < sin_dark_);
+            return site_ok(L, sun_altitude(jd, lst_at(t)) < sin_dark_);
         }
         case 1: {
             // The afternoon runs from noon to midnight, both included; the morning from midnight to noon.
@@ -747,12 +759,13 @@ bool PassSearch::light_test(int which, int64_t clock_sec) {
             if (!L.MoonCode) return true;
             const Sample s = sample(t);
             double mx = 0, my = 0, mz = 0;
-            sky_.Moon.at(s.jd, mx, my, mz);
+            const double jd = jd_at(s.clock_sec);
+            sky_.Moon.at(jd, mx, my, mz);
             bool moonlit = ECLIPSE(mx, my, mz, s.sat.x, s.sat.y, s.sat.z, 2) != 0;
             if (moonlit && !sky_.Sun.empty()) {
                 // The Moon itself in the Earth's umbra (a total lunar eclipse) lights nothing.
                 double sx, sy, sz;
-                sky_.Sun.at(s.jd, sx, sy, sz);
+                sky_.Sun.at(jd, sx, sy, sz);
                 moonlit = ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
             }
             return moon_ok(L, moonlit);
@@ -774,7 +787,7 @@ int32_t PassSearch::lights_step(int64_t clock_sec) {
         const auto t = static_cast<double>(clock_sec);
         const double jd = jd_at(t);
         const double a = std::abs(
-            std::asin(sun_altitude(jd, lst_at(t, jd))) * ANGLECONST.RadToDeg - site_.Lighting.DarkSunAlt);
+            std::asin(sun_altitude(jd, lst_at(t))) * ANGLECONST.RadToDeg - site_.Lighting.DarkSunAlt);
         step = std::min(step, std::max<int32_t>(10, static_cast<int32_t>(a * 239)));
     }
     const int32_t z = clock_second(clock_sec);
@@ -911,7 +924,9 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
     return best;
 }
 
-PassPoint PassSearch::point(const Sample& s) const { return {s.jd, azimuth(s), elevation(s), sunlit(s)}; }
+PassPoint PassSearch::point(const Sample& s) const {
+    return {jd_at(s.clock_sec), azimuth(s), elevation(s), sunlit(s)};
+}
 
 void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sample& end) {
     pass_ = PassRecord{};
@@ -930,12 +945,12 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
                        static_cast<int16_t>(sec % 3600 / 60),
                        static_cast<int16_t>(sec % 60)};
     pass_.End = point(end);
-    pass_.EndLocal = local_stamp(end.jd, site_.ZoneDeg);
+    pass_.EndLocal = local_stamp(pass_.End.JD, site_.ZoneDeg);
 
     pass_.Peak = point(peak);
     int16_t h, mi, se;
     double hrs;
-    FINDDATE(peak.jd + site_.ZoneDeg / 360.0, y, m, d, hrs);
+    FINDDATE(pass_.Peak.JD + site_.ZoneDeg / 360.0, y, m, d, hrs);
     HRSTOHMS(hrs, h, mi, se);
     if (h == 24) h = 0;
     pass_.PeakLocal = {y, m, d, h, mi, se};
@@ -944,7 +959,7 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
     if (!sky_.Sun.empty()) {
         // The Sun-satellite-observer angle.
         double sx, sy, sz;
-        sky_.Sun.at(peak.jd, sx, sy, sz);
+        sky_.Sun.at(pass_.Peak.JD, sx, sy, sz);
         const double th = peak.lst * ANGLECONST.DegToRad;
         const double rc = site_.SiteRadius * site_.CosGeoc;
         const double ox = rc * std::cos(th), oy = rc * std::sin(th), oz = site_.SiteRadius * site_.SinGeoc;
@@ -957,7 +972,7 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
     pass_.ClockHours = site_.ZoneDeg / 15.0;
     if (site_.NamedZone) {
         // Summer time: the zone and the clock readings are those of the pass's own instants.
-        pass_.ZoneHours = zone_hours(peak.jd);
+        pass_.ZoneHours = zone_hours(pass_.Peak.JD);
         pass_.ClockHours = SETTINGS.LocalStart ? pass_.ZoneHours : 0.0;
         auto at = [](double jd) { return local_stamp(jd, SETTINGS.LocalStart ? zone_hours(jd) * 15.0 : 0.0); };
         pass_.RiseLocal = at(pass_.Rise.JD);
@@ -1059,7 +1074,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     try {
         int64_t t = start_sec_;
         for (;;) {
-            Sample visible;
+            Sample visible{};
             const ScanEnd e = scan(t, visible);
             if (e == ScanEnd::Ended) return finish(PassOutcome::Ended);
             if (e == ScanEnd::Aborted) return finish(PassOutcome::Aborted);

@@ -85,15 +85,18 @@ private:
         double clock_sec;
         SatPosition state;
     };
-    // One instant of the search: where it is, where the satellite is, and how the site sees it.
+    // One instant of the search: where it is, where the satellite is, and how the site sees it. A sample
+    // declared without braces is left unset (sample() fills every field).
     struct Sample {
-        double clock_sec = 0, jd = 0, lst = 0;
+        double clock_sec, lst;  // the search's clock (s) and the sidereal time there (degrees)
         SatPosition sat;
-        double sin_el = 0, range = 0;  // range in Earth radii
-        double margin = 0;             // >= 0: above MinElev (and inside the range limit)
-        double east = 0, north = 0;    // horizontal components of the line of sight, for the azimuth
-        double sin_lst = 0, cos_lst = 1;
-        bool exact = false;  // the satellite's position came from the propagator
+        double sin_el, range;  // range in Earth radii
+        double margin;         // >= 0: above MinElev (and inside the range limit)
+        double east, north;    // horizontal components of the line of sight, for the azimuth
+        double sin_lst, cos_lst;
+        bool exact;  // the satellite's position came from the propagator
+        mutable double rate;      // sin_el_rate, once worked out
+        mutable bool rate_known;
         bool visible() const { return margin >= 0; }
     };
     // The lighting and time-of-day tests, each true where it lets a pass through.
@@ -111,7 +114,7 @@ private:
     void propagate_ahead(const double* at, std::size_t n);
     void settle_ahead();
     double jd_at(double clock_sec) const;
-    double lst_at(double clock_sec, double jd) const;
+    double lst_at(double clock_sec) const;
     Sample sample(double clock_sec, bool exact = false);
     void look(Sample& s) const;
     double azimuth(const Sample& s) const;
@@ -177,7 +180,7 @@ private:
     int32_t step_ = 0;
     double prev_el_ = -100, prev_prev_el_ = -100;
     bool have_prev_sample_ = false, have_prev_prev_sample_ = false;
-    Sample prev_sample_, prev_prev_sample_;  // the last two samples of the scan
+    Sample prev_sample_{}, prev_prev_sample_{};  // the last two samples of the scan
     int64_t site_failed_at_ = -1;            // the last instant the scan skipped for the site, or -1
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
@@ -186,7 +189,7 @@ private:
     // The last samples asked for without exact, each with the knots' generation it was worked out in
     // (a new knot may change an interpolation).
     struct Recent {
-        Sample sample;
+        Sample sample{};
         uint64_t generation = ~uint64_t{0};
     };
     static constexpr int kRecent = 4;
