@@ -573,11 +573,18 @@ double PassSearch::crossing_estimate(const Sample& a, const Sample& b) const {
 
 // The second t propagated ahead of need as the probable first second of a rise (a visible position
 // there is the rise's own, which the pass then starts from). A position below the limit is taken back
-// (the knots are as they were before it) and t interpolated as it would have been.
+// (the knots are as they were before it), and t interpolated as it would have been; so is a failed one.
 PassSearch::Sample PassSearch::rise_candidate(double t) {
     saved_knots_ = knots_;
     const long before = counters_.Propagated;
-    const Sample s = sample(t, true);
+    Sample s;
+    try {
+        s = sample(t, true);
+    } catch (const PropagationFailed&) {
+        // Left to the propagations the search makes in any case (the knots are untouched).
+        error_code_ = 0;
+        return sample(t);
+    }
     if (s.visible() || counters_.Propagated == before) return s;
     knots_.swap(saved_knots_);
     ++knot_generation_;
