@@ -539,7 +539,9 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
 // True when every instant strictly between t0 and t1 is interpolated: the propagated states around
 // them follow one another by no more than the interpolation's span.
 bool PassSearch::interpolated_between(double t0, double t1) const {
-    auto it = std::upper_bound(knots_.begin(), knots_.end(), t0, [](double t, const Knot& k) { return t < k.clock_sec; });
+    auto it = std::upper_bound(knots_.begin(), knots_.end(), t0, [](double t, const Knot& k) {
+        return t < k.clock_sec;
+    });
     if (it == knots_.begin()) return false;
     for (--it; it + 1 != knots_.end(); ++it) {
         if ((it + 1)->clock_sec - it->clock_sec > hermite_span_) return false;
@@ -931,9 +933,7 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
     return best;
 }
 
-PassPoint PassSearch::point(const Sample& s) const {
-    return {jd_at(s.clock_sec), azimuth(s), elevation(s), sunlit(s)};
-}
+PassPoint PassSearch::point(const Sample& s) const { return {jd_at(s.clock_sec), azimuth(s), elevation(s), sunlit(s)}; }
 
 void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sample& end) {
     pass_ = PassRecord{};

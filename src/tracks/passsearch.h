@@ -94,8 +94,8 @@ private:
         double margin;         // >= 0: above MinElev (and inside the range limit)
         double east, north;    // horizontal components of the line of sight, for the azimuth
         double sin_lst, cos_lst;
-        bool exact;  // the satellite's position came from the propagator
-        mutable double rate;      // sin_el_rate, once worked out
+        bool exact;           // the satellite's position came from the propagator
+        mutable double rate;  // sin_el_rate, once worked out
         mutable bool rate_known;
         bool visible() const { return margin >= 0; }
     };
@@ -181,7 +181,7 @@ private:
     double prev_el_ = -100, prev_prev_el_ = -100;
     bool have_prev_sample_ = false, have_prev_prev_sample_ = false;
     Sample prev_sample_{}, prev_prev_sample_{};  // the last two samples of the scan
-    int64_t site_failed_at_ = -1;            // the last instant the scan skipped for the site, or -1
+    int64_t site_failed_at_ = -1;                // the last instant the scan skipped for the site, or -1
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;           // propagated states near the current instant, by time
