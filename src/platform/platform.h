@@ -246,6 +246,8 @@ private:
     SaveResult kind_ = SaveResult::Saved;
     int fd_ = -1;
     bool completed_ = false, ownerRequired_ = false;
+    // Bytes written, and how many of them are on the disk.
+    long long written_ = 0, synced_ = 0;
     unsigned mode_ = 0644;
     unsigned uid_ = static_cast<unsigned>(-1), gid_ = static_cast<unsigned>(-1);
 };

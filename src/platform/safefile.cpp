@@ -91,6 +91,7 @@ bool ReplacementFile::open(const std::string& path, LinkPolicy links, bool keep_
         umask(mask);
         mode_ = 0666 & ~mask;
     }
+    written_ = synced_ = 0;
     temp_ = target_ + ".tmpXXXXXX";
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
@@ -127,6 +128,15 @@ bool ReplacementFile::put(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail(SaveResult::Failed, reason(n < 0 ? errno : ENOSPC));
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        written_ += n;
+    }
+    // Every few MiB what was written so far is put on the disk: the disk's flush costs in proportion
+    // to what it holds, so that a long file is synced while it is being written and the sync at the
+    // end waits for its tail alone.
+    constexpr long long kSyncEvery = 8 << 20;
+    if (written_ - synced_ >= kSyncEvery) {
+        if (fdatasync(fd_) != 0) return fail(SaveResult::Failed, reason(errno));
+        synced_ = written_;
     }
     return true;
 }
