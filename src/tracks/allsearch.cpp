@@ -7,6 +7,7 @@
 #include <new>
 
 #include "graphics/display.h"
+#include "platform/platform.h"
 #include "sgp/elements.h"
 #include "sgp/selectelems.h"
 #include "state/constants.h"
@@ -122,8 +123,8 @@ void search_set(SetJob& job, const SearchPlan& plan, const PassReport* formatter
     st.Finished = true;
 }
 
-SearchPool::SearchPool(const std::vector<ElementEntry>& sets, const SearchPlan& plan, const PassReport* formatter,
-                       int threads, std::size_t stretches)
+SearchPool::SearchPool(const std::vector<const ElementEntry*>& sets, const SearchPlan& plan,
+                       const PassReport* formatter, int threads, std::size_t stretches)
     : sets_(sets), plan_(plan), formatter_(formatter), keyboard_(threads <= 1),
       stretches_(plan.KeepPasses || sets.empty() ? 1 : std::max<std::size_t>(1, stretches)),
       total_(sets.size() * stretches_), callerObserver_(escape_, true) {
@@ -135,8 +136,8 @@ SearchPool::SearchPool(const std::vector<ElementEntry>& sets, const SearchPlan& 
     ring_.resize(ring);
     done_ = std::make_unique<std::atomic<uint8_t>[]>(ring);
     stateCount_ = stretches_ > 1 ? sets.size() : ring;
-    states_ = static_cast<SetState*>(
-        ::operator new (stateCount_ * sizeof(SetState), std::align_val_t{alignof(SetState)}));
+    static_assert(alignof(SetState) <= 64);
+    states_ = platform::LargeBuffer(stateCount_ * sizeof(SetState));
     made_.assign(stateCount_, 0);
     for (std::size_t k = 0; k < workers; ++k) workers_.emplace_back([this](std::stop_token s) { work(s); });
 }
@@ -144,8 +145,7 @@ SearchPool::SearchPool(const std::vector<ElementEntry>& sets, const SearchPlan& 
 SearchPool::~SearchPool() {
     stop();
     for (std::size_t i = 0; i < stateCount_; ++i)
-        if (made_[i]) states_[i].~SetState();
-    ::operator delete (states_, std::align_val_t{alignof(SetState)});
+        if (made_[i]) state_at(i).~SetState();
 }
 
 // The last stretch is a quarter as long as the others: what is left to write once the search ends is
@@ -161,13 +161,13 @@ double SearchPool::stretch_end(std::size_t k) const {
 void SearchPool::search(std::size_t u, BatchObserver& observer) {
     SetJob& job = slot(u);
     const std::size_t at = u % stateCount_;
-    SetState* st = &states_[at];
+    SetState* st = &state_at(at);
     const std::size_t k = u / sets_.size();
     if (k == 0) {
         if (made_[at]) st->~SetState();
         st = new (st) SetState();
         made_[at] = 1;
-        st->Entry = &sets_[u % sets_.size()];
+        st->Entry = sets_[u % sets_.size()];
     }
     job.State = st;
     job.Stretch = k;

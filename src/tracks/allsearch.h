@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "sgp/elementreader.h"
 #include "sgp/satmodel.h"
 #include "tracks/passreport.h"
@@ -90,8 +91,8 @@ void search_set(SetJob& job, const SearchPlan& plan, const PassReport* formatter
 // handed back. The sets' states are then kept from stretch to stretch.
 class SearchPool {
 public:
-    SearchPool(const std::vector<ElementEntry>& sets, const SearchPlan& plan, const PassReport* formatter, int threads,
-               std::size_t stretches = 1);
+    SearchPool(const std::vector<const ElementEntry*>& sets, const SearchPlan& plan, const PassReport* formatter,
+               int threads, std::size_t stretches = 1);
     ~SearchPool();
     SearchPool(const SearchPool&) = delete;
     SearchPool& operator=(const SearchPool&) = delete;
@@ -116,9 +117,9 @@ private:
     void work(std::stop_token stop);
     void search(std::size_t u, BatchObserver& observer);
     SetJob& slot(std::size_t u) { return ring_[u % ring_.size()]; }
-    SetState& state(std::size_t u) { return states_[u % stateCount_]; }
+    SetState& state_at(std::size_t i) { return reinterpret_cast<SetState*>(states_.data())[i]; }
 
-    const std::vector<ElementEntry>& sets_;
+    const std::vector<const ElementEntry*>& sets_;
     const SearchPlan& plan_;
     const PassReport* formatter_;
     bool keyboard_;
@@ -126,7 +127,7 @@ private:
     std::vector<SetJob> ring_;
     // A state per ring slot, or per set with stretches, in room taken at once and made by a set's
     // first visit (in its worker, so that the memory is first touched there, in parallel).
-    SetState* states_ = nullptr;
+    platform::LargeBuffer states_;
     std::size_t stateCount_ = 0;
     std::vector<char> made_;  // per state: made
     std::unique_ptr<std::atomic<uint8_t>[]>

@@ -37,13 +37,13 @@
 
 namespace {
 
-// A search for a report by rise time on several threads is cut into stretches of a day or more, at most
-// seven, and a short last one (SearchPool): each visit of a set to search it over one more stretch costs
-// cache misses, worth paying only for the days of a long report written while the search goes on. A
-// window under two days is searched whole.
+// A search for a report by rise time on several threads is cut into stretches of two days or more, at
+// most seven, and a short last one (SearchPool): each visit of a set to search it over one more stretch
+// costs cache misses and set-up, worth paying only for the days of a long report written while the
+// search goes on. A window under two days is searched whole.
 std::size_t stretches_for(double hours, int threads) {
     if (threads <= 1 || !(hours >= 48.0)) return 1;
-    return static_cast<std::size_t>(std::min(std::floor(hours / 24.0), 7.0)) + 1;
+    return static_cast<std::size_t>(std::min(std::floor(hours / 48.0), 7.0)) + 1;
 }
 
 int thread_count() {
@@ -306,6 +306,7 @@ std::string cut_text(const std::string& why, const SearchPool& pool, std::size_t
 
 }  // namespace
 
+
 void ALLTRACKS(bool textOnly) {
     // A stop signal in the middle is held off until the report is closed, saying it is incomplete.
     const platform::StopSignalHold hold;
@@ -322,7 +323,7 @@ void ALLTRACKS(bool textOnly) {
     const std::string path = SETTINGS.EphemFile.str();
     const int threads = thread_count();
     SetBatch batch = read_set_batch(path, threads);
-    std::erase_if(batch.Sets, [](const ElementEntry& e) { return !set_selected(e.Name, e.Catalogue); });
+    std::erase_if(batch.Sets, [](const ElementEntry* e) { return !set_selected(e->Name, e->Catalogue); });
     const PassReport* formatter = report && report->error().empty() ? report.get() : nullptr;
     const bool bySet = SATLIST.ReportBySatellite && report && report->may_list_by_set();
     // A report by rise time alone may be searched in stretches of the window, each written as soon as
