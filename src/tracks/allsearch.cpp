@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::size_t kSetsPerWorker = 256;  // sets searched ahead of the one the consumer waits for
+constexpr int kSpins = 20000;                // looks at a visit not yet done before sleeping (some 10-50 us)
 
 // False when the set cannot be seen from the site: its perigee is above MaxAlt, or its inclination
 // keeps it farther from the site's latitude than the earth-central angle at which its apogee is seen
@@ -212,6 +213,10 @@ SetJob* SearchPool::next(bool& more) {
         return &slot(h);
     }
     std::atomic<uint8_t>& done = done_[h % ring_.size()];
+    // A visit may take well under a microsecond: the consumer looks again for a while before it sleeps,
+    // as a wake-up costs the worker far more than that.
+    for (int k = 0; k < kSpins && done.load(std::memory_order_acquire) == 0; ++k) {
+    }
     if (done.load(std::memory_order_acquire) == 0) {
         std::unique_lock lock(mutex_);
         consumerWaits_.store(true, std::memory_order_seq_cst);
@@ -228,7 +233,10 @@ void SearchPool::release() {
     const std::size_t h = handed_.load(std::memory_order_relaxed);
     done_[h % ring_.size()].store(0, std::memory_order_relaxed);
     handed_.store(h + 1, std::memory_order_seq_cst);
-    if (workersWaiting_.load(std::memory_order_seq_cst) > 0) {
+    // Waiting workers are woken once an eighth of the ring is free again, not for every slot: a wake-up
+    // per visit would cost more than many visits.
+    const std::size_t step = std::max<std::size_t>(1, ring_.size() / 8);
+    if ((h + 1) % step == 0 && workersWaiting_.load(std::memory_order_seq_cst) > 0) {
         std::lock_guard lock(mutex_);
         roomFree_.notify_all();
     }
