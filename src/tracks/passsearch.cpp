@@ -154,7 +154,7 @@ double PassSearch::jd_at(double clock_sec) const {
 
 // The sidereal time of local_sidereal, carried on from the clock's first midnight at its rate (its
 // quadratic term changes it by less than 1e-8 degrees over a year).
-double PassSearch::lst_at(double clock_sec, double) const {
+double PassSearch::lst_at(double clock_sec) const {
     const double x = lst0_ + clock_sec * kSiderealDegPerSecExact;
     return x - 360.0 * std::floor(x / 360.0);
 }
@@ -178,16 +178,20 @@ void PassSearch::announce_days(int64_t clock_sec) {
 // The satellite at clock_sec: interpolated between the two propagated states around it when they are
 // close enough (and exact is not asked for), propagated otherwise.
 PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
+    Sample s;  // every field is set below (one object returned, built in place)
     if (!exact) {
         // The same instant asked for again, with the same knots to interpolate between, gives the
         // same sample.
-        for (const Recent& r : recent_)
-            if (r.generation == knot_generation_ && r.sample.clock_sec == clock_sec) return r.sample;
+        for (const Recent& r : recent_) {
+            if (r.generation == knot_generation_ && r.sample.clock_sec == clock_sec) {
+                s = r.sample;
+                return s;
+            }
+        }
     }
-    Sample s;
     s.clock_sec = clock_sec;
-    s.jd = jd_at(clock_sec);
-    s.lst = lst_at(clock_sec, s.jd);
+    s.lst = lst_at(clock_sec);
+    s.exact = false;
     const auto after = std::lower_bound(knots_.begin(), knots_.end(), clock_sec, [](const Knot& k, double t) {
         return k.clock_sec < t;
     });
@@ -202,7 +206,7 @@ PassSearch::Sample PassSearch::sample(double clock_sec, bool exact) {
         ++counters_.Interpolated;
     } else {
         if (!take_ahead(clock_sec, s.sat)) {
-            propagate(sat_, iflag_, (s.jd - epoch_jd_) * 1440.0, error_code_);
+            propagate(sat_, iflag_, (jd_at(clock_sec) - epoch_jd_) * 1440.0, error_code_);
             if (error_code_ != 0) throw PropagationFailed{};
             const auto& st = sat_.State;
             s.sat = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
@@ -263,6 +267,7 @@ void PassSearch::propagate_ahead(const double* at, std::size_t n) {
 // The line of sight from the site: one sine and cosine of the sidereal time turn it into the horizon
 // frame (towards the meridian's intersection with the equator, westwards, north).
 void PassSearch::look(Sample& s) const {
+    s.rate_known = false;
     sgp_detail::fast_sincos(s.lst * ANGLECONST.DegToRad, s.sin_lst, s.cos_lst);
     const double st = s.sin_lst, ct = s.cos_lst;
     const double rc = site_.SiteRadius * site_.CosGeoc;
@@ -285,6 +290,7 @@ double PassSearch::elevation(const Sample& s) const {
 
 // d(sin elevation)/dt per minute, from the satellite's velocity and the site's turn with the Earth.
 double PassSearch::sin_el_rate(const Sample& s) const {
+    if (s.rate_known) return s.rate;
     const double st = s.sin_lst, ct = s.cos_lst, w = kEarthTurnRadPerMin;
     const double rc = site_.SiteRadius * site_.CosGeoc;
     const double ox = rc * ct, oy = rc * st, oz = site_.SiteRadius * site_.SinGeoc;
@@ -294,7 +300,9 @@ double PassSearch::sin_el_rate(const Sample& s) const {
     const double r = s.range;
     const double along = dx * zx + dy * zy + dz * zz;
     const double turn = dx * -w * zy + dy * w * zx;
-    return (vx * zx + vy * zy + vz * zz + turn) / r - along * (dx * vx + dy * vy + dz * vz) / (r * r * r);
+    s.rate = (vx * zx + vy * zy + vz * zz + turn) / r - along * (dx * vx + dy * vy + dz * vz) / (r * r * r);
+    s.rate_known = true;
+    return s.rate;
 }
 
 // The Sine of the Sun's altitude above the site's horizon, the zenith taken along the geodetic vertical.
@@ -313,7 +321,7 @@ double PassSearch::sun_altitude(double jd, double lst) const {
 bool PassSearch::sunlit(const Sample& s) const {
     if (sky_.Sun.empty()) return false;
     double x, y, z;
-    sky_.Sun.at(s.jd, x, y, z);
+    sky_.Sun.at(jd_at(s.clock_sec), x, y, z);
     return ECLIPSE(x, y, z, s.sat.x, s.sat.y, s.sat.z, 1) != 0;
 }
 
@@ -373,6 +381,10 @@ int32_t PassSearch::plane_wait(const Sample& s) const {
     const double nx = p.y * p.vz - p.z * p.vy, ny = p.z * p.vx - p.x * p.vz, nz = p.x * p.vy - p.y * p.vx;
     const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(n > 0)) return 0;
+    // Well inside the band (the same sine from the sidereal angle's own sine and cosine) there is no
+    // wait, and no need of the node's angle.
+    const double now = (site_.CosGeoc * (s.cos_lst * nx + s.sin_lst * ny) + site_.SinGeoc * nz) / n;
+    if (std::abs(now) <= plane_limit_ - 1e-9) return 0;
     const double A = site_.CosGeoc * std::sqrt(nx * nx + ny * ny) / n, C = site_.SinGeoc * nz / n;
     const double L = plane_limit_;
     const double two_pi = ANGLECONST.TwoPi;
@@ -453,7 +465,7 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
             site_failed_at_ = -1;
         } else if (L.SunAtSite) {
             const double jd = jd_at(static_cast<double>(t));
-            const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t), jd));
+            const double sin_alt = sun_altitude(jd, lst_at(static_cast<double>(t)));
             if (site_ok(L, sin_alt < sin_dark_)) {
                 skipped = false;
                 if (site_failed_at_ >= 0 && t - site_failed_at_ > 1) {
@@ -525,12 +537,71 @@ PassSearch::ScanEnd PassSearch::scan(int64_t& t, Sample& found) {
     }
 }
 
+// True when every instant strictly between t0 and t1 is interpolated: the propagated states around
+// them follow one another by no more than the interpolation's span.
+bool PassSearch::interpolated_between(double t0, double t1) const {
+    auto it = std::upper_bound(knots_.begin(), knots_.end(), t0, [](double t, const Knot& k) {
+        return t < k.clock_sec;
+    });
+    if (it == knots_.begin()) return false;
+    for (--it; it + 1 != knots_.end(); ++it) {
+        if ((it + 1)->clock_sec - it->clock_sec > hermite_span_) return false;
+        if ((it + 1)->clock_sec >= t1) return true;
+    }
+    return false;
+}
+
+// Where the margin crosses zero between a and b (on either side of it): the root of the cubic that
+// matches both margins and their rates, by Newton steps kept inside the bracket. Without the rates (the
+// range limit decides a margin) the straight line between the margins.
+double PassSearch::crossing_estimate(const Sample& a, const Sample& b) const {
+    const double h = b.clock_sec - a.clock_sec, p0 = a.margin, p1 = b.margin;
+    double u = p0 / (p0 - p1);
+    if (a.margin != a.sin_el - sin_min_elev_ || b.margin != b.sin_el - sin_min_elev_) return a.clock_sec + h * u;
+    const double m0 = sin_el_rate(a) * h / 60.0, m1 = sin_el_rate(b) * h / 60.0;
+    double lo = 0, hi = 1;
+    for (int iter = 0; iter < 8; ++iter) {
+        const double u2 = u * u, u3 = u2 * u;
+        const double f = (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (3 * u2 - 2 * u3) * p1 + (u3 - u2) * m1;
+        const double df = (6 * u2 - 6 * u) * (p0 - p1) + (3 * u2 - 4 * u + 1) * m0 + (3 * u2 - 2 * u) * m1;
+        ((f < 0) == (p0 < 0) ? lo : hi) = u;
+        double next = df != 0 ? u - f / df : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const bool done = std::abs(next - u) * h < 1e-3;
+        u = next;
+        if (done) break;
+    }
+    return a.clock_sec + h * u;
+}
+
+// The second t propagated ahead of need as the probable first second of a rise (a visible position
+// there is the rise's own, which the pass then starts from). A position below the limit is taken back
+// (the knots are as they were before it), and t interpolated as it would have been; so is a failed one.
+PassSearch::Sample PassSearch::rise_candidate(double t) {
+    saved_knots_ = knots_;
+    const long before = counters_.Propagated;
+    Sample s;
+    try {
+        s = sample(t, true);
+    } catch (const PropagationFailed&) {
+        // Left to the propagations the search makes in any case (the knots are untouched).
+        error_code_ = 0;
+        return sample(t);
+    }
+    if (s.visible() || counters_.Propagated == before) return s;
+    knots_.swap(saved_knots_);
+    ++knot_generation_;
+    return sample(t);
+}
+
 // The first whole second after lo, up to hi, on hi's side of the visibility limit (lo and hi on either
 // side, whole seconds). A false-position search over whole seconds: each step tries the two seconds
 // around the crossing the bracket's ends point to, halving the bracket instead when that did not at
-// least halve it. A second decided by an interpolated position within kNearWhole of the crossing (by
-// the elevation's rate) is decided again by a propagated one.
-int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
+// least halve it. Once every position inside the bracket is interpolated, the crossing comes from the
+// cubic through the ends' margins and rates instead, and a rise's probable second is propagated at
+// once. A second decided by an interpolated position within kNearWhole of the crossing (by the
+// elevation's rate) is decided again by a propagated one.
+int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi, bool rise) {
     const bool hi_side = hi.visible();
     Sample a = lo, b = hi;
     auto settle = [&](Sample& s) {
@@ -538,16 +609,27 @@ int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
             s = sample(s.clock_sec, true);
     };
     auto take = [&](const Sample& s) { (s.visible() == hi_side ? b : a) = s; };
+    auto sec = [](const Sample& s) { return static_cast<int64_t>(s.clock_sec); };
+    int cubic_steps = 0;
     for (;;) {
-        const auto a_sec = static_cast<int64_t>(a.clock_sec), b_sec = static_cast<int64_t>(b.clock_sec);
+        const int64_t a_sec = sec(a), b_sec = sec(b);
         if (b_sec - a_sec <= 1) {
             const Sample old_a = a, old_b = b;
             settle(a);
             settle(b);
             if (a.visible() == old_a.visible() && b.visible() == old_b.visible()) return b_sec;
             // The propagated position moved the crossing: search on from the side that changed.
-            if (a.visible() == hi_side) return first_like_hi(lo, a);
-            return first_like_hi(b, hi);
+            if (a.visible() == hi_side) return first_like_hi(lo, a, rise);
+            return first_like_hi(b, hi, rise);
+        }
+        if (cubic_steps < 3 && interpolated_between(a.clock_sec, b.clock_sec)) {
+            ++cubic_steps;
+            const auto k = std::clamp<int64_t>(static_cast<int64_t>(std::floor(crossing_estimate(a, b))), a_sec,
+                                               b_sec - 1);
+            if (k > a_sec) take(sample(static_cast<double>(k)));
+            if (sec(a) == k && k + 1 < sec(b))
+                take(rise && hi_side ? rise_candidate(static_cast<double>(k + 1)) : sample(static_cast<double>(k + 1)));
+            continue;
         }
         const int64_t width = b_sec - a_sec;
         const double est = a.clock_sec + (b.clock_sec - a.clock_sec) * a.margin / (a.margin - b.margin);
@@ -555,12 +637,10 @@ int64_t PassSearch::first_like_hi(const Sample& lo, const Sample& hi) {
         k = std::clamp<int64_t>(k, a_sec + 1, b_sec - 1);
         take(sample(static_cast<double>(k)));
         const int64_t k2 = k + 1;
-        if (k2 > static_cast<int64_t>(a.clock_sec) && k2 < static_cast<int64_t>(b.clock_sec))
-            take(sample(static_cast<double>(k2)));
-        if (2 * (static_cast<int64_t>(b.clock_sec) - static_cast<int64_t>(a.clock_sec)) > width) {
-            const int64_t mid = (static_cast<int64_t>(a.clock_sec) + static_cast<int64_t>(b.clock_sec)) / 2;
-            if (mid > static_cast<int64_t>(a.clock_sec) && mid < static_cast<int64_t>(b.clock_sec))
-                take(sample(static_cast<double>(mid)));
+        if (k2 > sec(a) && k2 < sec(b)) take(sample(static_cast<double>(k2)));
+        if (2 * (sec(b) - sec(a)) > width) {
+            const int64_t mid = (sec(a) + sec(b)) / 2;
+            if (mid > sec(a) && mid < sec(b)) take(sample(static_cast<double>(mid)));
         }
     }
 }
@@ -571,11 +651,11 @@ int64_t PassSearch::rise_of(const Sample& v) {
     const auto v_sec = static_cast<int64_t>(v.clock_sec);
     if (v_sec <= start_sec_) return start_sec_;
     if (have_prev_sample_ && prev_sample_.clock_sec >= static_cast<double>(start_sec_))
-        return first_like_hi(prev_sample_, v);
+        return first_like_hi(prev_sample_, v, true);
     int64_t step = std::min<int64_t>(30, v_sec - start_sec_), t = v_sec - step;
     for (;;) {
         const Sample s = sample(static_cast<double>(t), true);
-        if (!s.visible()) return first_like_hi(s, v);
+        if (!s.visible()) return first_like_hi(s, v, true);
         if (t <= start_sec_) return start_sec_;
         step = std::min<int64_t>({2 * step, back_step_cap_, t - start_sec_});
         t -= std::max<int64_t>(1, step);
@@ -623,13 +703,13 @@ int64_t PassSearch::set_of(const Sample& r) {
         announce_days(t);
         const Sample s = sample(static_cast<double>(t), true);
         pass_samples_.push_back(s);
-        if (!s.visible()) return first_like_hi(prev, s) - 1;
+        if (!s.visible()) return first_like_hi(prev, s, false) - 1;
         if (sin_el_rate(prev) < 0 && sin_el_rate(s) > 0) {
             // A lowest point between two samples in view: the pass may have set and risen again there.
             const Sample low = rate_root(prev, s);
             if (!low.visible()) {
                 const Sample whole = sample(std::floor(low.clock_sec), true);
-                if (!whole.visible()) return first_like_hi(prev, whole) - 1;
+                if (!whole.visible()) return first_like_hi(prev, whole, false) - 1;
             }
         }
         if (t >= end_sec_) return end_sec_;
@@ -672,7 +752,7 @@ bool PassSearch::light_test(int which, int64_t clock_sec) {
         case 0: {
             if (!L.SunAtSite) return site_ok(L, false);
             const double jd = jd_at(t);
-            return site_ok(L, sun_altitude(jd, lst_at(t, jd)) < sin_dark_);
+            return site_ok(L, sun_altitude(jd, lst_at(t)) < sin_dark_);
         }
         case 1: {
             // The afternoon runs from noon to midnight, both included; the morning from midnight to noon.
@@ -689,12 +769,13 @@ bool PassSearch::light_test(int which, int64_t clock_sec) {
             if (!L.MoonCode) return true;
             const Sample s = sample(t);
             double mx = 0, my = 0, mz = 0;
-            sky_.Moon.at(s.jd, mx, my, mz);
+            const double jd = jd_at(s.clock_sec);
+            sky_.Moon.at(jd, mx, my, mz);
             bool moonlit = ECLIPSE(mx, my, mz, s.sat.x, s.sat.y, s.sat.z, 2) != 0;
             if (moonlit && !sky_.Sun.empty()) {
                 // The Moon itself in the Earth's umbra (a total lunar eclipse) lights nothing.
                 double sx, sy, sz;
-                sky_.Sun.at(s.jd, sx, sy, sz);
+                sky_.Sun.at(jd, sx, sy, sz);
                 moonlit = ECLIPSE(sx, sy, sz, mx, my, mz, 1) != 0;
             }
             return moon_ok(L, moonlit);
@@ -716,7 +797,7 @@ int32_t PassSearch::lights_step(int64_t clock_sec) {
         const auto t = static_cast<double>(clock_sec);
         const double jd = jd_at(t);
         const double a = std::abs(
-            std::asin(sun_altitude(jd, lst_at(t, jd))) * ANGLECONST.RadToDeg - site_.Lighting.DarkSunAlt);
+            std::asin(sun_altitude(jd, lst_at(t))) * ANGLECONST.RadToDeg - site_.Lighting.DarkSunAlt);
         step = std::min(step, std::max<int32_t>(10, static_cast<int32_t>(a * 239)));
     }
     const int32_t z = clock_second(clock_sec);
@@ -853,7 +934,7 @@ PassSearch::Sample PassSearch::peak_of(int64_t first, int64_t last) {
     return best;
 }
 
-PassPoint PassSearch::point(const Sample& s) const { return {s.jd, azimuth(s), elevation(s), sunlit(s)}; }
+PassPoint PassSearch::point(const Sample& s) const { return {jd_at(s.clock_sec), azimuth(s), elevation(s), sunlit(s)}; }
 
 void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sample& end) {
     pass_ = PassRecord{};
@@ -872,12 +953,12 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
                        static_cast<int16_t>(sec % 3600 / 60),
                        static_cast<int16_t>(sec % 60)};
     pass_.End = point(end);
-    pass_.EndLocal = local_stamp(end.jd, site_.ZoneDeg);
+    pass_.EndLocal = local_stamp(pass_.End.JD, site_.ZoneDeg);
 
     pass_.Peak = point(peak);
     int16_t h, mi, se;
     double hrs;
-    FINDDATE(peak.jd + site_.ZoneDeg / 360.0, y, m, d, hrs);
+    FINDDATE(pass_.Peak.JD + site_.ZoneDeg / 360.0, y, m, d, hrs);
     HRSTOHMS(hrs, h, mi, se);
     if (h == 24) h = 0;
     pass_.PeakLocal = {y, m, d, h, mi, se};
@@ -886,7 +967,7 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
     if (!sky_.Sun.empty()) {
         // The Sun-satellite-observer angle.
         double sx, sy, sz;
-        sky_.Sun.at(peak.jd, sx, sy, sz);
+        sky_.Sun.at(pass_.Peak.JD, sx, sy, sz);
         const double th = peak.lst * ANGLECONST.DegToRad;
         const double rc = site_.SiteRadius * site_.CosGeoc;
         const double ox = rc * std::cos(th), oy = rc * std::sin(th), oz = site_.SiteRadius * site_.SinGeoc;
@@ -899,7 +980,7 @@ void PassSearch::fill_record(const Sample& rise, const Sample& peak, const Sampl
     pass_.ClockHours = site_.ZoneDeg / 15.0;
     if (site_.NamedZone) {
         // Summer time: the zone and the clock readings are those of the pass's own instants.
-        pass_.ZoneHours = zone_hours(peak.jd);
+        pass_.ZoneHours = zone_hours(pass_.Peak.JD);
         pass_.ClockHours = SETTINGS.LocalStart ? pass_.ZoneHours : 0.0;
         auto at = [](double jd) { return local_stamp(jd, SETTINGS.LocalStart ? zone_hours(jd) * 15.0 : 0.0); };
         pass_.RiseLocal = at(pass_.Rise.JD);
@@ -1001,7 +1082,7 @@ PassOutcome PassSearch::run(double start_jd, double end_jd, PassObserver& observ
     try {
         int64_t t = start_sec_;
         for (;;) {
-            Sample visible;
+            Sample visible{};
             const ScanEnd e = scan(t, visible);
             if (e == ScanEnd::Ended) return finish(PassOutcome::Ended);
             if (e == ScanEnd::Aborted) return finish(PassOutcome::Aborted);

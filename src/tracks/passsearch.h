@@ -88,15 +88,18 @@ private:
         double clock_sec;
         SatPosition state;
     };
-    // One instant of the search: where it is, where the satellite is, and how the site sees it.
+    // One instant of the search: where it is, where the satellite is, and how the site sees it. A sample
+    // declared without braces is left unset (sample() fills every field).
     struct Sample {
-        double clock_sec = 0, jd = 0, lst = 0;
+        double clock_sec, lst;  // the search's clock (s) and the sidereal time there (degrees)
         SatPosition sat;
-        double sin_el = 0, range = 0;  // range in Earth radii
-        double margin = 0;             // >= 0: above MinElev (and inside the range limit)
-        double east = 0, north = 0;    // horizontal components of the line of sight, for the azimuth
-        double sin_lst = 0, cos_lst = 1;
-        bool exact = false;  // the satellite's position came from the propagator
+        double sin_el, range;  // range in Earth radii
+        double margin;         // >= 0: above MinElev (and inside the range limit)
+        double east, north;    // horizontal components of the line of sight, for the azimuth
+        double sin_lst, cos_lst;
+        bool exact;           // the satellite's position came from the propagator
+        mutable double rate;  // sin_el_rate, once worked out
+        mutable bool rate_known;
         bool visible() const { return margin >= 0; }
     };
     // The lighting and time-of-day tests, each true where it lets a pass through.
@@ -114,7 +117,7 @@ private:
     void propagate_ahead(const double* at, std::size_t n);
     void settle_ahead();
     double jd_at(double clock_sec) const;
-    double lst_at(double clock_sec, double jd) const;
+    double lst_at(double clock_sec) const;
     Sample sample(double clock_sec, bool exact = false);
     void look(Sample& s) const;
     double azimuth(const Sample& s) const;
@@ -134,7 +137,10 @@ private:
     int64_t rise_of(const Sample& v);
     int64_t set_of(const Sample& risen);
     int32_t predicted_set_step(const Sample& r, const Sample& s) const;
-    int64_t first_like_hi(const Sample& lo, const Sample& hi);
+    bool interpolated_between(double t0, double t1) const;
+    double crossing_estimate(const Sample& a, const Sample& b) const;
+    Sample rise_candidate(double t);
+    int64_t first_like_hi(const Sample& lo, const Sample& hi, bool rise);
     Lights lights_at(int64_t clock_sec);
     static bool& light_of(Lights& l, int which);
     bool light_test(int which, int64_t clock_sec);
@@ -177,15 +183,16 @@ private:
     int32_t step_ = 0;
     double prev_el_ = -100, prev_prev_el_ = -100;
     bool have_prev_sample_ = false, have_prev_prev_sample_ = false;
-    Sample prev_sample_, prev_prev_sample_;  // the last two samples of the scan
-    int64_t site_failed_at_ = -1;            // the last instant the scan skipped for the site, or -1
+    Sample prev_sample_{}, prev_prev_sample_{};  // the last two samples of the scan
+    int64_t site_failed_at_ = -1;                // the last instant the scan skipped for the site, or -1
 
     std::vector<Sample> pass_samples_;  // the samples that followed the current pass to its set
     std::vector<Knot> knots_;           // propagated states near the current instant, by time
+    std::vector<Knot> saved_knots_;     // the knots before a rise's candidate second was propagated
     // The last samples asked for without exact, each with the knots' generation it was worked out in
     // (a new knot may change an interpolation).
     struct Recent {
-        Sample sample;
+        Sample sample{};
         uint64_t generation = ~uint64_t{0};
     };
     static constexpr int kRecent = 4;
