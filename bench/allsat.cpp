@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         SEARCHRUN.ThreadsOption = static_cast<int16_t>(argc > 6 ? std::stoi(argv[6]) : 0);
         SATLIST.ReportBySatellite = argc > 7 && std::string(argv[7]) == "satellite";
         if (!set_ephem_file(argv[2])) return 2;
-        SATLIST.Report = argv[4];
+        SEARCHRUN.ReportPath = argv[4];  // the whole name: the configuration's Report holds 30 characters
         SATTIMES.SatJD[0] = kJan21;
         SATTIMES.SatDur[0] = std::stod(argv[3]);
         reset_pass_search_totals();

@@ -84,14 +84,16 @@ public:
     StretchWriter(const StretchWriter&) = delete;
     StretchWriter& operator=(const StretchWriter&) = delete;
 
-    // Starts on order's records, once the stretch before is written.
-    void write(TimeOrder&& order) {
-        wait();
+    // Starts on order's records once the stretch before is written; false (and nothing started) when
+    // any write so far failed.
+    bool write(TimeOrder&& order) {
+        if (!wait()) return false;
         order_ = std::make_unique<TimeOrder>(std::move(order));
         thread_ = std::jthread([this] {
             if (ok_) ok_ = order_->write_to([this](std::string_view bytes) { return report_->write(bytes); });
             order_.reset();
         });
+        return true;
     }
     // Waits for the stretch under way; false once any write failed.
     bool wait() {
@@ -220,7 +222,7 @@ bool PassConsumer::take(const SetJob& job) {
 }
 
 void PassConsumer::end_stretch() {
-    if (byTime_ && reportOk_) writer_.write(std::exchange(timeOrder_, TimeOrder(startJD_, hours_)));
+    if (byTime_ && reportOk_) reportOk_ = writer_.write(std::exchange(timeOrder_, TimeOrder(startJD_, hours_)));
 }
 
 bool PassConsumer::finish(const std::string& cut) {
