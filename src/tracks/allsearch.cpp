@@ -83,7 +83,7 @@ void search_set(SetJob& job, const SearchPlan& plan, const PassReport* formatter
         pass.Name = entry.Name;
         if (formatter) {
             const std::size_t before = job.Records.size();
-            job.Records += formatter->format(pass);
+            formatter->format_to(job.Records, pass);
             job.RecordSizes.push_back(job.Records.size() - before);
         }
         jd = pass.Rise.JD;

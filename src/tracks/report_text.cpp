@@ -26,6 +26,13 @@ struct LineBuffer {
         for (char c : s) put(c);
     }
     void put_int(long long v, int w, char pad) {
+        // Most fields: two columns and a number that fits them.
+        if (w == 2 && v >= 0 && v < 100 && n + 2 <= sizeof text) {
+            text[n] = v < 10 ? pad : static_cast<char>('0' + v / 10);
+            text[n + 1] = static_cast<char>('0' + v % 10);
+            n += 2;
+            return;
+        }
         char digits[24];
         int k = 0;
         const bool negative = v < 0;
@@ -68,7 +75,8 @@ std::string day_mark(const LocalStamp& start, const LocalStamp& end) {
     return days > 0 ? "+" + std::to_string(days) : std::string();
 }
 
-std::string pass_line(const PassRecord& pass, std::string_view degree) {
+// The line up to its catalogue number, which out then gets.
+void append_pass_line(std::string& out, const PassRecord& pass, std::string_view degree) {
     const LocalStamp& r = pass.RiseLocal;
     LineBuffer line;
     line.put_int(r.Month, 2, ' ');
@@ -88,7 +96,8 @@ std::string pass_line(const PassRecord& pass, std::string_view degree) {
     line.put(mark);
     const std::size_t used = mark.size() + pass.Norad.size();
     line.fill(used < 8 ? 8 - used : 1, ' ');
-    return std::string(line.text, line.n) + pass.Norad;
+    out.append(line.text, line.n);
+    out += pass.Norad;
 }
 
 class TextReport final : public PassReport {
@@ -96,11 +105,20 @@ public:
     explicit TextReport(CheckedFile file) : PassReport(std::move(file)), degree_(pc_to_utf8(ANSICODES.Degree.view())) {}
 
     // The file is UTF-8: the line is ASCII but for its degree signs and the set's name after it.
+    void format_to(std::string& out, const PassRecord& pass) const override {
+        append_pass_line(out, pass, degree_);
+        const std::string_view name = trimmed_name(pass.Name);
+        if (!name.empty()) {
+            out += ' ';
+            append_utf8_text(out, name);
+        }
+        out += '\n';
+    }
+
     std::string format(const PassRecord& pass) const override {
-        std::string line = pass_line(pass, degree_);
-        const std::string name = name_text(pass.Name);
-        if (!name.empty()) line += " " + name;
-        return line + "\n";
+        std::string record;
+        format_to(record, pass);
+        return record;
     }
 
     bool may_list_by_set() const override { return true; }
@@ -122,6 +140,10 @@ private:
 
 }  // namespace
 
-std::string text_pass_line(const PassRecord& pass) { return pass_line(pass, ANSICODES.Degree.view()); }
+std::string text_pass_line(const PassRecord& pass) {
+    std::string line;
+    append_pass_line(line, pass, ANSICODES.Degree.view());
+    return line;
+}
 
 std::unique_ptr<PassReport> make_text_report(CheckedFile file) { return std::make_unique<TextReport>(std::move(file)); }
