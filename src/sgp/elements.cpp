@@ -1,5 +1,6 @@
 #include "sgp/elements.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -24,6 +25,24 @@ std::string_view trim_whitespace(std::string_view s) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The nearest double to [sign] digits [. digits], as strtod gives it: from_chars rounds the same way
+// without a copy of the text; what it does not take (a value out of range) goes to strtod.
+double mantissa_value(std::string_view text) {
+    const std::string_view unsigned_text = text.front() == '+' ? text.substr(1) : text;
+    double v = 0.0;
+    const char* end = unsigned_text.data() + unsigned_text.size();
+    const auto [stop, ec] = std::from_chars(unsigned_text.data(), end, v, std::chars_format::fixed);
+    if (ec == std::errc() && stop == end) return v;
+    return std::strtod(std::string(text).c_str(), nullptr);
+}
+
+// 10^n: the powers up to 1e22 are exact doubles, which pow returns as they are.
+double power_of_ten(int n) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n <= 22 ? kExact[n] : std::pow(10.0, n);
+}
 
 }  // namespace
 
@@ -58,22 +77,20 @@ bool read_real_field(std::string_view field, int impliedDecimals, double& value)
     }
     // [sign] digits [. digits] [E|D [sign] digits], at least one digit in the mantissa.
     std::size_t i = 0;
-    std::string text;
-    if (s[i] == '+' || s[i] == '-') text += s[i++];
+    if (s[i] == '+' || s[i] == '-') ++i;
     std::size_t digits = 0;
     bool point = false;
     for (; i < s.size(); ++i) {
         if (is_digit(s[i])) {
-            text += s[i];
             ++digits;
         } else if (s[i] == '.' && !point) {
-            text += '.';
             point = true;
         } else {
             break;
         }
     }
     if (digits == 0) return false;
+    const std::string_view mantissa = s.substr(0, i);
     int exponent = 0;
     if (i < s.size()) {
         if (s[i] != 'E' && s[i] != 'e' && s[i] != 'D' && s[i] != 'd') return false;
@@ -82,9 +99,9 @@ bool read_real_field(std::string_view field, int impliedDecimals, double& value)
         if (rest.empty() || rest.front() == ' ' || !read_int_field(rest, e) || std::abs(e) > 400) return false;
         exponent = e;
     }
-    double v = std::strtod(text.c_str(), nullptr);
-    if (!point) v /= std::pow(10.0, impliedDecimals);
-    if (exponent != 0) v *= std::pow(10.0, exponent);
+    double v = mantissa_value(mantissa);
+    if (!point) v /= power_of_ten(impliedDecimals);
+    if (exponent != 0) v *= power_of_ten(exponent);
     if (!std::isfinite(v)) return false;
     value = v;
     return true;

@@ -11,7 +11,8 @@
 
 void propagate(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     SatStateRec& st = m.State;
-    const SatStateRec before = st;
+    // The models write the position and velocity alone.
+    const double before[6] = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
     if (TRACKTIME.Model == "SGP4") {
         SGP4(m, iflag, tsince, ierr);
     } else if (TRACKTIME.Model == "SGP") {
@@ -31,7 +32,8 @@ void propagate(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     } else {
         return;
     }
-    st = before;
+    st.X = before[0], st.Y = before[1], st.Z = before[2];
+    st.XDot = before[3], st.YDot = before[4], st.ZDot = before[5];
 }
 
 std::size_t propagate_many(SatModel& m, int16_t& iflag, const double* tsince, std::size_t n, StateVector* out,
