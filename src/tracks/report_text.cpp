@@ -53,18 +53,49 @@ struct LineBuffer {
     }
 };
 
+// v in two columns, blank or zero filled, for 0 <= v < 100.
+void two_digits(char* at, int v, char pad) {
+    at[0] = v < 10 ? pad : static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+}
+
+bool two_columns(long long v) { return v >= 0 && v < 100; }
+
 // "hh:mm:ss azi° el°", 17 characters.
 void place_fields(LineBuffer& out, const LocalStamp& t, const PassPoint& p, std::string_view degree) {
+    const long long az = nint(p.Az), el = nint(p.El);
+    // Fields that fit their columns, as nearly all do, are written in place.
+    const std::size_t length = 15 + 2 * degree.size();
+    if (out.n + length <= sizeof out.text && two_columns(t.Hours) && two_columns(t.Minutes) &&
+        two_columns(t.Seconds) && az >= 0 && az < 1000 && two_columns(el)) {
+        char* c = out.text + out.n;
+        two_digits(c, t.Hours, ' ');
+        c[2] = ':';
+        two_digits(c + 3, t.Minutes, '0');
+        c[5] = ':';
+        two_digits(c + 6, t.Seconds, '0');
+        c[8] = ' ';
+        c[9] = az < 100 ? ' ' : static_cast<char>('0' + az / 100);
+        two_digits(c + 10, static_cast<int>(az % 100), az < 100 ? ' ' : '0');
+        c += 12;
+        degree.copy(c, degree.size());
+        c += degree.size();
+        *c++ = ' ';
+        two_digits(c, static_cast<int>(el), ' ');
+        degree.copy(c + 2, degree.size());
+        out.n += length;
+        return;
+    }
     out.put_int(t.Hours, 2, ' ');
     out.put(':');
     out.put_int(t.Minutes, 2, '0');
     out.put(':');
     out.put_int(t.Seconds, 2, '0');
     out.put(' ');
-    out.put_int(nint(p.Az), 3, ' ');
+    out.put_int(az, 3, ' ');
     out.put(degree);
     out.put(' ');
-    out.put_int(nint(p.El), 2, ' ');
+    out.put_int(el, 2, ' ');
     out.put(degree);
 }
 

@@ -61,6 +61,11 @@ TEST(Elements, NumericFields) {
     // The value is the double nearest the text, bit for bit as strtod reads it: short and long
     // mantissas, more digits than a double holds, a negative zero, and values beyond a double.
     const char* const exact[] = {"0.0001234",
+                                 "51.6416",
+                                 "15.72125391563537",
+                                 "9007199254740992",
+                                 "0.0000000000000000000001",
+                                 "0.00000000000000000000001",
                                  "-0.00012345",
                                  "+98.7654321",
                                  "5.",
