@@ -1,5 +1,6 @@
 #include "tracks/report_text.h"
 
+#include <cmath>
 #include <utility>
 
 #include "astro/julian.h"
@@ -53,6 +54,17 @@ struct LineBuffer {
     }
 };
 
+// nint(x) without the library call for the azimuths and elevations of every line: x - trunc(x) is
+// exact, so its comparison with one half rounds as llround does.
+long long whole_degrees(double x) {
+    if (!(std::fabs(x) < 1e9)) return nint(x);
+    auto n = static_cast<long long>(x);
+    const double rest = x - static_cast<double>(n);
+    if (rest >= 0.5) ++n;
+    else if (rest <= -0.5) --n;
+    return n;
+}
+
 // v in two columns, blank or zero filled, for 0 <= v < 100.
 void two_digits(char* at, int v, char pad) {
     at[0] = v < 10 ? pad : static_cast<char>('0' + v / 10);
@@ -63,7 +75,7 @@ bool two_columns(long long v) { return v >= 0 && v < 100; }
 
 // "hh:mm:ss azi° el°", 17 characters.
 void place_fields(LineBuffer& out, const LocalStamp& t, const PassPoint& p, std::string_view degree) {
-    const long long az = nint(p.Az), el = nint(p.El);
+    const long long az = whole_degrees(p.Az), el = whole_degrees(p.El);
     // Fields that fit their columns, as nearly all do, are written in place.
     const std::size_t length = 15 + 2 * degree.size();
     if (out.n + length <= sizeof out.text && two_columns(t.Hours) && two_columns(t.Minutes) &&
