@@ -78,8 +78,8 @@ void place_fields(LineBuffer& out, const LocalStamp& t, const PassPoint& p, std:
     const long long az = whole_degrees(p.Az), el = whole_degrees(p.El);
     // Fields that fit their columns, as nearly all do, are written in place.
     const std::size_t length = 15 + 2 * degree.size();
-    if (out.n + length <= sizeof out.text && two_columns(t.Hours) && two_columns(t.Minutes) &&
-        two_columns(t.Seconds) && az >= 0 && az < 1000 && two_columns(el)) {
+    if (out.n + length <= sizeof out.text && two_columns(t.Hours) && two_columns(t.Minutes) && two_columns(t.Seconds) &&
+        az >= 0 && az < 1000 && two_columns(el)) {
         char* c = out.text + out.n;
         two_digits(c, t.Hours, ' ');
         c[2] = ':';
