@@ -1,5 +1,6 @@
 #include "tracks/report_text.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -67,8 +68,16 @@ long long whole_degrees(double x) {
 
 // v in two columns, blank or zero filled, for 0 <= v < 100.
 void two_digits(char* at, int v, char pad) {
-    at[0] = v < 10 ? pad : static_cast<char>('0' + v / 10);
-    at[1] = static_cast<char>('0' + v % 10);
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> d{};
+        for (int k = 0; k < 100; ++k) {
+            d[2 * k] = static_cast<char>('0' + k / 10);
+            d[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+        return d;
+    }();
+    at[0] = v < 10 ? pad : kPairs[2 * v];
+    at[1] = kPairs[2 * v + 1];
 }
 
 bool two_columns(long long v) { return v >= 0 && v < 100; }
