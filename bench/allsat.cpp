@@ -139,6 +139,9 @@ double timed_search(const std::string& file, double hours, int threads, long& pa
     double s = 1e30;
     for (int run = 0; run < 3; ++run) {
         reset_pass_search_totals();  // the counts of the last run stay
+        // Each run writes a new report: the last run's is removed first, outside the time (a file
+        // system may take tens of milliseconds to free a report of 60 MB replaced).
+        std::remove(SATLIST.Report.str().c_str());
         const auto t0 = std::chrono::steady_clock::now();
         ALLTRACKS(true);
         s = std::min(s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

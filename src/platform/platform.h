@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -212,7 +213,7 @@ std::string file_failure(std::string_view attempt, std::string_view name, std::s
 // stays a link) with LinkPolicy::Follow, and is itself replaced with LinkPolicy::Replace.
 class ReplacementFile {
 public:
-    ReplacementFile() = default;
+    ReplacementFile();
     ReplacementFile(const std::string& path, LinkPolicy links, bool keep_owner = false);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -246,8 +247,36 @@ private:
     SaveResult kind_ = SaveResult::Saved;
     int fd_ = -1;
     bool completed_ = false, ownerRequired_ = false;
+    // Bytes written, and how many of them were handed to the background sync; the sync itself, started
+    // once the file grows long.
+    long long written_ = 0, synced_ = 0;
+    struct BackgroundSync;
+    std::unique_ptr<BackgroundSync> sync_;
+    bool end_sync();
     unsigned mode_ = 0644;
     unsigned uid_ = static_cast<unsigned>(-1), gid_ = static_cast<unsigned>(-1);
+};
+
+// Uninitialised room for a big buffer filled at once (a whole file read, a table of every element set),
+// in huge pages where the system offers them: first touching it then costs a few page faults rather
+// than one per 4 KiB.
+class LargeBuffer {
+public:
+    LargeBuffer() = default;
+    explicit LargeBuffer(std::size_t bytes);
+    ~LargeBuffer();
+    LargeBuffer(LargeBuffer&& other) noexcept;
+    LargeBuffer& operator=(LargeBuffer&& other) noexcept;
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+    char* data() const { return static_cast<char*>(base_); }
+    std::size_t size() const { return size_; }
+
+private:
+    void release();
+    void* base_ = nullptr;
+    std::size_t size_ = 0, mapped_ = 0;  // mapped_: 0 when taken from the heap
 };
 
 // Replaces the contents of a text file whole (ReplacementFile): a symbolic link is followed and stays

@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -46,6 +49,62 @@ std::string file_failure(std::string_view attempt, std::string_view name, std::s
     if (!why.empty()) text.append(": ").append(why);
     return text;
 }
+
+// fdatasync on a thread of its own, one at a time: a request while one runs is refused (the next one
+// covers its bytes too). The first failure is kept.
+struct ReplacementFile::BackgroundSync {
+    explicit BackgroundSync(int fd) : fd_(fd), thread_([this] { run(); }) {}
+    ~BackgroundSync() { finish(); }
+
+    bool request() {
+        std::lock_guard lock(mutex_);
+        if (busy_) return false;
+        busy_ = true;
+        wake_.notify_one();
+        return true;
+    }
+    // Waits for the sync under way and ends the thread: 0, or the errno of the first failure.
+    int finish() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            wake_.notify_one();
+        }
+        if (thread_.joinable()) thread_.join();
+        return error_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return busy_ || stop_; });
+            if (!busy_) return;
+            lock.unlock();
+            const int failed = fdatasync(fd_) != 0 ? errno : 0;
+            lock.lock();
+            if (error_ == 0) error_ = failed;
+            busy_ = false;
+        }
+    }
+
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool busy_ = false, stop_ = false;
+    int error_ = 0;
+    std::thread thread_;
+};
+
+// The background sync ended; false (the file failed) when one of its syncs did.
+bool ReplacementFile::end_sync() {
+    if (!sync_) return true;
+    const int err = sync_->finish();
+    sync_.reset();
+    return err == 0 || fail(SaveResult::Failed, reason(err));
+}
+
+ReplacementFile::ReplacementFile() = default;
 
 ReplacementFile::ReplacementFile(const std::string& path, LinkPolicy links, bool keep_owner) {
     open(path, links, keep_owner);
@@ -91,6 +150,7 @@ bool ReplacementFile::open(const std::string& path, LinkPolicy links, bool keep_
         umask(mask);
         mode_ = 0666 & ~mask;
     }
+    written_ = synced_ = 0;
     temp_ = target_ + ".tmpXXXXXX";
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
@@ -113,6 +173,8 @@ bool ReplacementFile::fail(SaveResult kind, std::string why) {
 }
 
 void ReplacementFile::discard() {
+    if (sync_) sync_->finish();
+    sync_.reset();
     buffer_.clear();
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -127,6 +189,15 @@ bool ReplacementFile::put(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail(SaveResult::Failed, reason(n < 0 ? errno : ENOSPC));
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        written_ += n;
+    }
+    // Every few MiB what was written so far is put on the disk by a thread of the file's own while
+    // writing goes on: the disk's flush costs in proportion to what it holds, so that the sync at the
+    // end waits for the tail alone.
+    constexpr long long kSyncEvery = 8 << 20;
+    if (written_ - synced_ >= kSyncEvery) {
+        if (!sync_) sync_ = std::make_unique<BackgroundSync>(fd_);
+        if (sync_->request()) synced_ = written_;
     }
     return true;
 }
@@ -147,7 +218,7 @@ bool ReplacementFile::write(std::string_view bytes) {
 
 bool ReplacementFile::complete() {
     if (completed_) return true;
-    if (fd_ < 0 || !flush()) return false;
+    if (fd_ < 0 || !flush() || !end_sync()) return false;
     if (fchmod(fd_, mode_) != 0) return fail(SaveResult::Failed, reason(errno));
     if (uid_ != static_cast<unsigned>(-1) && fchown(fd_, uid_, gid_) != 0 && ownerRequired_)
         return fail(SaveResult::Failed, "the file's owner cannot be kept: " + reason(errno));

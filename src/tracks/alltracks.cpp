@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "astro/angles.h"
+#include "astro/julian.h"
 #include "graphics/console.h"
 #include "graphics/display.h"
 #include "graphics/output1.h"
@@ -32,6 +36,15 @@
 #include "tracks/tracks.h"
 
 namespace {
+
+// A search for a report by rise time on several threads is cut into stretches of two days or more, at
+// most seven, and a short last one (SearchPool): each visit of a set to search it over one more stretch
+// costs cache misses and set-up, worth paying only for the days of a long report written while the
+// search goes on. A window under two days is searched whole.
+std::size_t stretches_for(double hours, int threads) {
+    if (threads <= 1 || !(hours >= 48.0)) return 1;
+    return static_cast<std::size_t>(std::min(std::floor(hours / 48.0), 7.0)) + 1;
+}
 
 int thread_count() {
     const int option = SEARCHRUN.ThreadsOption > 0 ? SEARCHRUN.ThreadsOption : SATTIMES.Threads;
@@ -62,22 +75,55 @@ void report_failed(const std::string& text, bool textOnly) {
     }
 }
 
+// Writes the records of each finished stretch of a search, ordered by rise time, on a thread of its own:
+// the search goes on while they go to the report and its disk. One stretch is written at a time.
+class StretchWriter {
+public:
+    explicit StretchWriter(PassReport* report) : report_(report) {}
+    ~StretchWriter() { wait(); }
+    StretchWriter(const StretchWriter&) = delete;
+    StretchWriter& operator=(const StretchWriter&) = delete;
+
+    // Starts on order's records, once the stretch before is written.
+    void write(TimeOrder&& order) {
+        wait();
+        order_ = std::make_unique<TimeOrder>(std::move(order));
+        thread_ = std::jthread([this] {
+            if (ok_) ok_ = order_->write_to([this](std::string_view bytes) { return report_->write(bytes); });
+            order_.reset();
+        });
+    }
+    // Waits for the stretch under way; false once any write failed.
+    bool wait() {
+        if (thread_.joinable()) thread_.join();
+        return ok_;
+    }
+
+private:
+    PassReport* report_;
+    std::unique_ptr<TimeOrder> order_;
+    bool ok_ = true;
+    std::jthread thread_;
+};
+
 // Takes the searched sets in file order on the calling (main) thread: their messages, the stale-set
 // count, the report's records (copied as the workers formatted them) and, under a map, the drawing.
 class PassConsumer {
 public:
     PassConsumer(const std::string& path, PassReport* report, bool textOnly, bool byTime, const SearchPlan& plan)
         : path_(path), report_(report), reportOk_(report != nullptr), textOnly_(textOnly), byTime_(byTime),
-          startJD_(plan.StartJD), timeOrder_(plan.StartJD, plan.Hours) {}
+          startJD_(plan.StartJD), hours_(plan.Hours), timeOrder_(plan.StartJD, plan.Hours), writer_(report) {}
 
     // False when the user stopped the search during a drawing (ESC).
-    bool take(SetJob& job);
-    // The records ordered by rise time go to the report, which then ends; cut: why the search stopped
-    // early, empty when it did not. False when the report could not be written.
+    bool take(const SetJob& job);
+    // The records ordered by rise time go to the report: at the end of each stretch of a search cut into
+    // stretches (every later record rises after them), and at finish, after which the report ends; cut:
+    // why the search stopped early, empty when it did not. False when the report could not be written.
+    void end_stretch();
     bool finish(const std::string& cut);
     // The report can no longer be written.
     bool report_failed() const { return report_ != nullptr && !reportOk_; }
-    const std::string& last_name() const { return lastName_; }
+    const std::string& last_name() const { return lastName_ ? *lastName_ : kNoName; }
     int stale_sets() const { return staleSets_; }
     int searched_sets() const { return searchedSets_; }
 
@@ -90,31 +136,38 @@ private:
     PassReport* report_;
     bool reportOk_;
     bool textOnly_, byTime_;
-    double startJD_;
-    std::string lastName_;
+    double startJD_, hours_;
+    static inline const std::string kNoName;
+    const std::string* lastName_ = nullptr;
     int staleSets_ = 0, searchedSets_ = 0;
     TimeOrder timeOrder_;
+    StretchWriter writer_;
 };
 
 void PassConsumer::messages(const SetJob& job) const {
-    const ElementEntry& e = *job.Entry;
-    if (!e.Error.empty()) return note(ANSICODES.Red.str(), element_error_text(e, path_));
-    for (const std::string& w : e.Warnings) note(ANSICODES.Yellow.str(), element_warning_text(e, w, path_));
-    if (!job.Unusable.empty()) {
-        ElementEntry named = e;
-        named.Error = job.Unusable;
-        note(ANSICODES.Red.str(), element_error_text(named, path_));
+    SetState& st = *job.State;
+    const ElementEntry& e = *st.Entry;
+    if (job.Stretch == 0) {
+        if (!e.Error.empty()) return note(ANSICODES.Red.str(), element_error_text(e, path_));
+        for (const std::string& w : e.Warnings) note(ANSICODES.Yellow.str(), element_warning_text(e, w, path_));
+        if (!st.Unusable.empty()) {
+            ElementEntry named = e;
+            named.Error = st.Unusable;
+            note(ANSICODES.Red.str(), element_error_text(named, path_));
+        }
+        if (st.Searched) warn_near_model(st.Model, e.Name, e.Catalogue);
     }
-    if (job.Searched) warn_near_model(job.Model, e.Name, e.Catalogue);
-    if (job.Error == 0) return;
+    // The error that ended the set's search, said once, at the stretch it came in.
+    if (st.Error == 0 || st.ErrorSaid) return;
+    st.ErrorSaid = true;
     // A set whose search ended with a propagator error: on the console with its number, name and
     // reason; from the map driver also on the graphics screen, with a pause only when someone watches.
-    const std::string reason(prop_err_text(job.Error));
+    const std::string reason(prop_err_text(st.Error));
     ALLSATRESULT.Unusable.push_back("#" + e.Catalogue + " " + e.Name + ": " + reason);
     write_con(" " + ANSICODES.Red.str() + " #" + e.Catalogue + " " + e.Name + ": " + reason);
     if (textOnly_) return;
     SCREENCOLOR(colour::LightRed);
-    OUTPUT1(1, prop_err_column(job.Error), reason + " - Norad #" + e.Catalogue);
+    OUTPUT1(1, prop_err_column(st.Error), reason + " - Norad #" + e.Catalogue);
     if (watched()) DELAY(1.5f);
 }
 
@@ -125,18 +178,19 @@ void PassConsumer::records(const SetJob& job) {
         return;
     }
     std::size_t at = 0;
-    for (std::size_t k = 0; k < job.Passes.size(); ++k) {
-        timeOrder_.add(job.Passes[k].Rise.JD, std::string_view(job.Records).substr(at, job.RecordSizes[k]));
+    for (std::size_t k = 0; k < job.Rises.size(); ++k) {
+        timeOrder_.add(job.Rises[k], std::string_view(job.Records).substr(at, job.RecordSizes[k]));
         at += job.RecordSizes[k];
     }
 }
 
 bool PassConsumer::draw(const SetJob& job) {
     if (job.Passes.empty()) return true;
-    SatModel model = job.Model;
-    std::string norad(trim_blanks(job.Entry->Catalogue));
+    SatModel model = job.State->Model;
+    const ElementEntry& entry = *job.State->Entry;
+    std::string norad(trim_blanks(entry.Catalogue));
     if (norad.size() < 5) norad.resize(5, ' ');  // as the slots' numbers are shown
-    TrackSubject subject{model, 0.0, 0.0, job.Entry->Name, norad};
+    TrackSubject subject{model, 0.0, 0.0, entry.Name, norad};
     for (const PassRecord& pass : job.Passes) {
         subject.StartJD = pass.Rise.JD;
         subject.Hours = (pass.End.JD - pass.Rise.JD) * 24.0;
@@ -147,22 +201,31 @@ bool PassConsumer::draw(const SetJob& job) {
     return true;
 }
 
-bool PassConsumer::take(SetJob& job) {
-    lastName_ = job.Entry->Name;
+bool PassConsumer::take(const SetJob& job) {
+    SetState& st = *job.State;
+    lastName_ = &st.Entry->Name;
     messages(job);
-    if (job.Searched) {
+    if (st.Searched && job.Stretch == 0) {
         ++searchedSets_;
-        if (element_age(element_epoch_jd(job.Set.EpochYear, job.Set.EpochDay), job.Entry->Fields.NDot2, startJD_).Stale)
+        if (element_age(element_epoch_jd(st.Set.EpochYear, st.Set.EpochDay), st.Entry->Fields.NDot2, startJD_).Stale)
             ++staleSets_;
     }
     records(job);
-    if (!job.Passes.empty()) ++ALLSATRESULT.SetsWithPasses;
-    ALLSATRESULT.Passes += static_cast<int>(job.Passes.size());
+    if (!job.Rises.empty() && !st.Counted) {
+        st.Counted = true;
+        ++ALLSATRESULT.SetsWithPasses;
+    }
+    ALLSATRESULT.Passes += static_cast<int>(job.Rises.size());
     return textOnly_ || draw(job);
+}
+
+void PassConsumer::end_stretch() {
+    if (byTime_ && reportOk_) writer_.write(std::exchange(timeOrder_, TimeOrder(startJD_, hours_)));
 }
 
 bool PassConsumer::finish(const std::string& cut) {
     if (!report_) return false;
+    reportOk_ = writer_.wait() && reportOk_;
     // Passes of the same instant keep the element file's order.
     if (byTime_ && reportOk_)
         reportOk_ = timeOrder_.write_to([this](std::string_view bytes) { return report_->write(bytes); });
@@ -218,12 +281,37 @@ void closing_notes(const SetBatch& batch, const std::string& path, const PassCon
                  " for decaying sets) from their epoch at the start of the search.");
 }
 
+// "2018-01-23 21:00 UT": an instant to the minute.
+std::string ut_minute(double jd) {
+    int16_t year = 0, month = 0, day = 0, h = 0, m = 0, sec = 0;
+    double hours = 0;
+    FINDDATE(std::round(jd * 1440.0) / 1440.0, year, month, day, hours);
+    HRSTOHMS(hours, h, m, sec);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UT", year, month, day, h, m);
+    return text;
+}
+
+// Why and where the search stopped: the sets taken, and in a search by stretches cut after the first
+// the instant up to which every set was searched.
+std::string cut_text(const std::string& why, const SearchPool& pool, std::size_t sets) {
+    const std::size_t handed = pool.handed();
+    const std::size_t k = sets > 0 && handed < pool.visits() ? handed / sets : 0;
+    const std::size_t taken = sets == 0 ? 0 : handed >= pool.visits() ? sets : handed % sets;
+    std::string text = "stopped by " + why + " after " + std::to_string(taken) + " of " + std::to_string(sets) +
+                       " sets";
+    if (k > 0) text += "; all " + std::to_string(sets) + " searched to " + ut_minute(pool.stretch_end(k - 1));
+    return text + ".";
+}
+
 }  // namespace
+
 
 void ALLTRACKS(bool textOnly) {
     // A stop signal in the middle is held off until the report is closed, saying it is incomplete.
     const platform::StopSignalHold hold;
-    const SearchPlan plan = plan_of_slot0();
+    SearchPlan plan = plan_of_slot0();
+    plan.KeepPasses = !textOnly;
     ALLSATRESULT = AllSatResultRec{};
     const std::string reportPath = SEARCHRUN.ReportPath.empty() ? SATLIST.Report.str() : SEARCHRUN.ReportPath;
     std::string error;
@@ -235,12 +323,16 @@ void ALLTRACKS(bool textOnly) {
     const std::string path = SETTINGS.EphemFile.str();
     const int threads = thread_count();
     SetBatch batch = read_set_batch(path, threads);
-    std::erase_if(batch.Sets, [](const ElementEntry& e) { return !set_selected(e.Name, e.Catalogue); });
+    std::erase_if(batch.Sets, [](const ElementEntry* e) { return !set_selected(e->Name, e->Catalogue); });
     const PassReport* formatter = report && report->error().empty() ? report.get() : nullptr;
-    SearchPool pool(batch.Sets, plan, formatter, threads);
     const bool bySet = SATLIST.ReportBySatellite && report && report->may_list_by_set();
+    // A report by rise time alone may be searched in stretches of the window, each written as soon as
+    // its last set is in: the report is on its way to the disk while the search goes on.
+    const std::size_t stretches = textOnly && formatter && !bySet ? stretches_for(plan.Hours, threads) : 1;
+    SearchPool pool(batch.Sets, plan, formatter, threads, stretches);
     PassConsumer consumer(path, report.get(), textOnly, !bySet, plan);
-    Progress progress(batch.Sets.size(), textOnly);
+    const std::size_t visits = pool.visits();
+    Progress progress(visits, textOnly);
 
     std::string cut;
     std::size_t taken = 0;
@@ -255,24 +347,26 @@ void ALLTRACKS(bool textOnly) {
             const bool goOn = consumer.take(*job);
             pool.release();
             ++taken;
-            progress.show(taken, consumer.last_name(), taken == batch.Sets.size());
+            if (pool.stretches() > 1 && taken % batch.Sets.size() == 0 && taken < visits) consumer.end_stretch();
+            if (taken % 64 == 0 || taken == visits) progress.show(taken, consumer.last_name(), taken == visits);
             if (!goOn) cut = "ESC";
         }
         if (!more) break;
-        // The keyboard is read every 20 ms, not once per set: a set may take microseconds.
-        const auto now = std::chrono::steady_clock::now();
-        if (cut.empty() && now - keysRead >= std::chrono::milliseconds(20)) {
-            keysRead = now;
-            if (esc_pressed()) cut = "ESC";
+        // The keyboard is read every 20 ms, not once per set: a set may take microseconds (the clock
+        // itself is read every 64 sets, and whenever none was ready).
+        if (cut.empty() && (!job || taken % 64 == 0)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - keysRead >= std::chrono::milliseconds(20)) {
+                keysRead = now;
+                if (esc_pressed()) cut = "ESC";
+            }
         }
         if (cut.empty() && platform::StopSignalHold::caught() != 0)
             cut = platform::signal_name(platform::StopSignalHold::caught());
         if (!cut.empty()) break;
     }
     pool.stop();
-    if (!cut.empty())
-        cut = "stopped by " + cut + " after " + std::to_string(taken) + " of " + std::to_string(batch.Sets.size()) +
-              " sets.";
+    if (!cut.empty()) cut = cut_text(cut, pool, batch.Sets.size());
 
     if (!batch.Opened) note(ANSICODES.Red.str(), "Error: cannot read " + path + ".");
     closing_notes(batch, path, consumer);

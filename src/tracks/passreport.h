@@ -23,8 +23,6 @@ public:
     // The bytes of one pass's record. It reads only what the report was made with, so the workers of
     // a search may format their passes at the same time.
     virtual std::string format(const PassRecord& pass) const = 0;
-    // format(pass) appended to out, which a format may do without making the record apart.
-    virtual void format_to(std::string& out, const PassRecord& pass) const { out += format(pass); }
     // One record as format() made it.
     bool write(std::string_view record) { return file_.write(record); }
     bool record(const PassRecord& pass) { return write(format(pass)); }

@@ -143,7 +143,8 @@ void reset_pass_search_totals() {
     g_ahead = 0;
 }
 
-PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky) : sat_(sat), site_(site), sky_(sky) {}
+PassSearch::PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky, bool propagator_ready)
+    : sat_(sat), site_(site), sky_(sky), iflag_(propagator_ready ? 0 : 1) {}
 
 double PassSearch::jd_at(double clock_sec) const {
     const double day = std::floor(clock_sec / 86400.0);

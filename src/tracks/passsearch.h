@@ -65,9 +65,10 @@ void reset_pass_search_totals();
 
 class PassSearch {
 public:
-    // sat: the satellite, loaded (its propagator is initialised by the first propagation); sky: the Sun
-    // (needed by the lighting constraints and the record) and Moon over the search interval.
-    PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky);
+    // sat: the satellite, loaded (its propagator is initialised by the first propagation, unless
+    // propagator_ready says an earlier search left it so); sky: the Sun (needed by the lighting
+    // constraints and the record) and Moon over the search interval.
+    PassSearch(SatModel& sat, const PassSite& site, const SkyTables& sky, bool propagator_ready = false);
 
     // Searches from start_jd to end_jd (UT) for the first pass the observer accepts. Found: the pass is
     // in pass(); Failed: the propagator's error code is in error(). One object may run again, later on,
@@ -78,6 +79,8 @@ public:
     int16_t error() const { return error_code_; }
     bool offered() const { return offered_; }  // a pass was offered (and, when the search went on, rejected)
     const PassCounters& counters() const { return counters_; }
+    // The satellite's propagator is set up, for a later search of the same satellite.
+    bool propagator_ready() const { return iflag_ == 0; }
 
 
 private:

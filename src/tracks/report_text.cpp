@@ -156,20 +156,18 @@ class TextReport final : public PassReport {
 public:
     explicit TextReport(CheckedFile file) : PassReport(std::move(file)), degree_(pc_to_utf8(ANSICODES.Degree.view())) {}
 
-    // The file is UTF-8: the line is ASCII but for its degree signs and the set's name after it.
-    void format_to(std::string& out, const PassRecord& pass) const override {
-        append_pass_line(out, pass, degree_);
-        const std::string_view name = trimmed_name(pass.Name);
-        if (!name.empty()) {
-            out += ' ';
-            append_utf8_text(out, name);
-        }
-        out += '\n';
-    }
-
+    // The file is UTF-8: the line is ASCII but for its degree signs and the set's name after it. The
+    // record is made in one allocation: room for the line and a name of 50 characters.
     std::string format(const PassRecord& pass) const override {
         std::string record;
-        format_to(record, pass);
+        record.reserve(144);
+        append_pass_line(record, pass, degree_);
+        const std::string_view name = trimmed_name(pass.Name);
+        if (!name.empty()) {
+            record += ' ';
+            append_utf8_text(record, name);
+        }
+        record += '\n';
         return record;
     }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/platform.h"
 #include "sgp/elements.h"
 
 namespace {
@@ -12,19 +13,19 @@ namespace {
 // Below this many bytes a piece is not worth a thread of its own.
 constexpr std::size_t kMinPiece = 256 * 1024;
 
-std::string file_content(const std::string& path, bool& opened) {
+// The whole file, in room that is cheap to fill however long the file; its length in bytes.
+platform::LargeBuffer file_content(const std::string& path, bool& opened, std::size_t& length) {
     std::ifstream in(path, std::ios::binary);
     opened = static_cast<bool>(in);
-    std::string content;
-    if (!opened) return content;
+    length = 0;
+    if (!opened) return {};
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        content.resize(static_cast<std::size_t>(size));
-        in.read(content.data(), size);
-        content.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    if (!(size > 0)) return {};
+    platform::LargeBuffer content(static_cast<std::size_t>(size));
+    in.read(content.data(), size);
+    length = static_cast<std::size_t>(in.gcount());
     return content;
 }
 
@@ -98,43 +99,39 @@ void shift_line_numbers(std::string& text, int offset) {
 
 SetBatch read_set_batch(const std::string& path, int threads) {
     SetBatch batch;
-    const std::string content = file_content(path, batch.Opened);
+    std::size_t length = 0;
+    const platform::LargeBuffer buffer = file_content(path, batch.Opened, length);
     if (!batch.Opened) return batch;
+    const std::string_view content(buffer.data(), length);
     const std::size_t wanted = std::clamp<std::size_t>(content.size() / kMinPiece, 1,
                                                        static_cast<std::size_t>(std::max(threads, 1)));
     if (wanted == 1 || detect_element_format(content) != ElementFormat::ThreeLine) {
         ElementDocument doc = read_element_text(content);
-        batch.Sets = std::move(doc.Sets);
+        batch.Pieces.push_back(std::move(doc.Sets));
         batch.Error = std::move(doc.Error);
-        return batch;
-    }
-    const std::string_view all(content);
-    const std::vector<std::size_t> starts = piece_starts(all, wanted);
-    std::vector<std::vector<ElementEntry>> pieces(starts.size());
-    std::vector<int> lines(starts.size(), 0);  // line ends in each piece
-    {
+    } else {
+        const std::vector<std::size_t> starts = piece_starts(content, wanted);
+        batch.Pieces.resize(starts.size());
         std::vector<std::jthread> readers;
+        int offset = 0;  // lines before the piece
         for (std::size_t k = 0; k < starts.size(); ++k) {
-            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : all.size();
-            readers.emplace_back([&pieces, &lines, k, text = all.substr(starts[k], end - starts[k])] {
-                pieces[k] = read_three_line(text);
-                lines[k] = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : content.size();
+            const std::string_view text = content.substr(starts[k], end - starts[k]);
+            readers.emplace_back([&piece = batch.Pieces[k], text, offset] {
+                piece = read_three_line(text);
+                if (offset == 0) return;
+                for (ElementEntry& e : piece) {
+                    shift_line_numbers(e.Where, offset);
+                    for (std::string& w : e.Warnings) shift_line_numbers(w, offset);
+                }
             });
+            offset += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
         }
     }
     std::size_t total = 0;
-    for (const auto& p : pieces) total += p.size();
+    for (const auto& p : batch.Pieces) total += p.size();
     batch.Sets.reserve(total);
-    int offset = 0;  // lines before the piece
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        for (ElementEntry& e : pieces[k]) {
-            if (offset > 0) {
-                shift_line_numbers(e.Where, offset);
-                for (std::string& w : e.Warnings) shift_line_numbers(w, offset);
-            }
-            batch.Sets.push_back(std::move(e));
-        }
-        offset += lines[k];
-    }
+    for (const auto& p : batch.Pieces)
+        for (const ElementEntry& e : p) batch.Sets.push_back(&e);
     return batch;
 }

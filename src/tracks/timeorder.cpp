@@ -88,6 +88,9 @@ bool TimeOrder::write_to(const std::function<bool(std::string_view)>& write) {
         for (const Item& item : items)
             if (!write(std::string_view(bytes).substr(item.at, item.size))) return false;
     }
+    // The store is empty again, its scratch file to be written over from the start.
+    for (auto& c : chunks_) c.clear();
+    scratchEnd_ = 0;
     held_ = 0;
     return true;
 }

@@ -24,7 +24,8 @@ public:
     void add(double riseJD, std::string_view record);
 
     // Every record by rise time, those of one instant in the order they were added, each passed to
-    // write. False when write refuses one or the scratch file cannot be read back.
+    // write; the store is then empty, to take more. False when write refuses one or the scratch file
+    // cannot be read back.
     bool write_to(const std::function<bool(std::string_view)>& write);
 
     std::size_t held() const { return held_; }

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -384,7 +385,7 @@ TEST_F(ProgramRun, RestoresTheTerminalAfterAnInteractiveRun) {
 
 // ESC during an all-satellite report on four threads: a month of 25,000 sets (the real sets of the
 // benchmark, renumbered), stopped a second after it starts. The search ends soon after the key, the menu
-// comes back, the report holds what was written up to then, and the terminal is as it was.
+// comes back, the report holds what was found up to then, and the terminal is as it was.
 TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     {
         std::ifstream in(std::string(VESPRA_SOURCE_DIR) + "/bench/data/sgp4_sets.txt");
@@ -426,19 +427,21 @@ TEST_F(ProgramRun, EscapeStopsAParallelReport) {
     ASSERT_NE(began, std::string::npos) << o.output;
     EXPECT_NE(o.output.find("ALL SATELLITE SEARCH MENU", began), std::string::npos);
     EXPECT_NE(o.output.find("Hit any key to continue...", began), std::string::npos);  // the search's answer
+    // The report ends saying it was cut, and its passes stop short of the month's end: the sets are
+    // searched a stretch of days at a time, every set over one stretch before the next.
     std::ifstream rep(dir / "esc.rep");
-    int records = 0, highest = 0;
-    for (std::string l; std::getline(rep, l);) {
-        // The catalogue number ends in column 72 once the degree signs count one character each.
-        for (std::size_t p; (p = l.find("\xC2\xB0")) != std::string::npos;) l.replace(p, 2, "o");
-        if (l.size() >= 72 && l[14] == ':' && std::isdigit(static_cast<unsigned char>(l[71]))) {
+    int records = 0, latest = 0;  // month x 100 + day of the latest pass
+    std::string last;
+    for (std::string l; std::getline(rep, l); last = l) {
+        int month = 0, day = 0, year = 0;
+        if (l.size() > 9 && l[14] == ':' && std::sscanf(l.c_str(), "%d/%d/%d", &month, &day, &year) == 3) {
             ++records;
-            const std::string columns = l.substr(0, 72);
-            highest = std::max(highest, std::stoi(columns.substr(columns.rfind(' ') + 1)));
+            latest = std::max(latest, month * 100 + day);
         }
     }
     EXPECT_GT(records, 0);
-    EXPECT_LT(highest, 34000) << "the search ran on to the last sets of the file";
+    EXPECT_TRUE(last.starts_with("Report incomplete: stopped by ESC after ")) << last;
+    EXPECT_LT(latest, 214) << "the search ran on to the last days of the month";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../common/run_program.h"
+#include "astro/julian.h"
 #include "graphics/console.h"
 #include "state/console.h"
 #include "track_fixture.h"
@@ -281,6 +282,60 @@ TEST_F(AllSatReports, SignalEndsTheReportSayingItIsIncomplete) {
             }
         }
     }
+}
+
+// A week on several threads is searched a stretch of days at a time, every set over one stretch before
+// the next, each stretch written as it ends. Cut by a signal past the first, the report holds whole
+// records and says how far every set was searched. The child raises the signal itself at the first
+// progress line past a quarter of the search (it shows one every 0.1 s; the search takes seconds).
+TEST_F(AllSatReports, SignalInAWeekLongSearchSaysHowFarEverySetWasSearched) {
+    SETTINGS.EphemFile = iris_copies(20000);
+    SATTIMES.SatDur[0] = 7 * 24.0;
+    const std::string path = scratch("stretches", ".rep");
+    std::filesystem::remove(path);
+    const pid_t child = fork();
+    if (child == 0) {
+        set_console_sink([](std::string_view s) {
+            const std::size_t pct = s.find('%');
+            if (pct == std::string_view::npos || pct < 3) return;
+            const int share = std::atoi(std::string(s.substr(pct - 3, 3)).c_str());
+            if (share >= 25 && share < 100) raise(SIGINT);
+        });
+        SEARCHRUN.ThreadsOption = 2;
+        report(path);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+        << "the search ended before a progress line past a quarter, or the child failed";
+    const std::string text = file_text(path);
+    ASSERT_TRUE(text.ends_with("\n"));
+    const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+    const std::string last = text.substr(lastLine, text.size() - 1 - lastLine);
+    int taken = 0, year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    char end[8] = {};
+    ASSERT_EQ(std::sscanf(last.c_str(),
+                          "Report incomplete: stopped by Interrupt after %d of 20000 sets; all 20000 searched to "
+                          "%4d-%2d-%2d %2d:%2d UT%7s",
+                          &taken, &year, &month, &day, &hour, &minute, end),
+              7)
+        << last;
+    EXPECT_STREQ(end, ".");
+    EXPECT_TRUE(taken >= 0 && taken < 20000) << last;
+    // The instant named lies inside the week, and so does every pass of the report.
+    const double named = JULIAN(year, month, day) + (hour + minute / 60.0) / 24.0;
+    EXPECT_GT(named, kJan21);
+    EXPECT_LT(named, kJan21 + 7);
+    std::istringstream lines(text.substr(0, lastLine));
+    int records = 0;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.size() < 15 || l[14] != ':') continue;
+        ++records;
+        const auto chars = std::count_if(l.begin(), l.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+        EXPECT_TRUE(chars >= 72 + 12 && chars <= 72 + 16) << l;  // whole: up to " IRIS COPY nnnnn"
+    }
+    EXPECT_GT(records, 20000);  // more than one day's passes
 }
 
 // ESC ends the search: the report says so and is closed all the same.

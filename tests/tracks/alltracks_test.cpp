@@ -261,7 +261,7 @@ TEST(SetBatch, PiecesGiveTheSetsOfOneReader) {
         ASSERT_EQ(batch.Sets.size(), expected.size()) << threads << " threads";
         std::size_t differing = 0;
         for (std::size_t k = 0; k < expected.size(); ++k) {
-            const ElementEntry &a = batch.Sets[k], &b = expected[k];
+            const ElementEntry &a = *batch.Sets[k], &b = expected[k];
             const bool same = a.Name == b.Name && a.Catalogue == b.Catalogue && a.Where == b.Where &&
                               a.Error == b.Error && a.Warnings == b.Warnings && a.Fields.Norad == b.Fields.Norad &&
                               a.Fields.EphemType == b.Fields.EphemType && a.Fields.Coef == b.Fields.Coef;
