@@ -1,6 +1,9 @@
 #include "sgp/elements.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -24,6 +27,48 @@ std::string_view trim_whitespace(std::string_view s) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The nearest double to [sign] digits [. digits], as strtod gives it. Up to 2^53 in the digits and
+// up to 22 of them after the point, as element sets have, the digits' integer and the power of ten are
+// exact doubles and their quotient, rounded once, is that double. Beyond, from_chars rounds the same
+// way without a copy of the text, and what it does not take (a value out of range) goes to strtod.
+double mantissa_value(std::string_view text) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool sign = text.front() == '+' || text.front() == '-';
+    uint64_t digits = 0;
+    std::size_t count = 0, after = 0;
+    bool point = false;
+    for (std::size_t i = sign ? 1 : 0; i < text.size() && count <= 19; ++i) {
+        if (text[i] == '.') {
+            point = true;
+            continue;
+        }
+        digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+        ++count;
+        after += point ? 1 : 0;
+    }
+    if (count <= 19 && digits <= (uint64_t{1} << 53) && after <= 22) {
+        const double v = static_cast<double>(digits) / kExact[after];
+        return text.front() == '-' ? -v : v;
+    }
+    const std::string_view unsigned_text = text.front() == '+' ? text.substr(1) : text;
+    double v = 0.0;
+    const char* end = unsigned_text.data() + unsigned_text.size();
+    const auto [stop, ec] = std::from_chars(unsigned_text.data(), end, v, std::chars_format::fixed);
+    if (ec == std::errc() && stop == end) return v;
+    return std::strtod(std::string(text).c_str(), nullptr);
+}
+
+// pow(10, n), from a table from 1e-22 to 1e22 made by pow itself.
+double power_of_ten(int n) {
+    static const auto kTable = [] {
+        std::array<double, 45> t{};
+        for (int k = -22; k <= 22; ++k) t[static_cast<std::size_t>(k + 22)] = std::pow(10.0, k);
+        return t;
+    }();
+    return n >= -22 && n <= 22 ? kTable[static_cast<std::size_t>(n + 22)] : std::pow(10.0, n);
+}
 
 }  // namespace
 
@@ -58,22 +103,20 @@ bool read_real_field(std::string_view field, int impliedDecimals, double& value)
     }
     // [sign] digits [. digits] [E|D [sign] digits], at least one digit in the mantissa.
     std::size_t i = 0;
-    std::string text;
-    if (s[i] == '+' || s[i] == '-') text += s[i++];
+    if (s[i] == '+' || s[i] == '-') ++i;
     std::size_t digits = 0;
     bool point = false;
     for (; i < s.size(); ++i) {
         if (is_digit(s[i])) {
-            text += s[i];
             ++digits;
         } else if (s[i] == '.' && !point) {
-            text += '.';
             point = true;
         } else {
             break;
         }
     }
     if (digits == 0) return false;
+    const std::string_view mantissa = s.substr(0, i);
     int exponent = 0;
     if (i < s.size()) {
         if (s[i] != 'E' && s[i] != 'e' && s[i] != 'D' && s[i] != 'd') return false;
@@ -82,9 +125,9 @@ bool read_real_field(std::string_view field, int impliedDecimals, double& value)
         if (rest.empty() || rest.front() == ' ' || !read_int_field(rest, e) || std::abs(e) > 400) return false;
         exponent = e;
     }
-    double v = std::strtod(text.c_str(), nullptr);
-    if (!point) v /= std::pow(10.0, impliedDecimals);
-    if (exponent != 0) v *= std::pow(10.0, exponent);
+    double v = mantissa_value(mantissa);
+    if (!point) v /= power_of_ten(impliedDecimals);
+    if (exponent != 0) v *= power_of_ten(exponent);
     if (!std::isfinite(v)) return false;
     value = v;
     return true;
@@ -150,8 +193,9 @@ bool decode_line1(std::string_view line, ElementFields& f) {
     f.Year = static_cast<int16_t>(v[0]);
     f.EpochDay = v[1];
     f.NDot2 = v[2];
-    f.NDDot6 = v[3] * std::pow(10.0, v[4]);
-    f.BStar = v[5] * std::pow(10.0, v[6]);
+    // The exponents are whole numbers (integer fields).
+    f.NDDot6 = v[3] * power_of_ten(static_cast<int>(v[4]));
+    f.BStar = v[5] * power_of_ten(static_cast<int>(v[6]));
     f.EphemType = static_cast<int16_t>(v[7]);
     return true;
 }
@@ -183,11 +227,15 @@ std::string unreadable_line2_field(std::string_view line) {
 }
 
 int line_checksum(std::string_view line) {
+    // What each byte counts: a digit its value, a minus sign 1, anything else nothing.
+    static constexpr auto kWeight = [] {
+        std::array<uint8_t, 256> w{};
+        for (int d = 0; d <= 9; ++d) w['0' + d] = static_cast<uint8_t>(d);
+        w['-'] = 1;
+        return w;
+    }();
     int sum = 0;
-    for (char c : columns(line, 1, 68)) {
-        if (is_digit(c)) sum += c - '0';
-        else if (c == '-') sum += 1;
-    }
+    for (char c : columns(line, 1, 68)) sum += kWeight[static_cast<unsigned char>(c)];
     return sum % 10;
 }
 

@@ -9,12 +9,23 @@
 #include "state/settings.h"
 #include "state/sgp.h"
 
+namespace {
+
+// TRACKTIME.Model names the model: its padded field compared whole, which is the same as comparing
+// its trimmed text and is quicker in a routine called for every position.
+using ModelName = decltype(TrackTimeRec::Model);
+const ModelName kSgp4Name("SGP4"), kSgpName("SGP");
+bool model_is(const ModelName& name) { return TRACKTIME.Model.c == name.c; }
+
+}  // namespace
+
 void propagate(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     SatStateRec& st = m.State;
-    const SatStateRec before = st;
-    if (TRACKTIME.Model == "SGP4") {
+    // The models write the position and velocity alone.
+    const double before[6] = {st.X, st.Y, st.Z, st.XDot, st.YDot, st.ZDot};
+    if (model_is(kSgp4Name)) {
         SGP4(m, iflag, tsince, ierr);
-    } else if (TRACKTIME.Model == "SGP") {
+    } else if (model_is(kSgpName)) {
         SGP(m, iflag, tsince, ierr);
     } else {
         HANDE(m, iflag, tsince, ierr);
@@ -31,13 +42,14 @@ void propagate(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     } else {
         return;
     }
-    st = before;
+    st.X = before[0], st.Y = before[1], st.Z = before[2];
+    st.XDot = before[3], st.YDot = before[4], st.ZDot = before[5];
 }
 
 std::size_t propagate_many(SatModel& m, int16_t& iflag, const double* tsince, std::size_t n, StateVector* out,
                            int16_t& ierr) {
     ierr = 0;
-    if (TRACKTIME.Model != "SGP4") {
+    if (!model_is(kSgp4Name)) {
         for (std::size_t i = 0; i < n; ++i) {
             propagate(m, iflag, tsince[i], ierr);
             if (ierr != 0) return i;

@@ -162,12 +162,12 @@ struct Orbit {
     double a, inva, sqrta, invsqrta;  // a, 1/a, sqrt a, 1/sqrt a
     double e;
     sgp_detail::OrbitAngles ang;
-    sgp_detail::InclinationTerms inc;
+    const sgp_detail::InclinationTerms* inc;  // not copied: the near-earth branch's are the epoch's
 };
 
 [[gnu::always_inline]] inline int16_t periodics(SatStateRec& st, const Orbit& o) {
     const double a = o.a, inva = o.inva, e = o.e;
-    const sgp_detail::InclinationTerms& inc = o.inc;
+    const sgp_detail::InclinationTerms& inc = *o.inc;
     const double xke = EARTHCONST.XKE;
 
     // Long-period periodics.
@@ -288,7 +288,8 @@ int16_t propagate_deep(SatModel& m, double t) {
     o.invsqrta = 1.0 / o.sqrta;
     o.e = p.e;
     o.ang = p.angles;
-    o.inc = inclination_terms(p.sini, p.cosi);
+    const sgp_detail::InclinationTerms inc = inclination_terms(p.sini, p.cosi);
+    o.inc = &inc;
     return periodics(m.State, o);
 }
 
@@ -355,6 +356,6 @@ void SGP4(SatModel& m, int16_t& iflag, double tsince, int16_t& ierr) {
     o.invsqrta = k.invsqrt_a0dp * std::fabs(invtempa);
     o.e = el.Ecc - tempe;
     if ((ierr = floor_eccentricity(o.e)) != 0) return;
-    o.inc = k.inc;
+    o.inc = &k.inc;
     ierr = periodics(m.State, o);
 }

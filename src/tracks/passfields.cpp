@@ -90,20 +90,26 @@ std::string decimal(double value, int d) {
     return s;
 }
 
-std::string utf8_text(std::string_view bytes) {
-    std::string out;
+void append_utf8_text(std::string& out, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        // A run of printable ASCII, the whole of nearly every name, is copied as it is.
+        std::size_t j = i;
+        while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] < 0x7F) ++j;
+        if (j > i) {
+            out.append(bytes.substr(i, j - i));
+            i = j;
+            continue;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        bool valid = n > 0 && i + n <= bytes.size() && !(n == 2 && b < 0xC2);
+        bool valid = n > 1 && i + n <= bytes.size() && !(n == 2 && b < 0xC2);
         for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(bytes[i + k]) >> 6) == 0x2;
-        if (valid && n == 1 && (b < 0x20 || b == 0x7F)) valid = false;
         if (valid && n >= 3) {  // no overlong forms, surrogates or code points beyond U+10FFFF
             const auto c = static_cast<unsigned char>(bytes[i + 1]);
             valid = !(b == 0xE0 && c < 0xA0) && !(b == 0xED && c >= 0xA0) && !(b == 0xF0 && c < 0x90) &&
                     !(b == 0xF4 && c >= 0x90) && b <= 0xF4;
         }
-        if (!valid) {
+        if (!valid) {  // a control character or a byte that is not UTF-8
             out += '?';
             ++i;
             continue;
@@ -111,10 +117,17 @@ std::string utf8_text(std::string_view bytes) {
         out.append(bytes.substr(i, n));
         i += n;
     }
+}
+
+std::string utf8_text(std::string_view bytes) {
+    std::string out;
+    append_utf8_text(out, bytes);
     return out;
 }
 
-std::string name_text(std::string_view name) {
+std::string_view trimmed_name(std::string_view name) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    return utf8_text(name);
+    return name;
 }
+
+std::string name_text(std::string_view name) { return utf8_text(trimmed_name(name)); }

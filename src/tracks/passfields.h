@@ -38,6 +38,11 @@ std::string decimal(double value, int d);
 // Text of an element file (a satellite name) made fit for UTF-8 output: valid UTF-8 is kept, control
 // characters and bytes that are not UTF-8 become "?".
 std::string utf8_text(std::string_view bytes);
+// utf8_text(bytes) appended to out.
+void append_utf8_text(std::string& out, std::string_view bytes);
 
-// The satellite's name for a report: utf8_text of the name without the blanks that pad a name line.
+// A name line without the blanks that pad it.
+std::string_view trimmed_name(std::string_view name);
+
+// The satellite's name for a report: utf8_text of trimmed_name(name).
 std::string name_text(std::string_view name);

@@ -1,7 +1,9 @@
 // The Earth's shadow and the elevation of a body seen from a sea-level site.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 
 #include "astro/eclipse.h"
 #include "astro/geodesy.h"
@@ -71,6 +73,38 @@ TEST(Eclipse, AllowanceDependsOnTheSideOfTheEquator) {
         const double bx = px - 1.1 * k.wx, by = -1.1 * k.wy, bz = pz - 1.1 * k.wz;
         EXPECT_EQ(ECLIPSE(ax, ay, az, bx, by, bz, 1), k.state) << k.pz << " " << az;
     }
+}
+
+// ECLIPSE decides far from the shadow's edge without P's latitude; it must never differ from the test
+// that works the latitude out. Satellites from just above the surface to beyond the geostationary
+// ring, around the edge of the shadow of the Sun and of the Moon, at every latitude of P.
+TEST(Eclipse, ShortcutAgreesWithTheWorkedOutTest) {
+    std::mt19937 g(27);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0), behind(0.0, 8.0), edge(0.95, 1.05), wide(0.0, 1.4);
+    std::array<int, 3> seen{};
+    for (int n = 0; n < 200000; ++n) {
+        double w[3] = {unit(g), unit(g), unit(g)};
+        const double wn = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        double e[3] = {unit(g), unit(g), unit(g)};
+        const double ew = (e[0] * w[0] + e[1] * w[1] + e[2] * w[2]) / (wn * wn);
+        for (int i = 0; i < 3; ++i) e[i] -= ew * w[i];
+        const double en = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        if (wn < 1e-3 || en < 1e-3) continue;
+        const int16_t body = n % 2 == 0 ? 1 : 2;
+        const double source = body == 1 ? kSun : 60.0;
+        const double t = behind(g), q = n % 4 < 2 ? edge(g) : wide(g);
+        double a[3], b[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = source * w[i] / wn;
+            b[i] = -t * w[i] / wn + q * e[i] / en;
+        }
+        const int16_t shortcut = ECLIPSE(a[0], a[1], a[2], b[0], b[1], b[2], body);
+        ASSERT_EQ(shortcut, eclipse_worked_out(a[0], a[1], a[2], b[0], b[1], b[2], body))
+            << "source " << a[0] << " " << a[1] << " " << a[2] << " satellite " << b[0] << " " << b[1] << " " << b[2];
+        ++seen[shortcut];
+    }
+    // Every state was met, the penumbra many times.
+    for (int state = 0; state < 3; ++state) EXPECT_GT(seen[state], 1000) << state;
 }
 
 TEST(SolarAlt, ElevationFromTheSite) {

@@ -1,5 +1,8 @@
 // The element-set decoding rules, SELECTELEMS's derived figures, DAYTODATE and UPPERCASE.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,31 @@ TEST(Elements, NumericFields) {
             EXPECT_DOUBLE_EQ(v, c.value) << "[" << c.field << "]";
         }
     }
+    // The value is the double nearest the text, bit for bit as strtod reads it: short and long
+    // mantissas, more digits than a double holds, a negative zero, and values beyond a double.
+    const char* const exact[] = {
+        "0.0001234",
+        "51.6416",
+        "15.72125391563537",
+        "9007199254740992",
+        "0.0000000000000000000001",
+        "0.00000000000000000000001",
+        "-0.00012345",
+        "+98.7654321",
+        "5.",
+        "-0",
+        "0.1",
+        "0.3000000000000000444089209850062616169452667236328125",
+        "9007199254740993",
+        "123456789012345678901234567890.123456789",
+        "0.000000000000000000000000000000123456789012345678901"};
+    for (const char* text : exact) {
+        double v = -99.0;
+        ASSERT_TRUE(read_real_field(text, 0, v)) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(std::strtod(text, nullptr))) << text;
+    }
+    double huge = 0.0;
+    EXPECT_FALSE(read_real_field(std::string(400, '9'), 0, huge));
     const struct {
         const char* field;
         bool ok;

@@ -11,12 +11,14 @@
 
 #include "../common/run_program.h"
 #include "../graphics/plotfile_helpers.h"
+#include "state/console.h"
 #include "state/settings.h"
 #include "tracks/checkedfile.h"
 #include "tracks/passcsv.h"
 #include "tracks/passfields.h"
 #include "tracks/passics.h"
 #include "tracks/passreport.h"
+#include "tracks/report_text.h"
 #include "tracks/stdmag.h"
 
 namespace {
@@ -94,6 +96,26 @@ TEST(PassFields, TimesAndDirections) {
     EXPECT_EQ(decimal(-0.04, 1), "0.0");
     EXPECT_EQ(decimal(-2.66, 1), "-2.7");
     EXPECT_EQ(utf8_text("CAF\xC3\x89 \x01\xF8X"), "CAF\xC3\x89 ??X");
+}
+
+// The text line's whole degrees round half away from zero, as nint does, to the last bit below a
+// half; a number too long for its columns is asterisks.
+TEST(PassText, ColumnsAndRounding) {
+    const std::string deg(ANSICODES.Degree.view());
+    PassRecord p;
+    p.Norad = "25544";
+    p.RiseLocal = {2018, 1, 21, 4, 50, 0};
+    p.PeakLocal = {2018, 1, 21, 4, 53, 30};
+    p.EndLocal = {2018, 1, 21, 4, 57, 5};
+    p.Rise = point(kJan21, 0.49999999999999994, 9.5, true);
+    p.Peak = point(kJan21, 359.5, -0.5, true);
+    p.End = point(kJan21, 2.5, 99.5, false);
+    EXPECT_EQ(text_pass_line(p), " 1/21/18  4:50:00   0" + deg + " 10" + deg + "   4:53:30 360" + deg + " -1" + deg +
+                                     "   4:57:05   3" + deg + " **" + deg + "   25544");
+    p.Rise = point(kJan21, 1000.4, -10.2, true);
+    p.Peak = point(kJan21, -2.5, 0.0, true);
+    EXPECT_EQ(text_pass_line(p).substr(0, 45),
+              " 1/21/18  4:50:00 ***" + deg + " **" + deg + "   4:53:30  -3" + deg + "  0" + deg);
 }
 
 // m = m0 + 5 log10(d / 1000) - 2.5 log10(sin p + (pi - p) cos p), worked by hand.
