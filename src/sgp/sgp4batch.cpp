@@ -9,6 +9,8 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include <algorithm>
+
 #include "sgp/orient.h"
 #include "sgp/sgp4.h"
 #include "sgp/sgp4batch.h"
@@ -164,31 +166,48 @@ HWY_INLINE LongPeriodLanes long_period_lanes(D d, const Params& p, const Secular
 }
 
 // Kepler's equation for E + omega, lane by lane until each converges: its sine and cosine. A lane that
-// does not converge within the scalar routine's cap is marked in bad.
-HWY_INLINE void kepler_lanes(D d, const LongPeriodLanes& l, V& sinepw, V& cosepw, M& bad) {
+// does not converge within the scalar routine's cap is marked in bad. K vectors of lanes are solved side
+// by side: each pass's division and sine-cosine step wait on the pass before, so independent vectors
+// in one loop keep the processor busy. A vector whose lanes are all done takes further passes as no
+// change at all (its steps are zero), so every lane ends exactly as when solved alone.
+template <std::size_t K>
+HWY_INLINE void kepler_lanes(D d, const LongPeriodLanes* const (&l)[K], V (&sinepw)[K], V (&cosepw)[K],
+                             M* const (&bad)[K]) {
     auto S = [&](double x) { return hn::Set(d, x); };
-    const V capu = l.capu, axn = l.axn, ayn = l.ayn;
-    V x = capu;
-    vsincos(d, x, sinepw, cosepw, bad);
-    V lo = capu - S(1.0), hi = capu + S(1.0);
-    M done = bad;
-    for (int pass = 0; pass < sgp_detail::KeplerCap && !hn::AllTrue(d, done); ++pass) {
-        const V resid = capu - ayn * cosepw + axn * sinepw - x;
-        V dx = resid / (S(1.0) - axn * cosepw - ayn * sinepw);
-        lo = hn::IfThenElse(resid > S(0.0), x, lo);
-        hi = hn::IfThenElse(resid < S(0.0), x, hi);
-        const V nx = x + dx;
-        const M outside = hn::AndNot(hn::And(nx > lo, nx < hi), hn::Not(resid == S(0.0)));
-        dx = hn::IfThenElse(outside, S(0.5) * (lo + hi) - x, dx);
-        const V ad = hn::Abs(dx);
-        const M converged = hn::AndNot(done, hn::AndNot(ad > S(1e-10), ad == ad));
-        // A lane that converges keeps its sine and cosine and takes the last correction.
-        x = hn::IfThenElse(done, x, x + dx);
-        done = hn::Or(done, converged);
-        const V step = hn::IfThenElseZero(hn::Not(done), dx);
-        vadd_angle(d, sinepw, cosepw, step, bad);
+    V x[K], lo[K], hi[K];
+    M done[K];
+    for (std::size_t j = 0; j < K; ++j) {
+        x[j] = l[j]->capu;
+        vsincos(d, x[j], sinepw[j], cosepw[j], *bad[j]);
+        lo[j] = l[j]->capu - S(1.0);
+        hi[j] = l[j]->capu + S(1.0);
+        done[j] = *bad[j];
     }
-    bad = hn::Or(bad, hn::Not(done));
+    auto all_done = [&] {
+        for (std::size_t j = 0; j < K; ++j)
+            if (!hn::AllTrue(d, done[j])) return false;
+        return true;
+    };
+    for (int pass = 0; pass < sgp_detail::KeplerCap && !all_done(); ++pass) {
+        for (std::size_t j = 0; j < K; ++j) {
+            const V capu = l[j]->capu, axn = l[j]->axn, ayn = l[j]->ayn;
+            const V resid = capu - ayn * cosepw[j] + axn * sinepw[j] - x[j];
+            V dx = resid / (S(1.0) - axn * cosepw[j] - ayn * sinepw[j]);
+            lo[j] = hn::IfThenElse(resid > S(0.0), x[j], lo[j]);
+            hi[j] = hn::IfThenElse(resid < S(0.0), x[j], hi[j]);
+            const V nx = x[j] + dx;
+            const M outside = hn::AndNot(hn::And(nx > lo[j], nx < hi[j]), hn::Not(resid == S(0.0)));
+            dx = hn::IfThenElse(outside, S(0.5) * (lo[j] + hi[j]) - x[j], dx);
+            const V ad = hn::Abs(dx);
+            const M converged = hn::AndNot(done[j], hn::AndNot(ad > S(1e-10), ad == ad));
+            // A lane that converges keeps its sine and cosine and takes the last correction.
+            x[j] = hn::IfThenElse(done[j], x[j], x[j] + dx);
+            done[j] = hn::Or(done[j], converged);
+            const V step = hn::IfThenElseZero(hn::Not(done[j]), dx);
+            vadd_angle(d, sinepw[j], cosepw[j], step, *bad[j]);
+        }
+    }
+    for (std::size_t j = 0; j < K; ++j) *bad[j] = hn::Or(*bad[j], hn::Not(done[j]));
 }
 
 // The short-period periodics and the orientation: the six state components from the solved Kepler
@@ -256,38 +275,66 @@ HWY_INLINE void short_period_lanes(D d, const Params& p, const SecularLanes& s, 
     st[5] = hn::MulAdd(rdotk, uz, rfdotk * vz);
 }
 
-// Propagates the lanes of t (minutes from the epoch) and writes the six state components; lanes that
-// must go through the scalar routine are set in the returned mask.
-HWY_INLINE M near_earth_lanes(D d, const Params& p, V t, V (&st)[6]) {
-    M bad = hn::Not(t == t);
-    const SecularLanes s = secular_lanes(d, p, t, bad);
-    const LongPeriodLanes l = long_period_lanes(d, p, s, bad);
-    V sinepw, cosepw;
-    kepler_lanes(d, l, sinepw, cosepw, bad);
-    short_period_lanes(d, p, s, l, sinepw, cosepw, st, bad);
-    return bad;
+// Propagates K vectors of lanes of t (minutes from the epoch) side by side and writes their six state
+// components; lanes that must go through the scalar routine are set in bad.
+template <std::size_t K>
+HWY_INLINE void near_earth_lanes(D d, const Params& p, const V (&t)[K], V (&st)[K][6], M (&bad)[K]) {
+    SecularLanes s[K];
+    LongPeriodLanes l[K];
+    for (std::size_t j = 0; j < K; ++j) {
+        bad[j] = hn::Not(t[j] == t[j]);
+        s[j] = secular_lanes(d, p, t[j], bad[j]);
+        l[j] = long_period_lanes(d, p, s[j], bad[j]);
+    }
+    V sinepw[K], cosepw[K];
+    const LongPeriodLanes* lp[K];
+    M* bp[K];
+    for (std::size_t j = 0; j < K; ++j) lp[j] = &l[j], bp[j] = &bad[j];
+    kepler_lanes<K>(d, lp, sinepw, cosepw, bp);
+    for (std::size_t j = 0; j < K; ++j) short_period_lanes(d, p, s[j], l[j], sinepw[j], cosepw[j], st[j], bad[j]);
 }
 
-// Propagates t[0..n) into out; sets redo[i] for the instants the scalar routine must take.
-void NearEarthBatch(const Params& p, const double* t, size_t n, StateVector* out, uint8_t* redo) {
-    const D d;
+// Propagates the K vectors of instants from t[i] on (the last instant repeated past n) into out and
+// redo.
+template <std::size_t K>
+HWY_INLINE void near_earth_block(D d, const Params& p, const double* t, size_t i, size_t n, StateVector* out,
+                                 uint8_t* redo) {
     const size_t lanes = hn::Lanes(d);
     constexpr size_t most = HWY_MAX_BYTES / sizeof(double);
     HWY_ALIGN double tb[most];
     HWY_ALIGN double sb[6][most];
     HWY_ALIGN double bb[most];
-    for (size_t i = 0; i < n; i += lanes) {
-        const size_t m = n - i < lanes ? n - i : lanes;
-        for (size_t j = 0; j < lanes; ++j) tb[j] = t[i + (j < m ? j : m - 1)];
-        V st[6];
-        const M bad = near_earth_lanes(d, p, hn::Load(d, tb), st);
-        for (int c = 0; c < 6; ++c) hn::Store(st[c], d, sb[c]);
-        hn::Store(hn::VecFromMask(d, bad), d, bb);
-        for (size_t j = 0; j < m; ++j) {
-            redo[i + j] = bb[j] != 0.0 ? 1 : 0;
-            if (!redo[i + j]) out[i + j] = {sb[0][j], sb[1][j], sb[2][j], sb[3][j], sb[4][j], sb[5][j]};
+    V tv[K];
+    for (std::size_t j = 0; j < K; ++j) {
+        for (size_t k = 0; k < lanes; ++k) tb[k] = t[std::min(i + j * lanes + k, n - 1)];
+        tv[j] = hn::Load(d, tb);
+    }
+    V st[K][6];
+    M bad[K];
+    near_earth_lanes<K>(d, p, tv, st, bad);
+    for (std::size_t j = 0; j < K; ++j) {
+        const size_t at = i + j * lanes;
+        if (at >= n) break;
+        const size_t m = std::min(lanes, n - at);
+        for (int c = 0; c < 6; ++c) hn::Store(st[j][c], d, sb[c]);
+        hn::Store(hn::VecFromMask(d, bad[j]), d, bb);
+        for (size_t k = 0; k < m; ++k) {
+            redo[at + k] = bb[k] != 0.0 ? 1 : 0;
+            if (!redo[at + k]) out[at + k] = {sb[0][k], sb[1][k], sb[2][k], sb[3][k], sb[4][k], sb[5][k]};
         }
     }
+}
+
+// Propagates t[0..n) into out; sets redo[i] for the instants the scalar routine must take. Three vectors
+// of instants at a time while there are more than two vectors' worth left (a fourth gains nothing),
+// then what is left in one block.
+void NearEarthBatch(const Params& p, const double* t, size_t n, StateVector* out, uint8_t* redo) {
+    const D d;
+    const size_t lanes = hn::Lanes(d);
+    size_t i = 0;
+    for (; i + 2 * lanes < n; i += 3 * lanes) near_earth_block<3>(d, p, t, i, n, out, redo);
+    if (i + lanes < n) near_earth_block<2>(d, p, t, i, n, out, redo);
+    else if (i < n) near_earth_block<1>(d, p, t, i, n, out, redo);
 }
 
 }  // namespace HWY_NAMESPACE

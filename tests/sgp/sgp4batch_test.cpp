@@ -113,6 +113,24 @@ TEST(Sgp4Batch, AgreesWithTheScalarPathInstantByInstant) {
     RecordProperty("vectorised", batch_vectorised() ? "yes" : "no");
 }
 
+// The vector lanes are filled three vectors at a time, then two or one: every count of instants puts
+// each state in its own place, the last vector padded with the last instant.
+TEST(Sgp4Batch, EveryCountOfInstantsLandsInPlace) {
+    SGPINIT();
+    TRACKTIME.Model = "SGP4";
+    std::vector<ElementSet> sets = read_sets(std::string(VESPRA_SOURCE_DIR) + "/bench/data/sgp4_sets.txt");
+    ASSERT_GT(sets.size(), 10u);
+    sets.resize(10);
+    Compared c;
+    for (std::size_t n = 1; n <= 30; ++n) {
+        std::vector<double> times;
+        for (std::size_t i = 0; i < n; ++i) times.push_back(3.0 + 7.0 * static_cast<double>(i));
+        compare(sets, times, 1e-6, c, true);
+    }
+    EXPECT_LT(c.pos_km, 1e-6);
+    EXPECT_EQ(c.instants, 10 * 30 * 31 / 2);
+}
+
 TEST(Sgp4Batch, ScalarPathIsTheScalarRoutine) {
     SGPINIT();
     TRACKTIME.Model = "SGP4";
