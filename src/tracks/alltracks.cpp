@@ -32,6 +32,7 @@
 #include "tracks/passreport.h"
 #include "tracks/setbatch.h"
 #include "tracks/setfilter.h"
+#include "tracks/stretchwriter.h"
 #include "tracks/timeorder.h"
 #include "tracks/tracks.h"
 
@@ -74,39 +75,6 @@ void report_failed(const std::string& text, bool textOnly) {
         OUTPUT1(1, 0, text);
     }
 }
-
-// Writes the records of each finished stretch of a search, ordered by rise time, on a thread of its own:
-// the search goes on while they go to the report and its disk. One stretch is written at a time.
-class StretchWriter {
-public:
-    explicit StretchWriter(PassReport* report) : report_(report) {}
-    ~StretchWriter() { wait(); }
-    StretchWriter(const StretchWriter&) = delete;
-    StretchWriter& operator=(const StretchWriter&) = delete;
-
-    // Starts on order's records once the stretch before is written; false (and nothing started) when
-    // any write so far failed.
-    bool write(TimeOrder&& order) {
-        if (!wait()) return false;
-        order_ = std::make_unique<TimeOrder>(std::move(order));
-        thread_ = std::jthread([this] {
-            if (ok_) ok_ = order_->write_to([this](std::string_view bytes) { return report_->write(bytes); });
-            order_.reset();
-        });
-        return true;
-    }
-    // Waits for the stretch under way; false once any write failed.
-    bool wait() {
-        if (thread_.joinable()) thread_.join();
-        return ok_;
-    }
-
-private:
-    PassReport* report_;
-    std::unique_ptr<TimeOrder> order_;
-    bool ok_ = true;
-    std::jthread thread_;
-};
 
 // Takes the searched sets in file order on the calling (main) thread: their messages, the stale-set
 // count, the report's records (copied as the workers formatted them) and, under a map, the drawing.
