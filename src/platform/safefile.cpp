@@ -194,7 +194,7 @@ bool ReplacementFile::put(std::string_view bytes) {
     // Every few MiB what was written so far is put on the disk by a thread of the file's own while
     // writing goes on: the disk's flush costs in proportion to what it holds, so that the sync at the
     // end waits for the tail alone.
-    constexpr long long kSyncEvery = 8 << 20;
+    constexpr long long kSyncEvery = 2 << 20;
     if (written_ - synced_ >= kSyncEvery) {
         if (!sync_) sync_ = std::make_unique<BackgroundSync>(fd_);
         if (sync_->request()) synced_ = written_;
